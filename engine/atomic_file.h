@@ -1,0 +1,26 @@
+#pragma once
+// Crash-safe replacement of small state files, shared by every file the game
+// keeps (settings, wallet).
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Writes `content` to a temporary file beside `path`, fsyncs it, keeps the
+// current file as `path + ".bak"`, renames the temporary over `path` and
+// fsyncs the directory. On any failure the old file stays as it was and false
+// is returned (errno-based message in `error` when given).
+bool writeFileAtomically(const std::string& path, const std::string& content,
+                         std::string* error = nullptr);
+
+// Reads `path` and hands it to `accept`. A file that `accept` rejects is moved
+// aside as `path + ".corrupt-<epoch>-<n>"` (never overwritten, never deleted),
+// and `path + ".bak"` is tried the same way. Returns the accepted content, or
+// nullopt when there is no acceptable file. `note` receives a human-readable
+// line for every file set aside.
+std::optional<std::string> readFileWithRecovery(
+    const std::string& path, const std::function<bool(const std::string&)>& accept,
+    const std::function<void(const std::string&)>& note);
+
+}  // namespace engine

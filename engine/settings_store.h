@@ -1,0 +1,46 @@
+#pragma once
+// Persistent named integers and booleans, kept in one human-readable JSON file.
+//
+// Writes are visible at once; flush() makes them durable. A flush replaces the
+// file atomically (temporary file, fsync, rename, fsync of the directory), so a
+// crash at any instant leaves the old or the new content. A flush with nothing
+// changed touches nothing on disk. A file that cannot be parsed is moved aside
+// and the last good copy is used instead.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // Opens (or prepares to create) `<dir>/<fileName>`. The directory is
+    // created when missing. Never throws; problems are logged once.
+    SettingsStore(std::string dir, std::string fileName);
+
+    int getInteger(const std::string& key) const;   // missing: 0
+    bool getBool(const std::string& key) const;     // missing: false
+    void setInteger(const std::string& key, int value);
+    void setBool(const std::string& key, bool value);
+
+    // Returns false when the write failed; the values stay in memory and the
+    // next flush tries again.
+    bool flush();
+
+    bool dirty() const { return dirty_; }
+    const std::map<std::string, std::int64_t>& entries() const { return values_; }
+    std::string path() const;
+    int flushWrites() const { return flushWrites_; }   // files actually written
+
+private:
+    void load();
+
+    std::string dir_;
+    std::string fileName_;
+    std::map<std::string, std::int64_t> values_;
+    bool dirty_ = false;
+    bool failureLogged_ = false;
+    int flushWrites_ = 0;
+};
+
+}  // namespace engine
