@@ -1,0 +1,53 @@
+#pragma once
+// The headless driver: runs the game in simulated time from a script and
+// checks or dumps its state as JSON. Scenario tests and outside checkers
+// rely on its commands and exit codes; extend them, never change them.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class GameRuntime;
+
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+// Splits a script into commands (comments and blank lines dropped). Words
+// are separated by spaces; a word may be a JSON string in double quotes.
+// Returns false with "LINE: message" in `error` on a malformed line.
+bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error);
+
+// Resolves a dotted path ("room.playState", "nodes.-1.image",
+// "nodes[tag=45].x") in a state. nullopt when it leads nowhere.
+std::optional<nlohmann::json> resolvePath(const nlohmann::json& state, const std::string& path);
+// All elements a path's last selector matches ("nodes[tag=3]"), or the
+// array the path names.
+std::optional<nlohmann::json> resolveAll(const nlohmann::json& state, const std::string& path);
+// Equality with a small tolerance for numbers (positions are floats).
+bool jsonMatches(const nlohmann::json& got, const nlohmann::json& want);
+
+enum class DriverExit { Ok = 0, ExpectFailed = 1, ScriptError = 2 };
+
+class Driver {
+public:
+    Driver(GameRuntime& runtime, std::string scriptName);
+    // Runs every line; stops early when the app ends (the rest is skipped).
+    DriverExit run(const std::vector<ScriptLine>& lines);
+    const std::string& errorMessage() const { return error_; }
+    // Runs before each frame (autoplay and the window front end hook in).
+    std::function<void()> beforeFrame;
+
+private:
+    DriverExit execute(const ScriptLine& line);
+    DriverExit fail(const ScriptLine& line, const std::string& message);
+    void frames(long n);
+    std::optional<engine::Vec2> nodeCentre(const std::string& selector, std::string& error);
+
+    GameRuntime& runtime_;
+    std::string script_;
+    std::string error_;
+};

@@ -1,0 +1,108 @@
+#include "app/game_runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/call_log.h"
+#include "platform/deployment.h"
+
+namespace fs = std::filesystem;
+using engine::director;
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mofutama").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mofutama").string();
+    return "mofutama-data";
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+    std::error_code ec;
+    if (argv0) {
+        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+        for (const fs::path& p : {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "mofutama" / "assets"})
+            if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
+    }
+#ifdef MOFUTAMA_SOURCE_DIR
+    if (fs::is_regular_file(fs::path(MOFUTAMA_SOURCE_DIR) / "assets" / "manifest.json", ec))
+        return (fs::path(MOFUTAMA_SOURCE_DIR) / "assets").string();
+#endif
+    return "assets";
+}
+
+GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
+    auto& d = director();
+    d.reset();
+    d.setOpenGLView(nullptr);
+    platform::callLog().clear();
+    engine::random().clearQueue();
+    if (options_.seed) engine::random().seed(*options_.seed);
+
+    if (options_.simulatedTime) {
+        manualClock_ = std::make_shared<engine::ManualClock>(options_.now ? *options_.now : engine::SystemClock().now());
+        d.setClock(manualClock_);
+    }
+
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    d.setSettings(std::make_unique<engine::SettingsStore>(options_.dataDir, "settings.json"));
+    host_ = std::make_unique<platform::DesktopHost>((fs::path(options_.dataDir) / "wallet.json").string());
+    d.setHost(host_.get());
+
+    d.fileUtils().setAssetRoot(options_.assetsDir);
+    const fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    if (!d.textureCache().loadManifest(manifest.string()))
+        engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
+
+    std::string config = options_.configFile;
+    if (config.empty()) {
+        if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) config = (fs::path(x) / "mofutama/deploy.json").string();
+        else if (const char* h = std::getenv("HOME"); h && *h) config = (fs::path(h) / ".config/mofutama/deploy.json").string();
+    }
+    platform::deployment() = platform::loadDeployment(config);
+
+    if (!d.glViewFactory) {
+        const engine::Size frame = options_.frameSize;
+        d.glViewFactory = [frame](const std::string& title) {
+            auto v = std::make_shared<engine::GLView>();
+            v->title = title;
+            v->frameSize = frame;
+            return v;
+        };
+    }
+    app_ = std::make_unique<AppDelegate>();
+}
+
+GameRuntime::~GameRuntime() {
+    director().reset();
+    director().glViewFactory = nullptr;
+    director().setOpenGLView(nullptr);
+}
+
+void GameRuntime::launch() {
+    app_->initGLContextAttrs();
+    app_->applicationDidFinishLaunching();
+}
+
+void GameRuntime::frame(double dt) {
+    director().mainLoop(dt);
+    if (manualClock_) manualClock_->advance(dt);
+}
+
+void GameRuntime::background() {
+    inBackground_ = true;
+    app_->applicationDidEnterBackground();
+}
+
+void GameRuntime::foreground() {
+    inBackground_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+void GameRuntime::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    app_->applicationDidEnterBackground();
+}

@@ -1,0 +1,123 @@
+// mofutama: the game, in a window or headless from a script.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/driver.h"
+#include "app/game_runtime.h"
+#include "app/state_dump.h"
+#include "app/window_front.h"
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
+    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--verbose]\n";
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+bool parseInt64(const char* s, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s, &end, 10);
+    return *s && end && *end == '\0' && errno == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RuntimeOptions options;
+    options.dataDir = defaultDataDir();
+    options.assetsDir = defaultAssetsDir(argv[0]);
+    bool headless = false;
+    std::string script, dumpFile;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        long long n;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--verbose") {
+            engine::setVerboseLog(true);
+        } else if (a == "--data-dir" || a == "--script" || a == "--dump" || a == "--assets" || a == "--config") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return usage(a + " needs a value");
+            if (a == "--data-dir") options.dataDir = v;
+            if (a == "--script") script = v;
+            if (a == "--dump") dumpFile = v;
+            if (a == "--assets") options.assetsDir = v;
+            if (a == "--config") options.configFile = v;
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !parseInt64(v, n)) return usage("--seed needs an integer");
+            options.seed = static_cast<long>(n);
+        } else if (a == "--now") {
+            const char* v = value("--now");
+            if (!v || !parseInt64(v, n) || n < 0) return usage("--now needs seconds since the epoch");
+            options.now = n;
+        } else if (a == "--frame-size") {
+            const char* v = value("--frame-size");
+            unsigned w = 0, h = 0;
+            char extra = 0;
+            if (!v || std::sscanf(v, "%ux%u%c", &w, &h, &extra) != 2 || w == 0 || h == 0 || w > 16384 || h > 16384)
+                return usage("--frame-size needs WxH, e.g. 640x1136");
+            options.frameSize = {static_cast<float>(w), static_cast<float>(h)};
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+
+    if (!headless) return runWindowFront(options, argc, argv);
+
+    std::vector<ScriptLine> lines;
+    std::string scriptName = script.empty() ? "(none)" : script;
+    if (!script.empty()) {
+        std::stringstream text;
+        if (script == "-") {
+            text << std::cin.rdbuf();
+            scriptName = "-";
+        } else {
+            std::ifstream in(script);
+            if (!in) return usage("cannot read script " + script);
+            text << in.rdbuf();
+        }
+        std::string error;
+        if (!parseScript(text.str(), lines, error)) {
+            std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    GameRuntime runtime(options);
+    attachOffscreenRenderer();
+    runtime.launch();
+    Driver driver(runtime, scriptName);
+    const DriverExit result = driver.run(lines);
+    if (result != DriverExit::Ok) std::fprintf(stderr, "%s\n", driver.errorMessage().c_str());
+    runtime.shutdown();
+    if (!dumpFile.empty()) {
+        std::ofstream out(dumpFile);
+        out << dumpState(runtime).dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "mofutama: cannot write %s\n", dumpFile.c_str());
+            return 2;
+        }
+    }
+    return static_cast<int>(result);
+}

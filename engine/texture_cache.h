@@ -1,0 +1,52 @@
+#pragma once
+// Knows every picture's size: from the file itself when it exists under the
+// asset root, else from the manifest (a data file listing every picture and
+// armature with a size and a placeholder colour).
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class FileUtils;
+
+struct Texture {
+    std::string name;   // as the game names it
+    std::string path;   // resolved file, empty for a placeholder
+    Size size;
+    Color3B placeholderColor{200, 200, 200};
+    bool placeholder = true;
+    // Whatever a renderer keeps for drawing it.
+    mutable std::shared_ptr<void> rendererData;
+};
+
+struct ManifestEntry {
+    Size size;
+    Color3B color{200, 200, 200};
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(const FileUtils& files) : files_(files) {}
+    // Reads the manifest; returns false (and logs) when it can't.
+    bool loadManifest(const std::string& path);
+    // nullptr when the picture is neither a file nor in the manifest.
+    std::shared_ptr<Texture> addImage(const std::string& name);
+    std::optional<ManifestEntry> armatureEntry(const std::string& name) const;
+    bool knowsImage(const std::string& name) const { return images_.count(name) > 0; }
+    void clear() { cache_.clear(); }
+
+private:
+    const FileUtils& files_;
+    std::map<std::string, ManifestEntry> images_;
+    std::map<std::string, ManifestEntry> armatures_;
+    std::map<std::string, std::shared_ptr<Texture>> cache_;
+};
+
+// Width and height from a PNG file's header, without decoding it.
+std::optional<Size> pngSize(const std::string& path);
+
+}  // namespace engine
