@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -249,6 +251,25 @@ std::optional<std::string> readFileWithRecovery(
     if (tryFile(path, accept, note, content) == Outcome::Accepted) return content;
     if (tryFile(path + ".bak", accept, note, content) == Outcome::Accepted) return content;
     return std::nullopt;
+}
+
+int removeLeftoverTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefixes[] = {base + ".tmp-", base + ".bak.tmp-"};
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(directoryOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const auto& prefix : prefixes) {
+            if (name.rfind(prefix, 0) != 0) continue;
+            std::error_code removeError;
+            if (fs::remove(it->path(), removeError)) ++removed;
+            break;
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

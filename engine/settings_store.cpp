@@ -71,6 +71,8 @@ std::string SettingsStore::path() const {
 
 void SettingsStore::load() {
     const std::string file = path();
+    if (const int n = removeLeftoverTemporaries(file))
+        logInfo("settings: removed " + std::to_string(n) + " temporary file(s) of an interrupted save");
     Parsed accepted;
     std::vector<std::string> notes;
     const auto content = readFileWithRecovery(
