@@ -23,4 +23,9 @@ std::optional<std::string> readFileWithRecovery(
     const std::string& path, const std::function<bool(const std::string&)>& accept,
     const std::function<void(const std::string&)>& note);
 
+// Removes the temporaries that writers of `path` killed mid-write left beside
+// it. Only for the single owner of `path`, before it writes. Returns how many
+// were removed.
+int removeLeftoverTemporaries(const std::string& path);
+
 }  // namespace engine
