@@ -75,7 +75,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
 
     int confirmed = 0;  // newest state the child said was flushed
     int killsAfterUnconfirmedFlush = 0;
-    int killsWithTemporaryLeft = 0;
+    int temporariesLeft = 0;
     const auto start = std::chrono::steady_clock::now();
 
     std::error_code ignoreMissing;
@@ -112,7 +112,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
         for (const auto& e : fs::directory_iterator(dir, fs::directory_options::none, ignoreMissing)) {
             const std::string name = e.path().filename().string();
             ASSERT_EQ(name.find(".corrupt-"), std::string::npos) << name;
-            if (name.find(".tmp-") != std::string::npos) ++killsWithTemporaryLeft;
+            if (name.find(".tmp-") != std::string::npos) ++temporariesLeft;
         }
 
         engine::SettingsStore store(dir.string(), kFile);
@@ -136,8 +136,8 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d kills survived in %.1f s; final counter %d; %d kills after an unconfirmed "
-                "flush; %d left a temporary file\n",
-                kKills, seconds, confirmed, killsAfterUnconfirmedFlush, killsWithTemporaryLeft);
+                "flush; %d temporary files left by killed writers\n",
+                kKills, seconds, confirmed, killsAfterUnconfirmedFlush, temporariesLeft);
     EXPECT_GT(confirmed, 0) << "the child never flushed";
     EXPECT_LT(seconds, 20.0);
 
