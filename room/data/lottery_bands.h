@@ -92,6 +92,7 @@ constexpr std::span<const Band> lotteryTable(int stageNum, int alignment)
         stageNum = 0;
     }
     if (stageNum >= lotteryStageCount - 1) {
+        // An unknown personality draws as the cat-like one.
         return lotteryStage5[(alignment >= 0 && alignment <= 2) ? alignment : 0];
     }
     return lotteryStages[stageNum];
