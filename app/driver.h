@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/geometry.h"
+
 class GameRuntime;
 
 struct ScriptLine {
