@@ -1,0 +1,229 @@
+// The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
+// and the back key.
+#include <cstdint>
+#include <string>
+
+#include "app/niboshi_credit.h"
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "platform/ad_network.h"
+#include "room/data/trick_catalogue.h"
+#include "room/game_layer.h"
+#include "room/room_util.h"
+#include "room/tags.h"
+
+using engine::director;
+
+engine::Ptr<engine::Scene> GameLayer::createScene() { return createSceneWith<GameLayer>(); }
+
+engine::Ptr<GameLayer> GameLayer::create() { return createLayer<GameLayer>(); }
+
+bool GameLayer::init() {
+    preload();
+
+    auto keyListener = engine::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
+    addListener(keyListener);
+    auto touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->onTouchBegan = [this](engine::Touch& t) { return onTouchBegan(t); };
+    touchListener->onTouchMoved = [this](engine::Touch& t) { onTouchMoved(t); };
+    touchListener->onTouchEnded = [this](engine::Touch& t) { onTouchEnded(t); };
+    touchListener->onTouchCancelled = [this](engine::Touch& t) { onTouchCancelled(t); };
+    addListener(touchListener);
+
+    totalTime = 0;
+    henshinTrick = 0;
+    catPos = touchPos = {320, 500};
+    isWaiting = isJyarashi = blockItems = isTashi = isHenshin = touchReleased = false;
+    jyarashiCaught = isZukanMini = isZukanBig = false;
+    waitCount = 0;
+    itemType = 1;
+    zukanPage = zukanIndex = 0;
+
+    auto& store = director().settings();
+    shortScreen = store.getInteger(keys::screenClass);
+    firstBoot = store.getInteger(keys::firstBoot);
+    stageNum = store.getInteger(keys::stagenum);
+    level = store.getInteger(keys::level);
+    exp = store.getInteger(keys::exp);
+    henshinPow = store.getInteger(keys::henshinpow);
+    amariNiboshi = store.getInteger(keys::amariNiboshi);
+    amariNekokan = store.getInteger(keys::amariNekokan);
+    medalAll = store.getInteger(keys::medalall);
+    zukanAll = store.getInteger(keys::zukanall);
+    for (const char* key : tables::countKeysInLoadOrder) *counterFor(key) = store.getInteger(key);
+    alignment = store.getInteger(keys::alignment);
+    const std::int64_t saveTime = store.getInteger(keys::saveTime);
+    const std::int64_t now = director().clock().now();
+
+    if (firstBoot == 0) {
+        store.setInteger(keys::firstBoot, 1);
+        store.flush();
+        niboshiNum = 100;
+        store.setInteger(keys::niboshi, 100);
+        platform::AdNetwork::setItemCount(keys::nekokanItem, 30);
+        firstNekokanNumCheck();
+    } else {
+        niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);
+        store.setInteger(keys::niboshi, niboshiNum);
+        store.setInteger(keys::saveTime, static_cast<int>(now));
+        store.flush();
+        oitaNiboshiKaifuku();
+    }
+
+    nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+
+    director().audio().setBackgroundMusicVolume(0.2f);
+    director().audio().setEffectsVolume(0.3f);
+
+    director().armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
+    director().armatures().addArmatureFileInfo("catJyarashi/catJyarashi.ExportJson");
+
+    // The stage follows the level until level 5; from then on the player
+    // chooses it.
+    if (level <= 4) stageNum = level;
+    return true;
+}
+
+void GameLayer::onEnter() {
+    Layer::onEnter();
+    createBackground();
+    stringLabelScore();
+
+    struct BottomButton {
+        const char* image;
+        float x;
+        void (GameLayer::*handler)(Node*, TouchEventType);
+        Ptr<engine::Button> GameLayer::*member;
+    };
+    static constexpr BottomButton bottomButtons[] = {
+        {"niboshiButton.png", 80, &GameLayer::onTapNiboshi, &GameLayer::niboshiButton},
+        {"nekokanButton.png", 190, &GameLayer::onTapNekokan, &GameLayer::nekokanButton},
+        {"jyarashiButton.png", 300, &GameLayer::onTapJyarashi, &GameLayer::jyarashiButton},
+        {"zukanButton.png", 410, &GameLayer::onTapZukan, &GameLayer::zukanButton},
+    };
+    for (const auto& b : bottomButtons) {
+        auto button = engine::Button::create(b.image);
+        if (!button) continue;
+        button->setPosition(b.x, 80);
+        button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
+            if (t == TouchEventType::Ended) (this->*h)(s, t);
+        });
+        addChild(button, 9);
+        this->*b.member = button;
+    }
+    for (float x : {55.0f, 165.0f}) {
+        if (auto plate = engine::Sprite::create("icon_backplate.png")) {
+            plate->setAnchorPoint({0, 0.5f});
+            plate->setScale(1);
+            plate->setPosition(x, 130);
+            addChild(plate, 8);
+        }
+    }
+
+    showBuyNekokanButton();
+    catJyarashi();
+    if (level > 4) showStageChangeButton();
+    showItemNum();
+
+    playState = 0;
+
+    catCreator();
+    if (firstBoot == 0) {
+        firstBoot = 1;
+    } else {
+        isWaiting = true;
+        idleTimer = 4.0f;
+    }
+
+    schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
+    schedule("paramBonus", 0.2f, [this](float dt) { paramBonus(dt); });
+    scheduleUpdate();
+
+    miniTutorial();
+}
+
+void GameLayer::update(float dt) {
+    totalTime += dt;
+    if (totalTime > 1.0f) {
+        niboshiNum = director().settings().getInteger(keys::niboshi);
+        room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
+    }
+    if (totalTime > 2.0f && playState == 0) {
+        room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
+        playState = 1;
+        totalTime = 0;
+    }
+    if (playState == 1) {
+        contactItemCat();
+        if (isWaiting && !isJyarashi && idleTimer > 2.5f) {
+            stopPlayLoops();
+            catTaiki();
+        }
+    }
+    if (playState == 5 || playState == 6) stopPlayLoops();
+}
+
+void GameLayer::startPlayLoops() {
+    schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
+    scheduleUpdate();
+}
+
+void GameLayer::stopPlayLoops() {
+    unschedule("catChase");
+    unscheduleUpdate();
+}
+
+void GameLayer::showRetryButton() {
+    removeChildByTag(tag::buyNekokanButton);
+    auto button = engine::Button::create("retryarrow.png");
+    if (!button) return;
+    button->setPosition(550, 75);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapRetry(s, t);
+    });
+    addChild(button, 34, tag::retryButton);
+}
+
+void GameLayer::onTapRetry(Node*, TouchEventType) {
+    for (int t = tag::boxFirst; t <= tag::boxLast; ++t) removeChildByTag(t);
+    if (catNode) removeChild(catNode.get());
+    catCreator();
+    startPlayLoops();
+    removeChildByTag(tag::retryButton);
+    blockItems = false;
+    playState = 1;
+    stageAdding();
+    showBuyNekokanButton();
+}
+
+void GameLayer::onKeyReleased(engine::KeyCode key) {
+    if (key == engine::KeyCode::Back) director().end();
+}
+
+int* GameLayer::counterFor(const std::string& key) {
+    return const_cast<int*>(static_cast<const GameLayer*>(this)->counterFor(key));
+}
+
+const int* GameLayer::counterFor(const std::string& key) const {
+    struct Counter {
+        const char* key;
+        int GameLayer::*member;
+    };
+    static constexpr Counter counters[] = {
+        {"nTsukare2", &GameLayer::nTsukare2}, {"nMaru", &GameLayer::nMaru},     {"nLetter", &GameLayer::nLetter},
+        {"nFukkin", &GameLayer::nFukkin},     {"nFukuro", &GameLayer::nFukuro}, {"nSoujiki", &GameLayer::nSoujiki},
+        {"nLine", &GameLayer::nLine},         {"nSushi", &GameLayer::nSushi},   {"nLetter2", &GameLayer::nLetter2},
+        {"nHako", &GameLayer::nHako},         {"nEaro", &GameLayer::nEaro},     {"nHoop", &GameLayer::nHoop},
+        {"nSara", &GameLayer::nSara},         {"nSuke", &GameLayer::nSuke},     {"nNawa", &GameLayer::nNawa},
+        {"nRibbon", &GameLayer::nRibbon},     {"nFire", &GameLayer::nFire},     {"nFuro", &GameLayer::nFuro},
+        {"nYoko", &GameLayer::nYoko},         {"nTrain", &GameLayer::nTrain},   {"nSync", &GameLayer::nSync},
+        {"nGoku", &GameLayer::nGoku},         {"nCristmas", &GameLayer::nCristmas}, {"nBd", &GameLayer::nBd},
+        {"nIchirin", &GameLayer::nIchirin},   {"nJason", &GameLayer::nJason},   {"nManeki", &GameLayer::nManeki},
+        {"nRai", &GameLayer::nRai},
+    };
+    for (const auto& c : counters)
+        if (key == c.key) return &(this->*c.member);
+    return nullptr;
+}

@@ -1,0 +1,262 @@
+#pragma once
+// The room: the one screen where all play happens. Its operations live in
+// one source file per concern (core, scenery, touch, cat, lottery, food,
+// supply, idling, tricks, hide-and-seek, teaser, transformation, growth,
+// status, banners, wallet, diary, ending, sharing, ads); the members are
+// the game's live state and carry the names the whole team uses.
+#include <array>
+#include <string>
+
+#include "app/scene_state.h"
+#include "engine/armature.h"
+#include "engine/events.h"
+#include "engine/label.h"
+#include "engine/node.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "platform/ads.h"
+
+class KakureruSprite;
+
+class GameLayer : public engine::Layer, public platform::AdsListener, public SceneState {
+public:
+    using Node = engine::Node;
+    using TouchEventType = engine::TouchEventType;
+    template <class T>
+    using Ptr = engine::Ptr<T>;
+
+    static Ptr<engine::Scene> createScene();
+    static Ptr<GameLayer> create();
+
+    // Set-up when the room is created; entry when it is first shown.
+    bool init();
+    void onEnter() override;
+    // The per-frame loop.
+    void update(float dt) override;
+
+    const char* sceneName() const override { return "GameLayer"; }
+    void dumpState(nlohmann::json& out) const override;
+
+    // Ads listener: nothing rests on the result.
+    void onAdsResult(int code, const std::string& message) override;
+    virtual float getRadius() const { return radius; }
+    virtual void setRadius(float r) { radius = r; }
+
+    // --- core ---
+    void showRetryButton();
+    void onTapRetry(Node* sender, TouchEventType type);
+    void onKeyReleased(engine::KeyCode key);
+    void startPlayLoops();   // catChase every 0.4 s and the per-frame loop
+    void stopPlayLoops();
+
+    // --- scenery ---
+    void createBackground();
+    void addStageBackground(const char* picture);
+    void miniTutorial();
+    void showTip(float r);
+
+    // --- touch ---
+    bool onTouchBegan(engine::Touch& touch);
+    void onTouchMoved(engine::Touch& touch);
+    void onTouchEnded(engine::Touch& touch);
+    void onTouchCancelled(engine::Touch& touch);
+    engine::Vec2 calculatedPosition(engine::Vec2 point) const;
+    void recreateCat();
+
+    // --- lottery and cat ---
+    int lotCat();
+    void catCreator();
+    void catChase(float dt);
+    void catChaser();
+    void catNowPos();
+    void smokeCreator();
+    // Removes the cat node and puts a new armature playing `animation` in
+    // its place (tag 2, z-order 5).
+    Ptr<engine::Armature> replaceCat(const std::string& animation, float scale, float speed, engine::Vec2 position);
+
+    // --- idling ---
+    void catTaiki();
+    void catTashi();
+
+    // --- tricks ---
+    void playTrick(int trickNumber);
+    void catTsukare2();
+    void catMaru();
+    void catHoop();
+    void catFire();
+    void catLetter();
+    void catSuke();
+    void catSara();
+    void catLine();
+    void catIchirin();
+    void catFuro();
+    void catRai();
+    void catSushi();
+    void catManeki();
+    void catLetter2();
+    void catTrain();
+    void catSync();
+    void catHako();
+    void catNawa();
+    void catFukuro();
+    void catFukkin();
+    void catEaro();
+    void catSoujiki();
+    void catCristmas();
+    void catBd();
+    void catGoku();
+    void catYoko();
+    void catJason();
+    void catRibbon();
+
+    // --- hide-and-seek ---
+    void nekoKakure();
+    KakureruSprite* getTouchDanbo(const engine::Touch& touch);
+
+    // --- teaser ---
+    void catJyarashi();
+    void onTapJyarashi(Node* sender, TouchEventType type);
+    void jyarashiCatch();
+
+    // --- transformation ---
+    void catHenshin();
+    void henshinDelayed();
+    void catTypeChange();
+
+    // --- food ---
+    void onTapNiboshi(Node* sender, TouchEventType type);
+    void onTapNekokan(Node* sender, TouchEventType type);
+    void itemCreator();
+    void contactItemCat();
+    void showItemNum();
+    void refreshItemLabels();
+
+    // --- supply ---
+    void paramBonus(float dt);
+    void kaifukuNiboshi();
+    void oitaNiboshiKaifuku();
+
+    // --- growth ---
+    void addExp();
+    void stageAdding();
+    void alignmentLot();
+    void showStageChangeButton();
+    void onTapStageCanngeButton(Node* sender, TouchEventType type);
+    void alignmentChange();
+
+    // --- status ---
+    void stringLabelScore();
+    void setExpLabel();
+
+    // --- banners ---
+    void compHantei();
+    void messageAnime();
+    void messageAnimeMedal();
+    void messageAnimeNiboshiCap();
+    void messageAnimeExpBonus();
+
+    // --- wallet and store ---
+    void nekokanIncrease();
+    void nekokanReduce();
+    void firstNekokanNumCheck();
+    void showBuyNekokanButton();
+    void sceneChangeStore(Node* sender, TouchEventType type);
+
+    // --- diary ---
+    void onTapZukan(Node* sender, TouchEventType type);
+    void zukanBackCreateMini();
+    void showZukanNextButton();
+    void showZukanBackButton();
+    void showZukanReturnButton();
+    void zukanMimiButtons();
+    void onTapZukanNext(Node* sender, TouchEventType type);
+    void onTapZukanBack(Node* sender, TouchEventType type);
+    void onTapZukanMini1(Node* sender, TouchEventType type);
+    void onTapZukanMini2(Node* sender, TouchEventType type);
+    void onTapZukanMini3(Node* sender, TouchEventType type);
+    void onTapZukanMini4(Node* sender, TouchEventType type);
+    void openZukanEntry(int slot);
+    void onTapZukanReturn(Node* sender, TouchEventType type);
+    void zukanBackCreate();
+    void zukanMiniDelete();
+    void zukanBigDelete();
+    void zukanSlide(bool next);
+    void zukanCharaCreate();
+    void zukanCharaChangeBig();
+
+    // --- ending ---
+    void endingStory();
+    void endingReturnToPlay();
+    void endingStageTip();
+
+    // --- sharing ---
+    void showTweetButton();
+    void onTapTweets(Node* sender, TouchEventType type);
+    void showinviteTweetDialog();
+    void imhBtnCallbackYesTweet(Node* sender);
+    void imhBtnCallbackNoTweet(Node* sender);
+
+    // --- ads ---
+    void showAds();
+    void preload();
+
+    // --- members given values at set-up or entry ---
+    int playState = 0;
+    float totalTime = 0;
+    float niboshiTimer = 0;
+    float idleTimer = 0;
+    bool isWaiting = false;
+    int waitCount = 0;
+    int shortScreen = 0;
+    engine::Vec2 catPos;
+    engine::Vec2 touchPos;
+    bool isJyarashi = false;
+    bool blockItems = false;
+    bool isTashi = false;
+    bool isHenshin = false;
+    int henshinTrick = 0;
+    bool touchReleased = false;
+    int itemType = 0;
+    int zukanPage = 0;
+    int zukanIndex = 0;
+    int firstBoot = 0;
+    int stageNum = 0;
+    int level = 0;
+    int exp = 0;
+    int henshinPow = 0;
+    int amariNiboshi = 0;
+    int amariNekokan = 0;
+    int medalAll = 0;
+    int zukanAll = 0;
+    int alignment = 0;
+    int niboshiNum = 0;
+    int nekokanNum = 0;
+
+    // The 28 trick counters, named as their saved keys.
+    int nTsukare2 = 0, nMaru = 0, nLetter = 0, nFukkin = 0, nFukuro = 0, nSoujiki = 0, nLine = 0;
+    int nSushi = 0, nLetter2 = 0, nHako = 0, nEaro = 0, nHoop = 0, nSara = 0, nSuke = 0;
+    int nNawa = 0, nRibbon = 0, nFire = 0, nFuro = 0, nYoko = 0, nTrain = 0, nSync = 0;
+    int nGoku = 0, nCristmas = 0, nBd = 0, nIchirin = 0, nJason = 0, nManeki = 0, nRai = 0;
+    // The counter member of a count key; nullptr for an unknown key.
+    int* counterFor(const std::string& countKey);
+    const int* counterFor(const std::string& countKey) const;
+
+    Ptr<engine::Button> niboshiButton, nekokanButton, jyarashiButton, zukanButton;
+
+    // --- members shared by several concerns ---
+    Ptr<engine::Armature> catNode;
+    Ptr<engine::Armature> jyarashiNode;
+    bool jyarashiCaught = false;
+    Ptr<engine::ProgressTimer> henshinGauge;
+    Ptr<KakureruSprite> touchedDanbo;
+    bool isZukanMini = false;
+    bool isZukanBig = false;
+    float radius = 0;
+
+    // Diary views: pictures of the page's four slots, their twelve medals,
+    // the detail picture.
+    std::array<Ptr<engine::Sprite>, 4> zukanCharaMini{};
+    std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
+    Ptr<engine::Sprite> zukanCharaBig;
+};

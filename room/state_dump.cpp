@@ -1,0 +1,60 @@
+// What the room tells the headless driver: every member under its own name.
+#include <nlohmann/json.hpp>
+
+#include "room/data/trick_catalogue.h"
+#include "room/game_layer.h"
+#include "sprites/kakureru_sprite.h"
+
+namespace {
+nlohmann::json point(engine::Vec2 p) { return {p.x, p.y}; }
+}  // namespace
+
+void GameLayer::dumpState(nlohmann::json& j) const {
+    j["playState"] = playState;
+    j["totalTime"] = totalTime;
+    j["niboshiTimer"] = niboshiTimer;
+    j["idleTimer"] = idleTimer;
+    j["isWaiting"] = isWaiting;
+    j["waitCount"] = waitCount;
+    j["shortScreen"] = shortScreen;
+    j["catPos"] = point(catPos);
+    j["touchPos"] = point(touchPos);
+    j["isJyarashi"] = isJyarashi;
+    j["blockItems"] = blockItems;
+    j["isTashi"] = isTashi;
+    j["isHenshin"] = isHenshin;
+    j["henshinTrick"] = henshinTrick;
+    j["touchReleased"] = touchReleased;
+    j["itemType"] = itemType;
+    j["zukanPage"] = zukanPage;
+    j["zukanIndex"] = zukanIndex;
+    j["firstBoot"] = firstBoot;
+    j["stageNum"] = stageNum;
+    j["level"] = level;
+    j["exp"] = exp;
+    j["henshinPow"] = henshinPow;
+    j["amariNiboshi"] = amariNiboshi;
+    j["amariNekokan"] = amariNekokan;
+    j["medalAll"] = medalAll;
+    j["zukanAll"] = zukanAll;
+    j["alignment"] = alignment;
+    j["niboshiNum"] = niboshiNum;
+    j["nekokanNum"] = nekokanNum;
+    for (const char* key : tables::countKeysInLoadOrder) j[key] = *counterFor(key);
+    j["jyarashiCaught"] = jyarashiCaught;
+    j["isZukanMini"] = isZukanMini;
+    j["isZukanBig"] = isZukanBig;
+    j["radius"] = radius;
+    j["touchedDanbo"] = touchedDanbo ? nlohmann::json(touchedDanbo->getTag()) : nlohmann::json(nullptr);
+    j["henshinGauge"] = henshinGauge ? nlohmann::json(henshinGauge->getPercentage()) : nlohmann::json(nullptr);
+    if (catNode) {
+        j["catNode"] = {{"animation", catNode->animationName()},
+                        {"inRoom", catNode->getParent() == this},
+                        {"position", point(catNode->getPosition())}};
+    } else {
+        j["catNode"] = nullptr;
+    }
+    j["catChaseScheduled"] = isScheduled("catChase");
+    j["paramBonusScheduled"] = isScheduled("paramBonus");
+    j["updateScheduled"] = isUpdateScheduled();
+}

@@ -1,0 +1,8 @@
+// Not built yet: filled in by its own change.
+#include "room/game_layer.h"
+
+void GameLayer::nekokanIncrease() {}
+void GameLayer::nekokanReduce() {}
+void GameLayer::firstNekokanNumCheck() {}
+void GameLayer::showBuyNekokanButton() {}
+void GameLayer::sceneChangeStore(Node*, TouchEventType) {}
