@@ -4,5 +4,3 @@
 void GameLayer::nekokanIncrease() {}
 void GameLayer::nekokanReduce() {}
 void GameLayer::firstNekokanNumCheck() {}
-void GameLayer::showBuyNekokanButton() {}
-void GameLayer::sceneChangeStore(Node*, TouchEventType) {}

@@ -3,6 +3,7 @@
 #include "app/saved_keys.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "room/game_layer.h"
 
 using engine::director;
 
@@ -19,6 +20,15 @@ bool TitleScene::init() {
 void TitleScene::onEnter() {
     Layer::onEnter();
     createBackground();
+    if (auto start = engine::Button::create("startButton.png")) {
+        start->setPosition(320, shortScreen ? 210 : 222);
+        start->addTouchEventListener([](engine::Node*, engine::TouchEventType t) {
+            if (t != engine::TouchEventType::Ended) return;
+            director().audio().stopBackgroundMusic();
+            director().replaceScene(GameLayer::createScene(), engine::Transition::fade(0.8, engine::Color3B::white()));
+        });
+        addChild(start, 6);
+    }
 }
 
 void TitleScene::createBackground() {
