@@ -33,7 +33,7 @@ TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCou
     EXPECT_EQ(room.henshinTrick, drawn);
     EXPECT_EQ(room.playState, 3);
     EXPECT_TRUE(room.isHenshin);
-    auto* spin = dynamic_cast<engine::Sprite*>(room.getChildByTag(tag::cat));
+    auto spin = std::dynamic_pointer_cast<engine::Sprite>(room.childByTag(tag::cat));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->imageName(), "catKaiten.png");
     EXPECT_FLOAT_EQ(spin->getAnchorPoint().x, 1);
@@ -56,7 +56,7 @@ TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCou
     EXPECT_TRUE(room.isHenshin);
     engine::random().queue({0.1f, 0.1f});   // layout A, then the centre
     frames(1);    // 3.00 s
-    EXPECT_FALSE(room.isChild(spin));
+    EXPECT_FALSE(room.isChild(spin.get()));
     for (int t = tag::boxFirst; t <= tag::boxLast; ++t) EXPECT_NE(room.getChildByTag(t), nullptr) << t;
     ASSERT_TRUE(room.catNode);
     EXPECT_EQ(room.getChildByTag(tag::cat), room.catNode.get());
