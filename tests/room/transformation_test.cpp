@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/ad_network.h"
 #include "room/data/lottery_bands.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
@@ -83,7 +84,9 @@ TEST_F(OwnDirRoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
         for (int t = tag::banner; room.getChildByTag(t);) room.removeChildByTag(t);
         room.nSushi = c.before;
         room.henshinTrick = 13;   // catSushi
+        const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
         room.catTypeChange();
+        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);
         EXPECT_EQ(room.nSushi, c.before + 1);
         EXPECT_EQ(director().settings().getInteger("nSushi"), c.before + 1);
         EXPECT_EQ(savedOnDisk(runtime->options(), "nSushi"), c.before + 1);
