@@ -90,6 +90,10 @@ void SdlRenderer::present() {
 SurfacePtr SdlRenderer::captureDesignArea(std::string& error) {
     if (!drawn_) {
         auto scene = lastScene_.lock();
+        if (!scene) {
+            error = "no scene to draw";
+            return nullptr;
+        }
         draw(static_cast<Scene*>(scene.get()));
     }
     if (!renderer_ || !drawn_) {

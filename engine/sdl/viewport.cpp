@@ -38,7 +38,7 @@ Affine Viewport::designToPixels() const {
 Size fitWithin(Size frame, Size screen) {
     if (frame.width <= 0 || frame.height <= 0) return frame;
     const float s = std::min({1.0f, screen.width / frame.width, screen.height / frame.height});
-    return {std::floor(frame.width * s), std::floor(frame.height * s)};
+    return {std::round(frame.width * s), std::round(frame.height * s)};
 }
 
 }  // namespace engine::sdl
