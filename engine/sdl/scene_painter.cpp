@@ -256,7 +256,8 @@ void ScenePainter::drawQuad(SDL_Texture* tex, const Affine& m, const Rect& local
         if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     const Vec2 tr = m.apply({local.maxX(), local.maxY()}), bl = m.apply({local.minX(), local.minY()});
