@@ -10,6 +10,9 @@
 namespace engine::sdl {
 namespace {
 
+// Libraries alive; the last one hands fontconfig's caches back.
+int fontconfigUsers = 0;
+
 // Decodes one UTF-8 character at s[i] and advances i; U+FFFD on bad input.
 char32_t nextCodepoint(const std::string& s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -81,6 +84,7 @@ bool fontCovers(TTF_Font* font, const std::string& text) {
 }
 
 FontLibrary::FontLibrary() {
+    ++fontconfigUsers;
     // TTF_Init is counted: every library balances its own call.
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) {
@@ -95,6 +99,7 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open_) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
+    if (--fontconfigUsers == 0) FcFini();
 }
 
 FontFace FontLibrary::faceFor(const std::string& name) {
