@@ -45,7 +45,8 @@ TEST_F(EndingTest, BackdropCoversTheRoomAtOnce) {
     EXPECT_FLOAT_EQ(backdrop->getPositionY(), 568);
     // Above everything else the room has.
     for (const auto& c : r.getChildren()) {
-        if (c.get() != backdrop) EXPECT_LT(c->getLocalZOrder(), 44);
+        if (c.get() == backdrop) continue;
+        EXPECT_LT(c->getLocalZOrder(), 44);
     }
 }
 
