@@ -97,6 +97,16 @@ const nlohmann::json* step(const nlohmann::json* at, const Segment& s) {
     return nullptr;
 }
 
+// A word in double quotes is a JSON string: file names and keys may carry
+// spaces that way.
+std::string unquote(const std::string& word) {
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+        auto j = nlohmann::json::parse(word, nullptr, false);
+        if (j.is_string()) return j.get<std::string>();
+    }
+    return word;
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
@@ -267,7 +277,7 @@ DriverExit Driver::execute(const ScriptLine& line) {
     } else if (cmd == "tap-node") {
         if (!need(1)) return fail(line, "usage: tap-node TAG|image=NAME");
         std::string err;
-        auto c = nodeCentre(w[1], err);
+        auto c = nodeCentre(unquote(w[1]), err);
         if (!c) return fail(line, err);
         d.touch(engine::TouchPhase::Began, *c);
         d.touch(engine::TouchPhase::Ended, *c);
@@ -305,7 +315,7 @@ DriverExit Driver::execute(const ScriptLine& line) {
     } else if (cmd == "store") {
         long long v;
         if (!need(2) || !parseLong(w[2], v)) return fail(line, "usage: store KEY VALUE (an integer)");
-        d.settings().setInteger64(w[1], v);
+        d.settings().setInteger64(unquote(w[1]), v);
         d.settings().flush();
     } else if (cmd == "wallet") {
         long long v;
@@ -317,16 +327,17 @@ DriverExit Driver::execute(const ScriptLine& line) {
         runtime_.host().sandboxPurchase("nekokan_appc", static_cast<int>(v));
     } else if (cmd == "dump") {
         if (!need(1)) return fail(line, "usage: dump FILE");
-        std::ofstream out(w[1]);
+        const std::string file = unquote(w[1]);
+        std::ofstream out(file);
         out << dumpState(runtime_).dump(2) << "\n";
-        if (!out) return fail(line, "cannot write " + w[1]);
+        if (!out) return fail(line, "cannot write " + file);
     } else if (cmd == "shot") {
         if (!need(1)) return fail(line, "usage: shot FILE");
         auto* r = d.renderer();
         if (!r) return fail(line, "shot: no renderer in this build (the SDL2 backend is not built)");
         if (auto* s = d.getRunningScene()) r->render(s);
         std::string err;
-        if (!r->writePng(w[1], err)) return fail(line, "shot: " + err);
+        if (!r->writePng(unquote(w[1]), err)) return fail(line, "shot: " + err);
     } else if (cmd == "expect" || cmd == "expect-count" || cmd == "expect-missing") {
         const auto state = dumpState(runtime_);
         if (cmd == "expect-missing") {
