@@ -259,4 +259,10 @@ public:
     std::array<Ptr<engine::Sprite>, 4> zukanCharaMini{};
     std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
     Ptr<engine::Sprite> zukanCharaBig;
+
+    // --- food, supply and wallet (helpers) ---
+    // Running totals of this room's life, so the stock, the floor record and
+    // the wallet can be checked against what actually happened.
+    int niboshiPutOut = 0, niboshiEaten = 0, niboshiCredited = 0, niboshiHandedBack = 0;
+    int nekokanPutOut = 0, nekokanEaten = 0, nekokanHandedBack = 0, nekokanGiven = 0;
 };
