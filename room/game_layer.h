@@ -260,6 +260,12 @@ public:
     std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
     Ptr<engine::Sprite> zukanCharaBig;
 
+    // --- banners (helpers) ---
+    // Every one of the 28 trick counters is at `least` or more.
+    bool everyCountAtLeast(int least) const;
+    // Bar and text of one banner of room/data/banners.h (tables::BannerKind).
+    void showBanner(int kind);
+
     // --- food, supply and wallet (helpers) ---
     // Running totals of this room's life, so the stock, the floor record and
     // the wallet can be checked against what actually happened.
