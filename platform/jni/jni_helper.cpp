@@ -1,6 +1,7 @@
 #include "platform/jni/jni_helper.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "engine/log.h"
 #include "platform/jni/utf16.h"
@@ -19,6 +20,13 @@ struct AttachedThread {
     }
 };
 thread_local AttachedThread attached;
+
+struct KeptClass {
+    std::string name;
+    jclass ref = nullptr;
+};
+std::mutex keptMutex;
+KeptClass kept;
 
 }  // namespace
 
@@ -42,6 +50,21 @@ JNIEnv* JniHelper::getEnv() {
     }
     attached.vm = vm;
     return static_cast<JNIEnv*>(env);
+}
+
+void JniHelper::keepClass(JNIEnv* env, const char* className, jclass cls) {
+    jclass global = static_cast<jclass>(env->NewGlobalRef(cls));
+    std::lock_guard lock(keptMutex);
+    if (kept.ref) env->DeleteGlobalRef(kept.ref);
+    kept = {className, global};
+}
+
+jclass JniHelper::findClass(JNIEnv* env, const char* className) {
+    jclass cls = env->FindClass(className);
+    if (!clearException(env) && cls) return cls;
+    std::lock_guard lock(keptMutex);
+    if (kept.ref && kept.name == className) return static_cast<jclass>(env->NewLocalRef(kept.ref));
+    return nullptr;
 }
 
 bool JniHelper::clearException(JNIEnv* env) {
@@ -68,8 +91,8 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring s) {
 }
 
 StaticMethod::StaticMethod(JNIEnv* env, const char* className, const char* name, const char* signature)
-    : class_(env, env->FindClass(className)) {
-    if (JniHelper::clearException(env) || !class_) return;
+    : class_(env, JniHelper::findClass(env, className)) {
+    if (!class_) return;
     method_ = env->GetStaticMethodID(class_.get(), name, signature);
     if (JniHelper::clearException(env)) method_ = nullptr;
 }

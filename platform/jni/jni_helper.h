@@ -18,6 +18,15 @@ public:
     // is detached again when the thread ends). nullptr without a VM.
     static JNIEnv* getEnv();
 
+    // Keeps a global reference to a class under its name. FindClass on a
+    // thread the game attached sees only the system's classes, not the app's;
+    // a kept class is found all the same. Replaces an earlier one.
+    static void keepClass(JNIEnv* env, const char* className, jclass cls);
+
+    // A local reference to the named class (released by the caller), or
+    // nullptr with nothing pending.
+    static jclass findClass(JNIEnv* env, const char* className);
+
     // Clears a pending exception; true when there was one.
     static bool clearException(JNIEnv* env);
 

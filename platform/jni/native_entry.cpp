@@ -9,13 +9,14 @@
 
 namespace platform::jni {
 
-void nativeInit(JNIEnv* env) {
+void nativeInit(JNIEnv* env, jclass activity) {
     JavaVM* vm = nullptr;
     if (env->GetJavaVM(&vm) != JNI_OK || !vm) {
         engine::logError("jni: the host's environment has no VM");
         return;
     }
     JniHelper::setJavaVM(vm);
+    if (activity) JniHelper::keepClass(env, kHostClassName, activity);
 
     // The process keeps exactly one; both live until it ends.
     static AppDelegate app;
@@ -33,8 +34,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNICALL Java_org_mofutama_game_AppActivity_nativeInit(JNIEnv* env, jclass) {
-    platform::jni::nativeInit(env);
+JNIEXPORT void JNICALL Java_org_mofutama_game_AppActivity_nativeInit(JNIEnv* env, jclass activity) {
+    platform::jni::nativeInit(env, activity);
 }
 
 }

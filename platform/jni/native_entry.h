@@ -6,9 +6,10 @@
 namespace platform::jni {
 
 // Creates the one application object, keeps the VM handle, hands it to the
-// ad plug-in framework and makes the host activity's class the game's host.
+// ad plug-in framework and makes the host activity's class (kept, so that
+// any thread finds it) the game's host.
 // Calling it again keeps the same application object.
-void nativeInit(JNIEnv* env);
+void nativeInit(JNIEnv* env, jclass activity);
 
 }  // namespace platform::jni
 

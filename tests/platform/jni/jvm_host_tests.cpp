@@ -296,6 +296,32 @@ TEST_F(Jvm, CallFromAThreadTheVmDoesNotKnowAttachesIt) {
     EXPECT_EQ(takeCalls(), "addItemCount(Ljava/lang/String;I)V nekokan_appc 10");
 }
 
+TEST_F(Jvm, KeptClassIsFoundWhereFindClassCannotSeeIt) {
+    JNIEnv* env = mainEnv;
+    jclass activity = activityClass(env);
+    jmethodID load = env->GetStaticMethodID(activity, "loadApart", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+    jstring dir = env->NewStringUTF(MOFUTAMA_JNI_TEST_CLASSES_APART);
+    jstring name = env->NewStringUTF("HiddenHost");
+    auto hidden = static_cast<jclass>(env->CallStaticObjectMethod(activity, load, dir, name));
+    ASSERT_FALSE(env->ExceptionCheck());
+    ASSERT_NE(hidden, nullptr);
+    env->DeleteLocalRef(dir);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(activity);
+
+    JniHost host("HiddenHost");
+    const std::vector<engine::HostValue> args{"nekokan_appc"s};
+    EXPECT_EQ(host.callStatic("getItemCount", "(Ljava/lang/String;)I", args), std::nullopt);
+    JniHelper::keepClass(env, "HiddenHost", hidden);
+    env->DeleteLocalRef(hidden);
+    EXPECT_EQ(host.callStatic("getItemCount", "(Ljava/lang/String;)I", args), engine::HostValue{42});
+    // The same from a thread the game attached.
+    std::optional<engine::HostValue> fromWorker;
+    std::thread([&] { fromWorker = host.callStatic("getItemCount", "(Ljava/lang/String;)I", args); }).join();
+    EXPECT_EQ(fromWorker, engine::HostValue{42});
+    EXPECT_FALSE(env->ExceptionCheck());
+}
+
 // -Xcheck:jni warns once a thread holds more local references than it
 // planned for; a fresh thread starts with none.
 std::string jvmOutputOnFreshThread(const std::function<void()>& work) {

@@ -1,5 +1,9 @@
 package org.mofutama.game;
 
+import java.io.File;
+import java.net.MalformedURLException;
+import java.net.URL;
+import java.net.URLClassLoader;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
@@ -69,6 +73,12 @@ public final class AppActivity {
     }
 
     public static byte[] lastTweet() { return lastTweet; }
+
+    // A class from a loader of its own, which FindClass does not search.
+    public static Class<?> loadApart(String dir, String name) throws MalformedURLException, ClassNotFoundException {
+        URLClassLoader loader = new URLClassLoader(new URL[] {new File(dir).toURI().toURL()}, null);
+        return Class.forName(name, true, loader);
+    }
 
     public static int callCount() { return calls.size(); }
 
