@@ -15,6 +15,7 @@ struct WellFormed {
     std::string utf8;
     std::u16string utf16;
 };
+void PrintTo(const WellFormed& c, std::ostream* os) { *os << c.name; }
 
 const WellFormed wellFormed[] = {
     {"empty", "", u""},
@@ -45,6 +46,7 @@ struct BadUtf8 {
     std::string utf8;
     std::u16string utf16;
 };
+void PrintTo(const BadUtf8& c, std::ostream* os) { *os << c.name; }
 
 const BadUtf8 badUtf8[] = {
     {"stray_continuation", "a\x80z", u"a\uFFFDz"},
