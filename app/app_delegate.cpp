@@ -55,7 +55,7 @@ void AppDelegate::applicationDidEnterBackground() {
     d.audio().pauseBackgroundMusic();
     if (!timeSaved_) {
         timeSaved_ = true;
-        d.settings().setInteger(keys::saveTime, static_cast<int>(d.clock().now()));
+        d.settings().setInteger64(keys::saveTime, d.clock().now());
         d.settings().flush();
     }
 }
@@ -66,7 +66,7 @@ void AppDelegate::applicationWillEnterForeground() {
     timeSaved_ = false;
     auto& s = d.settings();
     const auto now = d.clock().now();
-    const std::int64_t elapsed = now - s.getInteger(keys::saveTime);
+    const std::int64_t elapsed = now - s.getInteger64(keys::saveTime);
     s.setInteger(keys::niboshiBonus, niboshiForTimeAway(elapsed));
     s.flush();
     const int level = s.getInteger(keys::level);
@@ -76,6 +76,6 @@ void AppDelegate::applicationWillEnterForeground() {
     const long long sum = static_cast<long long>(stock) + s.getInteger(keys::niboshiBonus);
     const int total = applyLumpCap(sum > INT_MAX ? INT_MAX : static_cast<int>(sum), level, zukanAll, medalAll);
     s.setInteger(keys::niboshi, total);
-    s.setInteger(keys::saveTime, static_cast<int>(now));
+    s.setInteger64(keys::saveTime, now);
     s.flush();
 }

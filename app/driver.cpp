@@ -43,7 +43,7 @@ bool splitPath(const std::string& path, std::vector<Segment>& out) {
     std::size_t i = 0;
     std::string cur;
     auto flush = [&] {
-        if (!cur.empty()) out.push_back({cur});
+        if (!cur.empty()) out.push_back(Segment{cur, false, {}, {}});
         cur.clear();
     };
     while (i < path.size()) {
@@ -304,9 +304,8 @@ DriverExit Driver::execute(const ScriptLine& line) {
         engine::random().queue(draws);
     } else if (cmd == "store") {
         long long v;
-        if (!need(2) || !parseLong(w[2], v) || v < INT32_MIN || v > INT32_MAX)
-            return fail(line, "usage: store KEY VALUE (a 32-bit integer)");
-        d.settings().setInteger(w[1], static_cast<int>(v));
+        if (!need(2) || !parseLong(w[2], v)) return fail(line, "usage: store KEY VALUE (an integer)");
+        d.settings().setInteger64(w[1], v);
         d.settings().flush();
     } else if (cmd == "wallet") {
         long long v;

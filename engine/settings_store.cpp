@@ -45,7 +45,7 @@ bool parseEntries(const std::string& text, Parsed& out) {
         const std::int64_t v = out.values[key];
         if (v != clampToInt(v)) {
             out.warnings.push_back("value of \"" + key + "\" (" + value.dump() +
-                                   ") is outside the int range; reads as " +
+                                   ") is outside the int range; a 32-bit read gives " +
                                    std::to_string(clampToInt(v)));
         }
     }
@@ -96,9 +96,12 @@ int SettingsStore::getInteger(const std::string& key) const {
     return it == values_.end() ? 0 : clampToInt(it->second);
 }
 
-bool SettingsStore::getBool(const std::string& key) const { return getInteger(key) != 0; }
+std::int64_t SettingsStore::getInteger64(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
 
-void SettingsStore::setInteger(const std::string& key, int value) {
+void SettingsStore::setInteger64(const std::string& key, std::int64_t value) {
     const auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         if (it->second == value) return;
@@ -106,6 +109,10 @@ void SettingsStore::setInteger(const std::string& key, int value) {
     }
     dirty_ = true;
 }
+
+bool SettingsStore::getBool(const std::string& key) const { return getInteger(key) != 0; }
+
+void SettingsStore::setInteger(const std::string& key, int value) { setInteger64(key, value); }
 
 void SettingsStore::setBool(const std::string& key, bool value) { setInteger(key, value ? 1 : 0); }
 

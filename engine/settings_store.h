@@ -21,6 +21,9 @@ public:
     int getInteger(const std::string& key) const;   // missing: 0
     bool getBool(const std::string& key) const;     // missing: false
     void setInteger(const std::string& key, int value);
+    // Times are kept in 64 bits so that they stay right past 2038.
+    std::int64_t getInteger64(const std::string& key) const;   // missing: 0
+    void setInteger64(const std::string& key, std::int64_t value);
     void setBool(const std::string& key, bool value);
 
     // Returns false when the write failed; the values stay in memory and the

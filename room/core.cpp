@@ -54,7 +54,7 @@ bool GameLayer::init() {
     zukanAll = store.getInteger(keys::zukanall);
     for (const char* key : tables::countKeysInLoadOrder) *counterFor(key) = store.getInteger(key);
     alignment = store.getInteger(keys::alignment);
-    const std::int64_t saveTime = store.getInteger(keys::saveTime);
+    const std::int64_t saveTime = store.getInteger64(keys::saveTime);
     const std::int64_t now = director().clock().now();
 
     if (firstBoot == 0) {
@@ -67,7 +67,7 @@ bool GameLayer::init() {
     } else {
         niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);
         store.setInteger(keys::niboshi, niboshiNum);
-        store.setInteger(keys::saveTime, static_cast<int>(now));
+        store.setInteger64(keys::saveTime, now);
         store.flush();
         oitaNiboshiKaifuku();
     }

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "room/tags.h"
+#include "room_fixture.h"
+#include "sprites/kakureru_sprite.h"
+
+using engine::director;
+using engine::TouchPhase;
+
+TEST_F(RoomTest, TeaserPlacementIsPulledOntoTheCircleOfRadius760) {
+    GameLayer& r = enterRoom();
+    struct Case {
+        engine::Vec2 in, out;
+    };
+    const Case cases[] = {
+        {{320, 1100}, {320, 1000}},   // d = 860
+        {{320, 1000}, {320, 1000}},   // on the circle: unchanged
+        {{320, 240}, {320, 240}},
+        {{1080, 240}, {1080, 240}},
+        {{-500, 240}, {-440, 240}},
+    };
+    for (const auto& c : cases) {
+        const engine::Vec2 p = r.calculatedPosition(c.in);
+        EXPECT_NEAR(p.x, c.out.x, 0.01) << c.in.x << "," << c.in.y;
+        EXPECT_NEAR(p.y, c.out.y, 0.01) << c.in.x << "," << c.in.y;
+    }
+}
+
+TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
+    GameLayer& r = enterRoom();
+    for (const auto phase : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        SCOPED_TRACE(phase == TouchPhase::Ended ? "ended" : "cancelled");
+        r.playState = 3;
+        auto box = KakureruSprite::create(1);
+        r.addChild(box, 15, tag::boxFirst);
+        director().audio().clearCalls();
+        director().touch(TouchPhase::Began, box->getPosition());
+        ASSERT_EQ(r.touchedDanbo.get(), box.get());
+        director().touch(TouchPhase::Moved, box->getPosition() + engine::Vec2{30, -20});
+        EXPECT_FLOAT_EQ(box->getPositionX(), 350);
+        director().touch(phase, box->getPosition());
+        EXPECT_EQ(r.getChildByTag(tag::boxFirst), nullptr);
+        EXPECT_EQ(r.touchedDanbo, nullptr);
+        EXPECT_TRUE(r.touchReleased);
+        ASSERT_FALSE(director().audio().calls().empty());
+        EXPECT_EQ(director().audio().calls().back().file, "se_system10.mp3");
+    }
+}
+
+TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
+    GameLayer& r = enterRoom();
+    r.playState = 3;
+    r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);   // at (180, 260)
+    r.touchReleased = true;
+    director().touch(TouchPhase::Began, {600, 1000});
+    EXPECT_EQ(r.touchedDanbo, nullptr);
+    EXPECT_FALSE(r.touchReleased);
+    director().touch(TouchPhase::Ended, {600, 1000});
+    EXPECT_FALSE(r.touchReleased);   // not claimed: its end never reaches the room
+    EXPECT_NE(r.getChildByTag(tag::boxFirst), nullptr);
+}
+
+TEST_F(RoomTest, OtherStatesTakeTheTouchAndPutOutNothing) {
+    GameLayer& r = enterRoom();
+    for (int state : {5, 6, 8}) {
+        r.playState = state;
+        r.touchReleased = false;
+        director().touch(TouchPhase::Began, {100, 400});
+        director().touch(TouchPhase::Ended, {100, 400});
+        EXPECT_TRUE(r.touchReleased) << state;
+        EXPECT_EQ(r.getChildByTag(tag::food), nullptr) << state;
+    }
+}
