@@ -32,6 +32,7 @@ enum Tag { kTagPage = 1, kTagNext = 2, kTagBack = 3, kTagReturn = 4 };
 
 constexpr int kBannerType = platform::kAdBanner;
 constexpr int kBannerSlot = 1;
+constexpr double kFadeSeconds = 0.8;
 
 }  // namespace
 
@@ -127,7 +128,7 @@ void Howtoplay::onKeyReleased(engine::KeyCode key) {
 }
 
 void Howtoplay::sceneChangetoTitle() {
-    director().replaceScene(TitleScene::createScene(), engine::Transition::fade(0.8, engine::Color3B::white()));
+    director().replaceScene(TitleScene::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void Howtoplay::showAds() {
