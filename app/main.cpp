@@ -1,11 +1,13 @@
 // mofutama: the game, in a window or headless from a script.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
 #include "app/state_dump.h"
@@ -17,7 +19,8 @@ namespace {
 
 const char* kUsage =
     "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
-    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n";
+    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n"
+    "                [--autoplay [--autoplay-hours H] [--shots DIR]]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
@@ -37,8 +40,9 @@ int main(int argc, char** argv) {
     RuntimeOptions options;
     options.dataDir = defaultDataDir();
     options.assetsDir = defaultAssetsDir(argv[0]);
-    bool headless = false, runAll = false;
-    std::string script, dumpFile;
+    bool headless = false, runAll = false, autoplay = false, dataDirGiven = false;
+    double autoplayHours = 1;
+    std::string script, dumpFile, shotsDir;
 
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -50,6 +54,18 @@ int main(int argc, char** argv) {
         long long n;
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--autoplay-hours") {
+            const char* v = value(a.c_str());
+            char* end = nullptr;
+            autoplayHours = v ? std::strtod(v, &end) : 0;
+            if (!v || !end || *end || !(autoplayHours > 0) || autoplayHours > 100000)
+                return usage("--autoplay-hours needs a positive number of hours");
+        } else if (a == "--shots") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return usage("--shots needs a folder");
+            shotsDir = v;
         } else if (a == "--run-all") {
             runAll = true;
         } else if (a == "--verbose") {
@@ -57,7 +73,10 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir" || a == "--script" || a == "--dump" || a == "--assets" || a == "--config") {
             const char* v = value(a.c_str());
             if (!v || !*v) return usage(a + " needs a value");
-            if (a == "--data-dir") options.dataDir = v;
+            if (a == "--data-dir") {
+                options.dataDir = v;
+                dataDirGiven = true;
+            }
             if (a == "--script") script = v;
             if (a == "--dump") dumpFile = v;
             if (a == "--assets") options.assetsDir = v;
@@ -83,6 +102,29 @@ int main(int argc, char** argv) {
         } else {
             return usage("unknown option " + a);
         }
+    }
+
+    if (autoplay) {
+        if (!headless) std::puts("autoplay: runs headless, in simulated time (the window does not take it)");
+        AutoplayOptions ap;
+        ap.runtime = options;
+        ap.hours = autoplayHours;
+        ap.shotsDir = shotsDir;
+        if (options.seed) ap.seed = static_cast<std::uint64_t>(*options.seed);
+        // A fixed start keeps a seeded run the same from one day to the next.
+        if (!ap.runtime.now) ap.runtime.now = 1767225600;
+        if (!dataDirGiven) {
+            // Never play on the player's own save unless asked to.
+            std::error_code ec;
+            const auto base = std::filesystem::temp_directory_path(ec) / "mofutama-autoplay";
+            std::filesystem::create_directories(base, ec);
+            std::string pattern = (base / "run-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) return usage("cannot make a data folder for the autoplay");
+            ap.runtime.dataDir = pattern;
+            std::printf("autoplay: playing on a new save in %s\n", pattern.c_str());
+        }
+        std::fflush(stdout);
+        return runAutoplay(ap, std::cout, std::cerr);
     }
 
     if (!headless) return runWindowFront(options, argc, argv);
