@@ -149,6 +149,7 @@ private:
     bool shotsUnavailableSaid_ = false;
     bool hadBoxes_ = false;
     std::map<std::string, double> timeBy_;
+    std::map<std::string, std::int64_t> lastStore_;
     static std::string whereNow() {
         if (GameLayer* room = runningRoom()) return "room state " + std::to_string(room->playState);
         return screenName().empty() ? "none" : screenName();
@@ -197,7 +198,20 @@ SoakSnapshot Player::snapshot() {
 
 bool Player::check(const SoakStep& step) {
     ++steps_;
-    if (auto broken = rules_.step(step, snapshot())) return fail(*broken);
+    SoakSnapshot now = snapshot();
+    if (auto broken = rules_.step(step, now)) {
+        // What moved in the store, so the failure can be followed up.
+        static const char* kinds[] = {"touch", "frames", "foreground", "restart"};
+        std::string moved;
+        for (const auto& [key, value] : now.store) {
+            auto was = lastStore_.find(key);
+            if (was == lastStore_.end() || was->second != value)
+                moved += " " + key + "=" + (was == lastStore_.end() ? std::string("(none)") : std::to_string(was->second)) +
+                         "->" + std::to_string(value);
+        }
+        return fail(*broken + " [" + kinds[static_cast<int>(step.kind)] + " on " + whereNow() + ";" + moved + "]");
+    }
+    lastStore_ = std::move(now.store);
     return true;
 }
 
@@ -442,7 +456,9 @@ int Player::run(AutoplaySummary& summary) {
     std::error_code ec;
     if (!options_.shotsDir.empty()) fs::create_directories(options_.shotsDir, ec);
     launch(options_.runtime.now.value_or(0));
-    rules_.start(snapshot());
+    SoakSnapshot first = snapshot();
+    lastStore_ = first.store;
+    rules_.start(first);
 
     const double target = options_.hours * 3600;
     bool ok = true;

@@ -15,6 +15,7 @@ constexpr int cansPerLevel = 10;
 constexpr int cansPerMedal = 10;
 constexpr int cansPerInvite = 5;
 constexpr int cansAtFirstStart = 30;
+constexpr int stockAtFirstStart = 100;
 constexpr double secondsPerTickCredit = 9.0;
 constexpr double secondsPerAwayCredit = 20.0;
 
@@ -133,13 +134,24 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
     }
     eaten_ += eatenNow;
 
+    if (p.value(keys::firstBoot) == 0 && c.value(keys::firstBoot) == 1) {
+        // The first start gives its own stock, whatever was there before.
+        const std::int64_t ticks = static_cast<std::int64_t>(step.seconds / secondsPerTickCredit) + 1;
+        if (stockC < stockAtFirstStart || stockC > stockAtFirstStart + ticks)
+            return "the first start left " + num(stockC) + " niboshi, not " + num(stockAtFirstStart);
+        credited_ += stockC - stockP;
+        return std::nullopt;
+    }
     const std::int64_t residual = stockC - stockP - handback;
     std::int64_t bound = static_cast<std::int64_t>(step.seconds / secondsPerTickCredit) + (step.seconds > 0 ? 1 : 0);
     if (built) bound += std::max<std::int64_t>(0, c.now - p.value(keys::saveTime)) / static_cast<std::int64_t>(secondsPerAwayCredit) + 1;
     if (!built && !c.inRoom && !p.inRoom) bound = 0;   // nothing credits outside a room
     if (residual > bound)
         return "the stock rose by " + num(residual) + " in " + std::to_string(step.seconds) + " s (at most " + num(bound) + ")";
-    if (residual < 0 && !(built && stockC - handback >= smallestLumpCap))
+    // A room's set-up may cut a stock above the cap down to it. Set-up in the
+    // same second as the last saved time leaves no other trace in the store.
+    const bool cutToCap = !sameRoom(p, c) && (built ? stockC - handback >= smallestLumpCap : isLumpCap(stockC));
+    if (residual < 0 && !cutToCap)
         return num(-residual) + " niboshi vanished from the stock (" + num(stockP) + " to " + num(stockC) + ")";
     credited_ += residual;
     if (built) {

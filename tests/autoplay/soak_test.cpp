@@ -1,0 +1,78 @@
+// An hour of simulated play through the real binary: every invariant holds,
+// the player got somewhere, and the same seed plays the same game.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SoakRun {
+    int status = -1;
+    std::string output;
+};
+
+SoakRun autoplay(const std::string& name, const std::string& args) {
+    const std::string dir = ::testing::TempDir() + "/soak_test_" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir + " " + args + " 2>&1";
+    SoakRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
+    run.status = pclose(p);
+    return run;
+}
+
+// The summary without its line of real time, which differs between runs.
+std::string played(const std::string& output) {
+    std::istringstream in(output);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.find("real time") == std::string::npos) kept += line + "\n";
+    return kept;
+}
+
+long figure(const std::string& output, const std::string& label) {
+    const auto at = output.find(label);
+    return at == std::string::npos ? -1 : std::stol(output.substr(at + label.size()));
+}
+
+TEST(Soak, AnHourOfPlayKeepsEveryInvariant) {
+    const SoakRun run = autoplay("hour", "--seed 5 --autoplay-hours 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("every invariant held"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("simulated hours: 1.00 played"), std::string::npos) << run.output;
+    // An hour is enough for a person to see tricks, level up and leave the room.
+    EXPECT_GT(figure(run.output, "transformations: "), 5) << run.output;
+    EXPECT_GT(figure(run.output, "distinct tricks seen: "), 3) << run.output;
+    EXPECT_GT(figure(run.output, "level: "), 1) << run.output;
+    EXPECT_GT(figure(run.output, "restarts: "), 0) << run.output;
+    EXPECT_GT(figure(run.output, "invariant checks run: "), 1000) << run.output;
+}
+
+TEST(Soak, SameSeedPlaysTheSameGame) {
+    const SoakRun a = autoplay("seed_a", "--seed 11 --autoplay-hours 0.3");
+    const SoakRun b = autoplay("seed_b", "--seed 11 --autoplay-hours 0.3");
+    const SoakRun c = autoplay("seed_c", "--seed 12 --autoplay-hours 0.3");
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    ASSERT_EQ(c.status, 0) << c.output;
+    EXPECT_EQ(played(a.output), played(b.output));
+    EXPECT_NE(played(a.output), played(c.output));
+}
+
+TEST(Soak, BadHoursAreRefused) {
+    for (const char* hours : {"0", "-1", "lots", "1e9"}) {
+        SCOPED_TRACE(hours);
+        const SoakRun run = autoplay("bad_hours", std::string("--autoplay-hours ") + hours);
+        EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.output;
+        EXPECT_NE(run.output.find("--autoplay-hours"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
