@@ -1,8 +1,68 @@
-// Not built yet: filled in by its own change.
+// The completion check and the message banners that slide in from the left.
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "room/data/banners.h"
+#include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 
-void GameLayer::compHantei() {}
-void GameLayer::messageAnime() {}
-void GameLayer::messageAnimeMedal() {}
-void GameLayer::messageAnimeNiboshiCap() {}
-void GameLayer::messageAnimeExpBonus() {}
+using engine::director;
+
+namespace {
+
+constexpr int seenOnce = 1;
+constexpr int goldMedal = 20;
+
+}  // namespace
+
+bool GameLayer::everyCountAtLeast(int least) const {
+    for (const char* key : tables::countKeysInLoadOrder)
+        if (*counterFor(key) < least) return false;
+    return true;
+}
+
+void GameLayer::compHantei() {
+    auto& store = director().settings();
+    if (zukanAll == 0 && everyCountAtLeast(seenOnce)) {
+        zukanAll = 1;
+        store.setInteger(keys::zukanall, 1);
+        store.flush();
+        messageAnimeNiboshiCap();
+    }
+    if (medalAll == 0 && everyCountAtLeast(goldMedal)) {
+        medalAll = 1;
+        store.setInteger(keys::medalall, 1);
+        store.flush();
+        messageAnimeNiboshiCap();
+    }
+}
+
+void GameLayer::showBanner(int kind) {
+    const BannerInfo& info = banner(static_cast<tables::BannerKind>(kind));
+    const float y = director().getVisibleSize().height / 2 + info.yOffset;
+    auto slideAndGo = [&info, y] {
+        return engine::Sequence::create({engine::DelayTime::create(0),
+                                         engine::MoveTo::create(tables::bannerSlideTime, {0, y}),
+                                         engine::DelayTime::create(info.hold), engine::RemoveSelf::create()});
+    };
+
+    if (auto bar = engine::Sprite::create(info.bar)) {
+        bar->setScale(tables::bannerBarScale);
+        bar->setAnchorPoint({0, 0});
+        bar->setPosition(tables::bannerStartX, y);
+        addChild(bar, info.barZ);
+        bar->runAction(slideAndGo());
+    }
+
+    auto text = engine::Label::createWithSystemFont(info.text, tables::bannerFont, tables::bannerTextSize);
+    text->setColor({info.colour.r, info.colour.g, info.colour.b});
+    // Below zero lifts the words onto the middle of the bar.
+    text->setAnchorPoint({0, -0.3f});
+    text->setPosition(tables::bannerStartX, y);
+    addChild(text, info.textZ, tables::bannerTextTag);
+    text->runAction(slideAndGo());
+}
+
+void GameLayer::messageAnime() { showBanner(tables::bannerLevelUp); }
+void GameLayer::messageAnimeMedal() { showBanner(tables::bannerGoldMedal); }
+void GameLayer::messageAnimeNiboshiCap() { showBanner(tables::bannerNiboshiCap); }
+void GameLayer::messageAnimeExpBonus() { showBanner(tables::bannerExpBonus); }

@@ -1,9 +1,152 @@
-// Not built yet: filled in by its own change.
-#include "room/game_layer.h"
+// Food: the two food buttons, putting food out at a tap, the cat eating
+// what it touches, and the two count labels.
+#include <string>
+#include <vector>
 
-void GameLayer::onTapNiboshi(Node*, TouchEventType) {}
-void GameLayer::onTapNekokan(Node*, TouchEventType) {}
-void GameLayer::itemCreator() {}
-void GameLayer::contactItemCat() {}
-void GameLayer::showItemNum() {}
-void GameLayer::refreshItemLabels() {}
+#include "app/saved_keys.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "room/game_layer.h"
+#include "room/room_util.h"
+#include "room/tags.h"
+#include "sprites/items.h"
+
+using engine::director;
+
+namespace {
+
+// Transformation power that fills the gauge.
+constexpr int henshinFull = 30;
+
+struct MealRule {
+    int power;
+    float gaugeStep;  // percent of the gauge, as the gauge was tuned
+};
+
+constexpr MealRule niboshiMeal{1, 3.33f};
+constexpr MealRule canMeal{15, 49.95f};
+
+}  // namespace
+
+void GameLayer::onTapNiboshi(Node*, TouchEventType) { itemType = Items::Niboshi; }
+
+void GameLayer::onTapNekokan(Node*, TouchEventType) {
+    if (nekokanNum > 0) itemType = Items::Nekokan;
+}
+
+void GameLayer::itemCreator() {
+    auto& store = director().settings();
+    if (itemType == Items::Niboshi) {
+        // The foreground handler may have credited the stock since the last tick.
+        niboshiNum = store.getInteger(keys::niboshi);
+        if (niboshiNum > 0) {
+            --niboshiNum;
+            store.setInteger(keys::niboshi, niboshiNum);
+            store.flush();
+            auto item = Items::create(Items::Niboshi);
+            item->setPosition(touchPos);
+            addChild(item, 3, tag::food);
+            ++amariNiboshi;
+            store.setInteger(keys::amariNiboshi, amariNiboshi);
+            store.flush();
+        }
+    } else if (itemType == Items::Nekokan && !room::hasChildWithTag(this, tag::food) && nekokanNum > 0) {
+        nekokanReduce();
+        auto item = Items::create(Items::Nekokan);
+        item->setPosition(touchPos);
+        addChild(item, 3, tag::food);
+        amariNekokan = 1;
+        store.setInteger(keys::amariNekokan, 1);
+        store.flush();
+    }
+    refreshItemLabels();
+}
+
+void GameLayer::contactItemCat() {
+    if (!catNode) return;
+
+    if (isJyarashi && !jyarashiCaught && jyarashiNode && touchReleased &&
+        catNode->getBoundingBox().intersectsRect(jyarashiNode->getBoundingBox())) {
+        jyarashiCaught = true;
+        catTashi();
+    }
+
+    auto& store = director().settings();
+    auto gaugeStep = [this](float before, float step) {
+        if (henshinGauge) henshinGauge->runAction(engine::ProgressFromTo::create(0.1, before, before + step));
+    };
+
+    // Eating may add and remove children (a transformation does); walk a copy.
+    const std::vector<Ptr<Node>> children = getChildren();
+    for (const Ptr<Node>& child : children) {
+        if (child->getTag() != tag::food || !catNode) continue;
+        auto* item = dynamic_cast<Items*>(child.get());
+        if (!item || item->getState() != 0) continue;
+        if (!item->getBoundingBox().intersectsRect(catNode->getBoundingBox())) continue;
+
+        const float before = static_cast<float>(henshinPow) * 100.0f / henshinFull;
+        bool transform = false;
+        if (item->hitItem()) {
+            henshinPow += canMeal.power;
+            store.setInteger(keys::henshinpow, henshinPow);
+            store.flush();
+            gaugeStep(before, canMeal.gaugeStep);
+            if (item->getItemType() == Items::Nekokan) {
+                amariNekokan = 0;
+                store.setInteger(keys::amariNekokan, 0);
+                store.flush();
+            } else {
+                // A lucky niboshi was counted as put out like any niboshi.
+                --amariNiboshi;
+                store.setInteger(keys::amariNiboshi, amariNiboshi);
+                store.flush();
+            }
+            if (henshinPow >= henshinFull && !isJyarashi) {
+                gaugeStep(before, canMeal.gaugeStep);
+                transform = !isTashi;
+            }
+        } else {
+            henshinPow += niboshiMeal.power;
+            store.setInteger(keys::henshinpow, henshinPow);
+            gaugeStep(before, niboshiMeal.gaugeStep);
+            --amariNiboshi;
+            store.setInteger(keys::amariNiboshi, amariNiboshi);
+            store.flush();
+            transform = henshinPow >= henshinFull && !isJyarashi && !isTashi;
+        }
+
+        if (transform) {
+            stopPlayLoops();
+            henshinPow = 0;
+            store.setInteger(keys::henshinpow, 0);
+            store.flush();
+            catHenshin();
+            // The rest stays on the floor for after the trick: two lucky
+            // niboshi in one frame must not start two transformations.
+            break;
+        }
+    }
+}
+
+void GameLayer::showItemNum() {
+    struct CountLabel {
+        int tag;
+        int GameLayer::*count;
+        float x;
+    };
+    static constexpr CountLabel labels[] = {
+        {tag::niboshiLabel, &GameLayer::niboshiNum, 105},
+        {tag::nekokanLabel, &GameLayer::nekokanNum, 215},
+    };
+    for (const auto& l : labels) {
+        auto label = engine::Label::createWithSystemFont(std::to_string(this->*l.count), "fonts/Marker Felt.ttf", 34);
+        label->setColor({0, 64, 255});
+        label->setPosition(l.x, 135);
+        addChild(label, 11, l.tag);
+    }
+}
+
+void GameLayer::refreshItemLabels() {
+    room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
+    room::setLabelText(this, tag::nekokanLabel, std::to_string(nekokanNum));
+}

@@ -259,4 +259,10 @@ public:
     std::array<Ptr<engine::Sprite>, 4> zukanCharaMini{};
     std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
     Ptr<engine::Sprite> zukanCharaBig;
+
+    // --- banners (helpers) ---
+    // Every one of the 28 trick counters is at `least` or more.
+    bool everyCountAtLeast(int least) const;
+    // Bar and text of one banner of room/data/banners.h (tables::BannerKind).
+    void showBanner(int kind);
 };

@@ -1,6 +1,106 @@
-// Not built yet: filled in by its own change.
+// The niboshi supply while the room is open: the 0.2 s tick, its credit
+// about every 9 s, and the food left on the floor last time coming back.
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "platform/ad_network.h"
 #include "room/game_layer.h"
+#include "room/room_util.h"
+#include "room/tags.h"
 
-void GameLayer::paramBonus(float) {}
-void GameLayer::kaifukuNiboshi() {}
-void GameLayer::oitaNiboshiKaifuku() {}
+using engine::director;
+
+namespace {
+
+constexpr float creditInterval = 9.0f;
+constexpr float idleBeforeCountdown = 8.0f;
+constexpr int countdownSteps = 3;
+
+// Walked top to bottom; the first row that matches gives the cap. Not the
+// same conditions as the lump credit for time away.
+struct NiboshiCap {
+    int zukanAll;   // -1: any
+    int medalAll;   // -1: any
+    int minLevel;
+    int cap;
+};
+
+constexpr NiboshiCap niboshiCaps[] = {
+    {1, 1, 0, 400},
+    {1, -1, 0, 300},
+    {-1, -1, 8, 200},
+    {-1, -1, 5, 150},
+    {-1, -1, 0, 100},
+};
+
+int tickCap(int zukanAll, int medalAll, int level) {
+    for (const auto& row : niboshiCaps) {
+        if (row.zukanAll != -1 && row.zukanAll != zukanAll) continue;
+        if (row.medalAll != -1 && row.medalAll != medalAll) continue;
+        if (level < row.minLevel) continue;
+        return row.cap;
+    }
+    return niboshiCaps[std::size(niboshiCaps) - 1].cap;
+}
+
+}  // namespace
+
+void GameLayer::paramBonus(float dt) {
+    niboshiTimer += dt;
+    idleTimer += dt;
+
+    refreshItemLabels();
+    auto& store = director().settings();
+    niboshiNum = store.getInteger(keys::niboshi);
+
+    if (idleTimer > idleBeforeCountdown) {
+        if (room::hasChildWithTag(this, tag::food)) {
+            waitCount = 0;
+            isWaiting = false;
+        } else if (waitCount < countdownSteps) {
+            ++waitCount;
+        } else {
+            isWaiting = true;
+            waitCount = 0;
+            idleTimer = 0;
+        }
+    }
+
+    if (niboshiTimer > creditInterval) {
+        kaifukuNiboshi();
+        niboshiTimer = 0;
+    }
+
+    store.setInteger(keys::niboshi, niboshiNum);
+    store.flush();
+}
+
+void GameLayer::kaifukuNiboshi() {
+    auto& store = director().settings();
+    niboshiNum = store.getInteger(keys::niboshi);
+    // A stock above the cap (food handed back) is left as it is.
+    if (niboshiNum < tickCap(zukanAll, medalAll, level)) {
+        ++niboshiNum;
+        store.setInteger(keys::niboshi, niboshiNum);
+        store.flush();
+    }
+}
+
+void GameLayer::oitaNiboshiKaifuku() {
+    auto& store = director().settings();
+    niboshiNum = store.getInteger(keys::niboshi);
+    henshinPow = store.getInteger(keys::henshinpow);
+    if (amariNiboshi != 0) {
+        // Handed back whole: no cap applies.
+        niboshiNum += amariNiboshi;
+        amariNiboshi = 0;
+        store.setInteger(keys::amariNiboshi, 0);
+    }
+    if (amariNekokan != 0) {
+        platform::AdNetwork::addItemCount(keys::nekokanItem, 1);
+        nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        amariNekokan = 0;
+        store.setInteger(keys::amariNekokan, 0);
+    }
+    store.setInteger(keys::niboshi, niboshiNum);
+    store.flush();
+}

@@ -9,6 +9,11 @@
 
 namespace {
 
+// CTest runs tests in parallel processes: one directory each.
+std::string testDir() {
+    return ::testing::TempDir() + "/driver_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 struct DriverRun {
     int status;
     std::string output;
@@ -17,7 +22,7 @@ struct DriverRun {
 
 // Runs the real binary on a script, as scenario tests and outside checkers do.
 DriverRun runDriver(const std::string& script, const std::string& extraArgs = "") {
-    const std::string dir = ::testing::TempDir() + "/driver_test";
+    const std::string dir = testDir();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string scriptPath = dir + "/script.txt", dumpPath = dir + "/dump.json";
@@ -66,7 +71,7 @@ TEST(Driver, ExitStatusAndMessages) {
         if (*c.message) {
             char want[256];
             std::snprintf(want, sizeof want, c.message,
-                          (::testing::TempDir() + "/driver_test/script.txt").c_str());
+                          (testDir() + "/script.txt").c_str());
             EXPECT_NE(r.output.find(want), std::string::npos) << r.output;
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/events.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
@@ -31,7 +33,7 @@ protected:
     Ptr<Button> button(float x, float y) {
         // A button needs a picture of known size: a manifest of one entry.
         static const std::string manifest = [] {
-            std::string p = ::testing::TempDir() + "/events_manifest.json";
+            std::string p = ::testing::TempDir() + "/events_manifest_" + std::to_string(getpid()) + ".json";
             FILE* f = std::fopen(p.c_str(), "w");
             std::fputs(R"({"images": {"b.png": {"w": 100, "h": 100}}})", f);
             std::fclose(f);

@@ -12,7 +12,9 @@ class RoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RuntimeOptions o;
-        o.dataDir = ::testing::TempDir() + "/room_test";
+        // CTest runs tests in parallel processes: one directory each.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        o.dataDir = ::testing::TempDir() + "/room_test_" + info->test_suite_name() + "_" + info->name();
         std::filesystem::remove_all(o.dataDir);
         o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
         o.now = 1700000000;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "room/tags.h"
+#include "room_fixture.h"
+#include "sprites/items.h"
+
+using engine::director;
+
+namespace {
+
+Items& putOnTheCat(GameLayer& room, Items::ItemType kind) {
+    auto item = Items::create(kind);
+    item->setPosition(room.catNode->getPosition());
+    room.addChild(item, 3, tag::food);
+    return *item;
+}
+
+TEST_F(RoomTest, AnItemAlreadyHitIsNotEatenAgainBeforeItLeaves) {
+    GameLayer& room = enterRoom();
+    room.henshinPow = 0;
+    room.amariNiboshi = 1;
+    Items& item = putOnTheCat(room, Items::PlainNiboshi);
+    room.contactItemCat();
+    ASSERT_EQ(item.getState(), 1);
+    room.contactItemCat();   // same frame: the item is still a child
+    EXPECT_EQ(room.henshinPow, 1);
+    EXPECT_EQ(room.amariNiboshi, 0);
+    EXPECT_EQ(director().settings().getInteger(keys::amariNiboshi), 0);
+}
+
+TEST_F(RoomTest, ThePoseHoldsBackTheTransformationUntilTheNextItemAfterIt) {
+    GameLayer& room = enterRoom();
+    room.henshinPow = 29;
+    room.isTashi = true;
+    putOnTheCat(room, Items::PlainNiboshi);
+    room.contactItemCat();
+    EXPECT_EQ(room.henshinPow, 30);
+    EXPECT_TRUE(room.isUpdateScheduled());
+    frames(1);
+
+    room.isTashi = false;
+    putOnTheCat(room, Items::PlainNiboshi);
+    room.contactItemCat();
+    EXPECT_EQ(room.henshinPow, 0);
+    EXPECT_EQ(director().settings().getInteger(keys::henshinpow), 0);
+    EXPECT_FALSE(room.isUpdateScheduled());
+    EXPECT_FALSE(room.isScheduled("catChase"));
+}
+
+TEST_F(RoomTest, TeaserPlayHoldsBackTheTransformation) {
+    GameLayer& room = enterRoom();
+    room.henshinPow = 15;
+    room.isJyarashi = true;
+    putOnTheCat(room, Items::Nekokan);
+    room.contactItemCat();
+    EXPECT_EQ(room.henshinPow, 30);
+    EXPECT_TRUE(room.isUpdateScheduled());
+}
+
+TEST_F(RoomTest, TwoLuckyNiboshiInOneFrameTransformOnce) {
+    GameLayer& room = enterRoom();
+    room.henshinPow = 0;
+    room.amariNiboshi = 3;
+    putOnTheCat(room, Items::LuckyNiboshi);
+    Items& second = putOnTheCat(room, Items::LuckyNiboshi);
+    Items& third = putOnTheCat(room, Items::LuckyNiboshi);
+    room.contactItemCat();
+    EXPECT_EQ(room.henshinPow, 0);
+    EXPECT_EQ(second.getState(), 1);
+    EXPECT_EQ(third.getState(), 0);   // left for after the trick
+    EXPECT_EQ(room.amariNiboshi, 1);
+}
+
+TEST_F(RoomTest, GaugeMovesByTheMealFromThePowerBefore) {
+    GameLayer& room = enterRoom();
+    if (!room.henshinGauge) GTEST_SKIP() << "the status display builds the gauge";
+    struct Case {
+        Items::ItemType kind;
+        int before;
+        float to;
+    };
+    const Case cases[] = {{Items::PlainNiboshi, 3, 10 + 3.33f}, {Items::Nekokan, 6, 20 + 49.95f}};
+    for (const auto& c : cases) {
+        room.henshinPow = c.before;
+        putOnTheCat(room, c.kind);
+        room.contactItemCat();
+        run(0.2);
+        EXPECT_NEAR(room.henshinGauge->getPercentage(), c.to, 0.01);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "platform/call_log.h"
+#include "room/tags.h"
+#include "own_dir_room.h"
+#include "room_probe.h"
+
+using engine::director;
+
+namespace {
+
+const char* lastBackground(const GameLayer& room) {
+    const engine::Node* last = nullptr;
+    for (const auto& c : room.getChildren())
+        if (c->getTag() == tag::background && (!last || c->orderOfArrival() > last->orderOfArrival())) last = c.get();
+    auto* s = dynamic_cast<const engine::Sprite*>(last);
+    return s ? s->imageName().c_str() : "(none)";
+}
+
+int count(const std::vector<std::string>& texts, const char* text) {
+    int n = 0;
+    for (const auto& t : texts) n += t == text;
+    return n;
+}
+
+void clearBanners(GameLayer& room) {
+    while (room.getChildByTag(tag::banner)) room.removeChildByTag(tag::banner);
+}
+
+}  // namespace
+
+TEST_F(OwnDirRoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
+    GameLayer& room = enterRoom();
+    struct Case {
+        int trick, level, expBefore, expAfter;
+        bool lucky;
+        const char* label;
+    };
+    const Case cases[] = {
+        {4, 0, 90, 110, true, "110/100"},   {16, 1, 0, 20, true, "20/200"},  {21, 2, 0, 20, true, "20/300"},
+        {27, 7, 280, 300, true, "300/300"}, {1, 1, 190, 200, false, "200/200"}, {13, 0, 0, 10, false, "10/100"},
+        {0, 2, 5, 15, false, "15/300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trick);
+        clearBanners(room);
+        room.henshinTrick = c.trick;
+        room.level = c.level;
+        room.exp = c.expBefore;
+        room.addExp();
+        EXPECT_EQ(room.exp, c.expAfter);
+        EXPECT_EQ(director().settings().getInteger("exp"), c.expAfter);
+        EXPECT_FALSE(director().settings().dirty());
+        EXPECT_EQ(probe::labelText(room, tag::expLabel), c.label);
+        EXPECT_EQ(count(probe::bannerTexts(room), probe::expBonusText), c.lucky ? 1 : 0);
+    }
+}
+
+TEST_F(OwnDirRoomTest, LevelCheckRows) {
+    struct Case {
+        int level, exp, stage;
+        int levelAfter, stageAfter, expAfter;
+        const char* background;   // the newest stage picture
+        const char* label;
+        bool levelUp, capBanner, stageButton;
+        int playState;
+    };
+    const Case cases[] = {
+        {0, 110, 0, 1, 1, 0, "bg09.png", "0/200", true, false, false, 1},
+        {0, 99, 0, 0, 0, 99, "bg04.png", "99/100", false, false, false, 1},
+        {1, 200, 1, 2, 2, 0, "bg03.png", "0/200", true, false, false, 1},
+        {1, 199, 1, 1, 1, 199, "bg04.png", "199/200", false, false, false, 1},
+        {2, 200, 2, 3, 3, 0, "bg07.png", "0/300", true, false, false, 1},
+        {3, 299, 3, 3, 3, 299, "bg04.png", "299/300", false, false, false, 1},
+        {3, 300, 3, 4, 4, 0, "bg06.png", "0/300", true, false, false, 1},
+        {4, 300, 4, 5, 4, 0, "bg04.png", "0/300", true, false, true, 6},
+        {5, 350, 5, 6, 5, 0, "bg04.png", "0/300", true, false, true, 1},
+        {9, 300, 2, 10, 2, 0, "bg04.png", "0/300", true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.exp));
+        TearDown();
+        SetUp();
+        GameLayer& room = enterRoom();
+        room.level = c.level;
+        room.exp = c.exp;
+        room.stageNum = c.stage;
+        room.setExpLabel();
+        platform::callLog().clear();
+        room.stageAdding();
+        EXPECT_EQ(room.level, c.levelAfter);
+        EXPECT_EQ(room.stageNum, c.stageAfter);
+        EXPECT_EQ(room.exp, c.expAfter);
+        EXPECT_STREQ(lastBackground(room), c.background);
+        EXPECT_EQ(probe::labelText(room, tag::expLabel), c.label);
+        EXPECT_EQ(probe::labelText(room, tag::levelLabel), std::to_string(c.levelAfter + 1));
+        const auto banners = probe::bannerTexts(room);
+        EXPECT_EQ(count(banners, probe::levelUpText), c.levelUp ? 1 : 0);
+        EXPECT_EQ(count(banners, probe::niboshiCapText), c.capBanner ? 1 : 0);
+        EXPECT_EQ(room.getChildByTag(tag::stageChangeButton) != nullptr, c.stageButton);
+        EXPECT_EQ(room.playState, c.playState);
+        auto& store = director().settings();
+        EXPECT_EQ(store.getInteger("level"), c.levelAfter);
+        EXPECT_EQ(store.getInteger("stagenum"), c.stageAfter);
+        EXPECT_EQ(store.getInteger("exp"), c.expAfter);
+        EXPECT_FALSE(store.dirty());
+        const auto& ads = platform::callLog().ads;
+        ASSERT_FALSE(ads.empty());
+        EXPECT_EQ(ads.back()["op"], "show");
+        EXPECT_EQ(ads.back()["type"], platform::kAdInterstitial);
+        EXPECT_EQ(ads.back()["slot"], 1);
+    }
+}
+
+TEST_F(OwnDirRoomTest, PersonalityLottery) {
+    GameLayer& room = enterRoom();
+    struct Case {
+        int before, m, n, s, after;
+    };
+    const Case cases[] = {
+        {1, 5, 5, 9, 1},   // N = M: no test holds, and S is not asked
+        {0, 5, 5, 9, 1},   {0, 1, 3, 2, 2}, {0, 1, 3, 4, 1}, {0, 3, 1, 0, 0},
+        {1, 3, 1, 9, 0},   {1, 1, 3, 9, 2}, {2, 3, 1, 0, 0}, {2, 3, 1, 5, 1},
+        {2, 1, 3, 0, 2},   {2, 1, 3, 4, 1}, {7, 9, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        room.alignment = c.before;
+        room.nMaru = c.m;
+        room.nNawa = c.n;
+        room.nSushi = c.s;
+        room.alignmentLot();
+        EXPECT_EQ(room.alignment, c.after) << c.before << " M" << c.m << " N" << c.n << " S" << c.s;
+    }
+    EXPECT_EQ(director().settings().getInteger("alignment"), 0);   // the level check saves it, not the lottery
+}
+
+TEST_F(OwnDirRoomTest, LevelUpSavesTheLotteryPersonality) {
+    GameLayer& room = enterRoom();
+    room.level = 1;
+    room.exp = 200;
+    room.nNawa = 3;
+    room.stageAdding();
+    EXPECT_EQ(room.alignment, 2);
+    EXPECT_EQ(director().settings().getInteger("alignment"), 2);
+}
+
+TEST_F(OwnDirRoomTest, StageButtonIsBuiltOnceAndCyclesTheStagesWithoutSaving) {
+    GameLayer& room = enterRoom();
+    room.showStageChangeButton();
+    room.showStageChangeButton();
+    int buttons = 0;
+    for (const auto& c : room.getChildren()) buttons += c->getTag() == tag::stageChangeButton;
+    EXPECT_EQ(buttons, 1);
+    engine::Node* button = room.getChildByTag(tag::stageChangeButton);
+    EXPECT_FLOAT_EQ(button->getPositionX(), 295);
+    EXPECT_FLOAT_EQ(button->getPositionY(), 970);
+    EXPECT_FLOAT_EQ(button->getScale(), 0.8f);
+    EXPECT_EQ(button->getLocalZOrder(), 17);
+
+    struct Step {
+        int stage;
+        const char* background;
+    };
+    const Step ring[] = {{1, "bg09.png"}, {2, "bg03.png"}, {3, "bg07.png"},
+                         {4, "bg06.png"}, {5, "bg01.png"}, {0, "bg04.png"}};
+    room.stageNum = 0;
+    for (const Step& s : ring) {
+        director().touch(engine::TouchPhase::Began, button->getPosition());
+        director().touch(engine::TouchPhase::Ended, button->getPosition());
+        EXPECT_EQ(room.stageNum, s.stage);
+        EXPECT_STREQ(lastBackground(room), s.background);
+    }
+    EXPECT_EQ(director().settings().getInteger("stagenum"), 0);
+    room.stageNum = 4;
+    room.onTapStageCanngeButton(button, engine::TouchEventType::Ended);
+    EXPECT_EQ(director().settings().getInteger("stagenum"), 0);
+
+    room.stageNum = 9;
+    const std::size_t children = room.getChildren().size();
+    room.onTapStageCanngeButton(button, engine::TouchEventType::Ended);
+    EXPECT_EQ(room.stageNum, 9);
+    EXPECT_EQ(room.getChildren().size(), children);
+}
+
+TEST_F(ShortScreenRoomTest, ShortScreenPutsTheStageButtonAndBadgeLower) {
+    GameLayer& room = enterRoom();
+    room.showStageChangeButton();
+    EXPECT_FLOAT_EQ(room.getChildByTag(tag::stageChangeButton)->getPositionY(), 785);
+    room.alignment = 1;
+    room.alignmentChange();
+    engine::Node* badge = room.getChildByTag(tag::alignmentBadge);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FLOAT_EQ(badge->getPositionX(), 40);
+    EXPECT_FLOAT_EQ(badge->getPositionY(), 320);
+    EXPECT_FLOAT_EQ(badge->getScale(), 0.8f);
+}
+
+TEST_F(OwnDirRoomTest, BadgeIsReplacedOnEveryOpening) {
+    GameLayer& room = enterRoom();
+    struct Case {
+        int alignment;
+        const char* image;
+    };
+    const Case cases[] = {{0, "al_0neko.png"}, {2, "al_2human.png"}, {2, "al_2human.png"}, {1, "al_1nonbiri.png"}};
+    for (const Case& c : cases) {
+        room.alignment = c.alignment;
+        room.alignmentChange();
+        int badges = 0;
+        for (const auto& n : room.getChildren()) badges += n->getTag() == tag::alignmentBadge;
+        EXPECT_EQ(badges, 1);
+        auto* badge = dynamic_cast<engine::Sprite*>(room.getChildByTag(tag::alignmentBadge));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->imageName(), c.image);
+        EXPECT_EQ(badge->getLocalZOrder(), 33);
+        EXPECT_FLOAT_EQ(badge->getPositionX(), 320);
+        EXPECT_FLOAT_EQ(badge->getPositionY(), 200);
+    }
+    room.alignment = 3;
+    room.alignmentChange();
+    EXPECT_EQ(room.getChildByTag(tag::alignmentBadge), nullptr);
+}
