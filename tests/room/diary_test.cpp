@@ -81,9 +81,9 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
 TEST_F(RoomTest, ShareButtonAndBadgeGoWithThePageView) {
     GameLayer& r = enterRoom();
     r.onTapZukan(nullptr, TouchEventType::Ended);
-    // Stand-ins for what the sharing and growth concerns put up.
-    r.addChild(engine::Node::create(), 33, tag::tweetButton);
-    r.addChild(engine::Node::create(), 33, tag::alignmentBadge);
+    ASSERT_NE(r.getChildByTag(tag::alignmentBadge), nullptr);
+    // A stand-in while the share button is not built.
+    if (!r.getChildByTag(tag::tweetButton)) r.addChild(engine::Node::create(), 33, tag::tweetButton);
     r.onTapZukanMini1(nullptr, TouchEventType::Ended);
     EXPECT_EQ(r.getChildByTag(tag::tweetButton), nullptr);
     EXPECT_EQ(r.getChildByTag(tag::alignmentBadge), nullptr);
