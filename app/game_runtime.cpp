@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/purchase_view.h"
+#include "app/tweet_hook.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -50,6 +52,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     d.setSettings(std::make_unique<engine::SettingsStore>(options_.dataDir, "settings.json"));
     host_ = std::make_unique<platform::DesktopHost>((fs::path(options_.dataDir) / "wallet.json").string());
     d.setHost(host_.get());
+    host_->onPurchaseView = [host = host_.get()] { PurchaseView::open(*host); };
+    host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);
     const fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";

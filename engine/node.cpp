@@ -55,6 +55,12 @@ Ptr<Node> Node::childByTag(int tag) const {
     return n ? n->shared_from_this() : nullptr;
 }
 
+bool Node::isChild(const Node* node) const {
+    for (const auto& c : children_)
+        if (c.get() == node) return true;
+    return false;
+}
+
 void Node::removeChildByTag(int tag) {
     if (Node* n = getChildByTag(tag)) removeChild(n);
 }

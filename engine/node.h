@@ -41,7 +41,8 @@ public:
     void removeChild(Node* child);
     void removeFromParent();
     void removeAllChildren();
-    bool isChild(const Node* node) const { return node && node->parent_ == this; }
+    // Compares addresses only, so a pointer to a node already gone is safe.
+    bool isChild(const Node* node) const;
     const std::vector<Ptr<Node>>& getChildren() const { return children_; }
     Node* getParent() const { return parent_; }
     int getTag() const { return tag_; }

@@ -1,5 +1,23 @@
-// Not built yet: filled in by its own change.
+// The room's way into the store.
+#include "engine/director.h"
 #include "room/game_layer.h"
+#include "room/room_util.h"
+#include "room/tags.h"
+#include "scenes/store_window.h"
 
-void GameLayer::showBuyNekokanButton() {}
-void GameLayer::sceneChangeStore(Node*, TouchEventType) {}
+void GameLayer::showBuyNekokanButton() {
+    auto button = engine::Button::create("buynekokanButton.png");
+    if (!button) return;
+    button->setPosition(550, 80);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) sceneChangeStore(s, t);
+    });
+    addChild(button, 18, tag::buyNekokanButton);
+}
+
+void GameLayer::sceneChangeStore(Node*, TouchEventType) {
+    // Food on the floor would be lost with this room, and only plain play
+    // may leave it.
+    if (room::hasChildWithTag(this, tag::food) || playState != 1) return;
+    engine::director().replaceScene(StoreWindow::createScene());
+}

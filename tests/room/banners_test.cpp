@@ -20,9 +20,9 @@ int capBanners(const GameLayer& room) {
     return n;
 }
 
-engine::Node* barOf(GameLayer& room, const char* image) {
+engine::Ptr<engine::Node> barOf(GameLayer& room, const char* image) {
     for (const auto& c : room.getChildren())
-        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == image) return s;
+        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == image) return c;
     return nullptr;
 }
 
@@ -50,8 +50,9 @@ TEST_F(OwnDirRoomTest, BannersSlideInHoldAndGo) {
         SCOPED_TRACE(c.text);
         GameLayer& room = enterRoom(0.1);
         (room.*c.show)();
-        auto* text = dynamic_cast<engine::Label*>(room.getChildByTag(tag::banner));
-        engine::Node* bar = barOf(room, c.bar);
+        // Held here, so they can be asked about once the room has let them go.
+        auto text = std::dynamic_pointer_cast<engine::Label>(room.childByTag(tag::banner));
+        auto bar = barOf(room, c.bar);
         ASSERT_NE(text, nullptr);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(text->getString(), c.text);
@@ -64,7 +65,7 @@ TEST_F(OwnDirRoomTest, BannersSlideInHoldAndGo) {
         EXPECT_EQ(bar->getLocalZOrder(), c.barZ);
         EXPECT_FLOAT_EQ(bar->getScale(), 4);
         EXPECT_FLOAT_EQ(bar->getAnchorPoint().x, 0);
-        for (engine::Node* n : {bar, static_cast<engine::Node*>(text)}) {
+        for (engine::Node* n : {bar.get(), static_cast<engine::Node*>(text.get())}) {
             EXPECT_FLOAT_EQ(n->getPositionX(), -640);
             EXPECT_FLOAT_EQ(n->getPositionY(), c.y);
         }
@@ -72,11 +73,11 @@ TEST_F(OwnDirRoomTest, BannersSlideInHoldAndGo) {
         EXPECT_FLOAT_EQ(bar->getPositionX(), 0);
         EXPECT_FLOAT_EQ(text->getPositionX(), 0);
         run(c.hold - 0.04);
-        EXPECT_TRUE(room.isChild(bar));
-        EXPECT_TRUE(room.isChild(text));
+        EXPECT_TRUE(room.isChild(bar.get()));
+        EXPECT_TRUE(room.isChild(text.get()));
         run(0.06);
-        EXPECT_FALSE(room.isChild(bar));
-        EXPECT_FALSE(room.isChild(text));
+        EXPECT_FALSE(room.isChild(bar.get()));
+        EXPECT_FALSE(room.isChild(text.get()));
         TearDown();
         SetUp();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "platform/ad_network.h"
 #include "platform/call_log.h"
 #include "room/tags.h"
 #include "own_dir_room.h"
@@ -88,7 +89,9 @@ TEST_F(OwnDirRoomTest, LevelCheckRows) {
         room.stageNum = c.stage;
         room.setExpLabel();
         platform::callLog().clear();
+        const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
         room.stageAdding();
+        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, c.levelUp ? 10 : 0);
         EXPECT_EQ(room.level, c.levelAfter);
         EXPECT_EQ(room.stageNum, c.stageAfter);
         EXPECT_EQ(room.exp, c.expAfter);

@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/ad_network.h"
 #include "room/data/lottery_bands.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
@@ -33,7 +34,7 @@ TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCou
     EXPECT_EQ(room.henshinTrick, drawn);
     EXPECT_EQ(room.playState, 3);
     EXPECT_TRUE(room.isHenshin);
-    auto* spin = dynamic_cast<engine::Sprite*>(room.getChildByTag(tag::cat));
+    auto spin = std::dynamic_pointer_cast<engine::Sprite>(room.childByTag(tag::cat));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->imageName(), "catKaiten.png");
     EXPECT_FLOAT_EQ(spin->getAnchorPoint().x, 1);
@@ -56,7 +57,7 @@ TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCou
     EXPECT_TRUE(room.isHenshin);
     engine::random().queue({0.1f, 0.1f});   // layout A, then the centre
     frames(1);    // 3.00 s
-    EXPECT_FALSE(room.isChild(spin));
+    EXPECT_FALSE(room.isChild(spin.get()));
     for (int t = tag::boxFirst; t <= tag::boxLast; ++t) EXPECT_NE(room.getChildByTag(t), nullptr) << t;
     ASSERT_TRUE(room.catNode);
     EXPECT_EQ(room.getChildByTag(tag::cat), room.catNode.get());
@@ -83,7 +84,9 @@ TEST_F(OwnDirRoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
         for (int t = tag::banner; room.getChildByTag(t);) room.removeChildByTag(t);
         room.nSushi = c.before;
         room.henshinTrick = 13;   // catSushi
+        const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
         room.catTypeChange();
+        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);
         EXPECT_EQ(room.nSushi, c.before + 1);
         EXPECT_EQ(director().settings().getInteger("nSushi"), c.before + 1);
         EXPECT_EQ(savedOnDisk(runtime->options(), "nSushi"), c.before + 1);

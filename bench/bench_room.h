@@ -1,0 +1,45 @@
+#pragma once
+// A launched game with a room in play, for benchmarks.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_runtime.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "room/game_layer.h"
+
+namespace bench {
+
+inline std::string scratchDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("mofutama_bench_" + name);
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+struct BenchRoom {
+    std::unique_ptr<GameRuntime> runtime;
+    GameLayer* room = nullptr;
+
+    explicit BenchRoom(const std::string& name) {
+        engine::setLogSink([](engine::LogLevel, const std::string&) {});
+        RuntimeOptions o;
+        o.dataDir = scratchDir(name);
+        o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
+        o.now = 1700000000;
+        o.seed = 1;
+        runtime = std::make_unique<GameRuntime>(o);
+        runtime->launch();
+        engine::director().replaceScene(GameLayer::createScene());
+        runtime->frame();
+        for (const auto& c : engine::director().getRunningScene()->getChildren())
+            if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
+        for (int i = 0; i < 150; ++i) runtime->frame();   // past the countdown and the tip
+    }
+    ~BenchRoom() {
+        runtime.reset();
+        engine::setLogSink(nullptr);
+    }
+};
+
+}  // namespace bench

@@ -1,0 +1,91 @@
+// Time to draw one room-like frame off-screen at 640x1136: a doubled
+// background, status labels in Japanese, a bar, buttons, five hiding places,
+// food on the floor and the placeholder cat.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_runtime.h"
+#include "engine/armature.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/progress_timer.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+
+using engine::director;
+
+namespace {
+
+engine::Ptr<engine::Scene> roomLikeScene() {
+    auto scene = engine::Scene::create();
+    auto bg = engine::Sprite::create("bg01.png");
+    bg->setScale(2);
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg, 0);
+    const char* buttons[] = {"zukanButton.png", "niboshiButton.png", "creditButton.png", "buynekokanButton.png"};
+    for (int i = 0; i < 4; ++i)
+        if (auto b = engine::Button::create(buttons[i])) {
+            b->setPosition(80.0f + 160.0f * static_cast<float>(i), 60);
+            scene->addChild(b, 6);
+        }
+    for (int i = 0; i < 5; ++i)
+        if (auto box = engine::Sprite::create("danbo.png")) {
+            box->setPosition(100.0f + 110.0f * static_cast<float>(i), 400);
+            box->setRotation(static_cast<float>(i * 7));
+            scene->addChild(box, 4);
+        }
+    for (int i = 0; i < 12; ++i)
+        if (auto n = engine::Sprite::create("niboshi01.png")) {
+            n->setPosition(60.0f + 45.0f * static_cast<float>(i), 250.0f + static_cast<float>(i % 3) * 40);
+            scene->addChild(n, 3);
+        }
+    auto cat = engine::Armature::create("catButterWhite");
+    cat->play("taiki");
+    cat->setPosition(320, 600);
+    scene->addChild(cat, 5, 2);
+    if (auto barSprite = engine::Sprite::create("bg03.png")) {
+        auto bar = engine::ProgressTimer::create(barSprite);
+        bar->setType(engine::ProgressTimer::Type::Bar);
+        bar->setMidpoint({0, 0.5f});
+        bar->setBarChangeRate({1, 0});
+        bar->setPercentage(40);
+        bar->setScale(1, 0.05f);
+        bar->setPosition(320, 1060);
+        scene->addChild(bar, 7);
+    }
+    const char* texts[] = {"にぼし 100", "ねこかん 10", "Lv. 3", "へんしんパワー", "ねこがあそびにきたよ！"};
+    for (int i = 0; i < 5; ++i) {
+        auto l = engine::Label::createWithSystemFont(texts[i], "Arial Rounded MT Bold", 28);
+        l->setTextColor({60, 40, 40});
+        l->setPosition(320, 1000.0f - 40.0f * static_cast<float>(i));
+        scene->addChild(l, 8);
+    }
+    return scene;
+}
+
+void BM_RoomFrameOffscreen(benchmark::State& state) {
+    RuntimeOptions o;
+    o.dataDir = (std::filesystem::temp_directory_path() / "mofutama-bench").string();
+    o.assetsDir = defaultAssetsDir(nullptr);
+    o.now = 1700000000;
+    GameRuntime runtime(o);
+    runtime.launch();
+    auto scene = roomLikeScene();
+    director().runWithScene(scene);
+    director().mainLoop(0.02);
+    auto renderer = engine::sdl::SdlRenderer::offscreen();
+    renderer->draw(scene.get());   // warm the caches, as every frame after the first
+    for (auto _ : state) {
+        renderer->draw(scene.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RoomFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+

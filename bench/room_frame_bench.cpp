@@ -1,0 +1,33 @@
+// One room frame in play with the cat walking and N food items lying.
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "bench_room.h"
+#include "room/tags.h"
+#include "sprites/items.h"
+
+static void BM_RoomFrame(benchmark::State& state) {
+    bench::BenchRoom b("room_frame");
+    GameLayer& room = *b.room;
+    // Food along the bottom, away from the cat's path so nothing is eaten.
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto item = Items::create(Items::PlainNiboshi);
+        item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
+        room.addChild(item, 3, tag::food);
+    }
+    // The cat keeps walking between two points.
+    room.touchPos = {320, 700};
+    for (int i = 0; i < 50; ++i) b.runtime->frame();
+    std::size_t frames = 0;
+    const std::size_t before = bench::allocations();
+    for (auto _ : state) {
+        room.idleTimer = 0;   // as if the player were there: no idling
+        if (++frames % 100 == 0) room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
+        b.runtime->frame();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    state.counters["children"] = static_cast<double>(room.getChildren().size());
+}
+BENCHMARK(BM_RoomFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000);

@@ -1,0 +1,137 @@
+#include "engine/sdl/font_library.h"
+
+#include <filesystem>
+
+#include <fontconfig/fontconfig.h>
+
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine::sdl {
+namespace {
+
+// Libraries alive; the last one hands fontconfig's caches back.
+int fontconfigUsers = 0;
+
+// Decodes one UTF-8 character at s[i] and advances i; U+FFFD on bad input.
+char32_t nextCodepoint(const std::string& s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+
+bool isFontFile(const std::filesystem::path& p) {
+    auto ext = p.extension().string();
+    for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+}  // namespace
+
+std::string familyOf(const std::string& name) {
+    std::filesystem::path p(name);
+    return isFontFile(p) ? p.stem().string() : p.filename().string();
+}
+
+FontFace matchJapaneseFace(const std::string& family) {
+    FontFace face;
+    FcPattern* pat = FcPatternCreate();
+    if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    const bool bold = family.find("Bold") != std::string::npos;
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
+    if (set) {
+        for (int i = 0; i < set->nfont && face.file.empty(); ++i) {
+            FcPattern* f = set->fonts[i];
+            FcCharSet* cs = nullptr;
+            FcChar8* file = nullptr;
+            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch) continue;
+            // Kana, a kanji, Latin and a digit: what the game's labels hold.
+            if (!FcCharSetHasChar(cs, 0x3042) || !FcCharSetHasChar(cs, 0x732B) || !FcCharSetHasChar(cs, 'A') ||
+                !FcCharSetHasChar(cs, '0'))
+                continue;
+            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
+            int index = 0;
+            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            face.file = reinterpret_cast<const char*>(file);
+            face.index = index;
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pat);
+    return face;
+}
+
+bool fontCovers(TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = nextCodepoint(text, i);
+        if (cp == '\n' || cp == '\r' || cp == '\t') continue;
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+    }
+    return true;
+}
+
+FontLibrary::FontLibrary() {
+    ++fontconfigUsers;
+    // TTF_Init is counted: every library balances its own call.
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) {
+        logError(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
+        return;
+    }
+    japanese_ = matchJapaneseFace("");
+    if (japanese_.file.empty())
+        logError("fonts: no installed font has Japanese glyphs (install fonts-noto-cjk); text will be missing");
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+    if (--fontconfigUsers == 0) FcFini();
+}
+
+FontFace FontLibrary::faceFor(const std::string& name) {
+    if (auto it = faces_.find(name); it != faces_.end()) return it->second;
+    FontFace face;
+    if (isFontFile(name)) {
+        if (auto path = director().fileUtils().fullPathFor(name)) face.file = *path;
+        else if (auto bare = director().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
+            face.file = *bare;
+    }
+    if (face.file.empty()) face = matchJapaneseFace(familyOf(name));
+    if (face.file.empty()) face = japanese_;
+    faces_[name] = face;
+    return face;
+}
+
+TTF_Font* FontLibrary::open(const FontFace& face, int px) {
+    if (face.file.empty() || !ttfReady_) return nullptr;
+    const auto key = std::make_pair(face, px);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    if (!font) logWarning("fonts: cannot open " + face.file + ": " + TTF_GetError());
+    open_[key] = font;
+    return font;
+}
+
+TTF_Font* FontLibrary::fontFor(const std::string& name, int px, const std::string& text) {
+    px = std::max(1, px);
+    TTF_Font* font = open(faceFor(name), px);
+    if (font && fontCovers(font, text)) return font;
+    TTF_Font* fallback = open(japanese_, px);
+    return fallback ? fallback : font;
+}
+
+}  // namespace engine::sdl

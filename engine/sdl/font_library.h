@@ -1,0 +1,48 @@
+#pragma once
+// Fonts by the names the game asks for. A font file shipped under the asset
+// root is used as it is; every other name goes through fontconfig to an
+// installed face that has Japanese glyphs. Text a face cannot show falls
+// back to that Japanese face, so labels never show boxes.
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <SDL_ttf.h>
+
+namespace engine::sdl {
+
+struct FontFace {
+    std::string file;
+    int index = 0;
+    bool operator<(const FontFace& o) const { return std::tie(file, index) < std::tie(o.file, o.index); }
+    bool operator==(const FontFace& o) const = default;
+};
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The face a font name maps to; empty file when nothing is installed.
+    FontFace faceFor(const std::string& name);
+    // An open font of `px` pixels that can show all of `text`, or nullptr.
+    TTF_Font* fontFor(const std::string& name, int px, const std::string& text);
+
+private:
+    TTF_Font* open(const FontFace& face, int px);
+    std::map<std::string, FontFace> faces_;
+    std::map<std::pair<FontFace, int>, TTF_Font*> open_;
+    FontFace japanese_;
+    bool ttfReady_ = false;
+};
+
+// Family name of a requested font: "fonts/Marker Felt.ttf" -> "Marker Felt".
+std::string familyOf(const std::string& name);
+// Fontconfig's pick for a family that can show Japanese text.
+FontFace matchJapaneseFace(const std::string& family);
+// True when `font` has a glyph for every character of the UTF-8 `text`.
+bool fontCovers(TTF_Font* font, const std::string& text);
+
+}  // namespace engine::sdl

@@ -1,0 +1,77 @@
+#include "engine/sdl/front_events.h"
+
+namespace engine::sdl {
+
+std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
+    using K = FrontEvent::Kind;
+    std::vector<FrontEvent> out;
+    auto touch = [&](TouchPhase phase, Vec2 at) { out.push_back({K::Touch, phase, at}); };
+    auto cancelDrag = [&] {
+        if (!dragging_) return;
+        dragging_ = false;
+        touch(TouchPhase::Cancelled, last_);
+    };
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        // A press on the letterbox is no touch of the game.
+        if (e.button.button != SDL_BUTTON_LEFT || dragging_ || away_) break;
+        if (!viewport_.containsPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) break;
+        dragging_ = true;
+        last_ = viewport_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touch(TouchPhase::Began, last_);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!dragging_) break;
+        last_ = viewport_.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        touch(TouchPhase::Moved, last_);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !dragging_) break;
+        dragging_ = false;
+        last_ = viewport_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touch(TouchPhase::Ended, last_);
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back, {}, {}});
+        break;
+    case SDL_QUIT:
+        cancelDrag();
+        out.push_back({K::Quit, {}, {}});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            cancelDrag();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            cancelDrag();
+            if (!away_) {
+                away_ = true;
+                out.push_back({K::Background, {}, {}});
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (away_) {
+                away_ = false;
+                out.push_back({K::Foreground, {}, {}});
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            cancelDrag();
+            out.push_back({K::Quit, {}, {}});
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,91 @@
+#include "engine/sdl/picture_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "engine/log.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+Uint32 rgb(SDL_Surface* s, Color3B c) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, 255); }
+
+Color3B shade(Color3B c, float f) {
+    auto m = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f)); };
+    return {m(c.r), m(c.g), m(c.b)};
+}
+
+}  // namespace
+
+SDL_Surface* placeholderSurface(Size size, Color3B color, const std::string& label, TextCache& text) {
+    const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxSide);
+    const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxSide);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const int border = std::max(1, std::min({3, w / 8, h / 8}));
+    SDL_FillRect(s, nullptr, rgb(s, shade(color, 0.62f)));
+    SDL_Rect inner{border, border, w - 2 * border, h - 2 * border};
+    SDL_FillRect(s, &inner, rgb(s, color));
+
+    // Dark ink on light cards, light ink on dark ones.
+    const float luma = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    TextStyle style;
+    style.color = luma > 110 ? Color3B{70, 60, 60} : Color3B{250, 250, 250};
+    style.px = std::clamp(std::min(h / 3, 22), 6, 22);
+    while (style.px >= 6) {
+        SDL_Surface* t = text.renderSurface(label, style);
+        if (!t) break;
+        if (t->w <= w - 2 * border - 4 || style.px == 6) {
+            SDL_Rect at{(w - t->w) / 2, (h - t->h) / 2, t->w, t->h};
+            SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(t, nullptr, s, &at);
+            SDL_FreeSurface(t);
+            break;
+        }
+        SDL_FreeSurface(t);
+        style.px -= 2;
+    }
+    return s;
+}
+
+PictureCache::~PictureCache() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* PictureCache::get(const Texture& picture) {
+    // The same name can come back with another size or colour from another
+    // manifest (tests), so all of it is the key.
+    const std::string key = picture.name + '\x1f' + picture.path + '\x1f' + std::to_string(picture.size.width) + 'x' +
+                            std::to_string(picture.size.height) + '\x1f' + std::to_string(picture.placeholderColor.r) +
+                            ',' + std::to_string(picture.placeholderColor.g) + ',' +
+                            std::to_string(picture.placeholderColor.b);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* t = load(picture);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_[key] = t;
+    return t;
+}
+
+SDL_Texture* PictureCache::load(const Texture& picture) {
+    SDL_Surface* s = nullptr;
+    if (!picture.placeholder && !picture.path.empty()) {
+        s = IMG_Load(picture.path.c_str());
+        if (!s && warned_.insert(picture.path).second)
+            logWarning("picture: cannot load " + picture.path + " (" + IMG_GetError() + "); drawing a placeholder");
+    }
+    if (!s) s = makePlaceholder(picture);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+SDL_Surface* PictureCache::makePlaceholder(const Texture& picture) {
+    return placeholderSurface(picture.size, picture.placeholderColor, picture.name, text_);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,48 @@
+#pragma once
+// Music and effects through SDL2_mixer, on top of the recording engine. With
+// no audio device the calls are still recorded and nothing plays.
+#include <map>
+#include <set>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio.h"
+
+namespace engine::sdl {
+
+class SdlAudioEngine : public AudioEngine {
+public:
+    SdlAudioEngine();
+    ~SdlAudioEngine() override;
+    bool hasDevice() const { return open_; }
+    // Files that could not be played, each warned about once.
+    const std::set<std::string>& skippedFiles() const { return warned_; }
+
+protected:
+    void doPlayMusic(const std::string& file, bool loop) override;
+    void doStopMusic() override;
+    void doPauseMusic() override;
+    void doResumeMusic() override;
+    void doMusicVolume(float v) override;
+    void doEffectsVolume(float v) override;
+    void doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+
+private:
+    // Full path of a sound, or empty after one warning.
+    std::string locate(const std::string& file);
+    void skip(const std::string& file, const std::string& why);
+
+    bool open_ = false;
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::set<std::string> warned_;
+    float effectsVolume_ = 1;
+};
+
+// 0..1 to SDL_mixer's 0..128.
+int mixerVolume(float v);
+
+}  // namespace engine::sdl

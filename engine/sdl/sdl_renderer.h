@@ -1,0 +1,59 @@
+#pragma once
+// The engine's renderer on SDL2: into a window, or off-screen into a
+// software surface that needs no display at all.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/renderer.h"
+#include "engine/sdl/scene_painter.h"
+#include "engine/sdl/viewport.h"
+
+namespace engine::sdl {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws into `window`; nullptr (with a logged reason) when SDL can't.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+    // Draws into a surface of the GLView's frame size.
+    static std::unique_ptr<SdlRenderer> offscreen();
+    ~SdlRenderer() override;
+
+    // Off: render() only remembers the scene, which is drawn when a picture
+    // is asked for. Headless runs use this so scripts stay fast.
+    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    void render(Scene* scene) override;
+    void present() override;
+    bool writePng(const std::string& path, std::string& error) override;
+
+    // Draws `scene` now, whatever the per-frame setting.
+    void draw(Scene* scene);
+    // The design area of the last drawing, at frame resolution.
+    SurfacePtr captureDesignArea(std::string& error);
+    // The whole off-screen frame, letterbox included; nullptr for a window.
+    SDL_Surface* frameSurface() const { return surface_; }
+    const Viewport& viewport() const { return viewport_; }
+    std::size_t cachedTexts() const { return painter_ ? painter_->cachedTexts() : 0; }
+
+private:
+    SdlRenderer() = default;
+    bool prepareOffscreen(Size frame);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<ScenePainter> painter_;
+    Viewport viewport_;
+    std::weak_ptr<Node> lastScene_;
+    bool drawEachFrame_ = true;
+    bool drawn_ = false;
+    bool imageReady_ = false;
+};
+
+}  // namespace engine::sdl

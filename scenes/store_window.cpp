@@ -1,0 +1,209 @@
+#include "scenes/store_window.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "platform/ad_network.h"
+#include "platform/deployment.h"
+#include "room/game_layer.h"
+
+using engine::director;
+
+namespace {
+
+namespace storeTag {
+inline constexpr int background = 1;
+inline constexpr int bannerPlate = 2;
+inline constexpr int recommendAd = 3;
+inline constexpr int buyButton = 200;
+inline constexpr int credits = 300;   // the credits background and its close button
+inline constexpr int creditsText = 301;
+}  // namespace storeTag
+
+std::string creditsText() {
+    const auto& d = platform::deployment();
+    return "GameDesign：" + d.creditDesigner + "\n\n\n" + "SE：" + d.creditSoundEffects + "\n\n\n" + "BGM：" +
+           d.creditMusic + "\n\n\n\n\n" + "Published by：Quillmoss";
+}
+
+}  // namespace
+
+engine::Ptr<engine::Scene> StoreWindow::createScene() { return createSceneWith<StoreWindow>(); }
+
+engine::Ptr<StoreWindow> StoreWindow::create() { return createLayer<StoreWindow>(); }
+
+bool StoreWindow::init() {
+    preload();
+    auto& store = director().settings();
+    shortScreen = store.getInteger(keys::screenClass);
+    // No niboshi tick runs here: the next room credits the time from this.
+    store.setInteger(keys::saveTime, static_cast<int>(director().clock().now()));
+    store.flush();
+    return true;
+}
+
+void StoreWindow::onEnter() {
+    Layer::onEnter();
+    createBackground();
+    showBuyNekokanButton();
+    showReturnButton();
+    showCreditButton();
+    auto& audio = director().audio();
+    audio.setEffectsVolume(0.2f);
+    audio.setBackgroundMusicVolume(0.1f);
+    audio.playBackgroundMusic("minato.mp3", true);
+    showRecommendAd();
+    showAds();
+}
+
+void StoreWindow::createBackground() {
+    const engine::Size size = director().getVisibleSize();
+    if (auto bg = engine::Sprite::create(shortScreen ? "store_bg4s_half.png" : "store_bg.png")) {
+        bg->setScale(shortScreen ? 2.0f : 1.0f);
+        bg->setAnchorPoint({0, 0.5f});
+        bg->setPosition(0, size.height / 2);
+        addChild(bg, 1, storeTag::background);
+    }
+    if (auto plate = engine::Sprite::create(shortScreen ? "dummyBanner.png" : "dummyBanner@2x.png")) {
+        plate->setScale(shortScreen ? 2.0f : 1.0f);
+        plate->setAnchorPoint({0, 1});
+        plate->setPosition(0, size.height);
+        addChild(plate, 2, storeTag::bannerPlate);
+    }
+}
+
+void StoreWindow::showBuyNekokanButton() {
+    auto button = engine::Button::create("buyKanbanButton.png");
+    if (!button) return;
+    button->setPosition(345, shortScreen ? 380 : 538);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapBuyNekokanButton(s, t);
+    });
+    addChild(button, 4, storeTag::buyButton);
+}
+
+void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
+    director().audio().playEffect("door_bell.mp3", false, 1.0f, 0.0f, 1.0f);
+    // What is bought there reaches the next room through the wallet's count.
+    platform::AdNetwork::openPurchaseView();
+}
+
+void StoreWindow::showReturnButton() {
+    auto button = engine::Button::create("returnBackButton.png");
+    if (!button) return;
+    button->setAnchorPoint({0, 0.5f});
+    if (shortScreen) button->setPosition(480, 50);
+    else button->setPosition(450, 100);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapReturnButton(s, t);
+    });
+    addChild(button, 5);
+}
+
+void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
+    director().audio().stopBackgroundMusic();
+    hideAds2();
+    director().replaceScene(GameLayer::createScene(), engine::Transition::slideInRight(0.8));
+}
+
+void StoreWindow::showCreditButton() {
+    auto button = engine::Button::create("creditButton.png");
+    if (!button) return;
+    button->setPosition(200, shortScreen ? 380 : 538);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapCreditButton(s, t);
+    });
+    addChild(button, 4);
+}
+
+void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
+    // One panel at a time: a second set would outlive the close button.
+    if (getChildByTag(storeTag::creditsText)) return;
+    const engine::Size size = director().getVisibleSize();
+    if (auto bg = engine::Sprite::create("creditbg.png")) {
+        bg->setScale(2);
+        bg->setAnchorPoint({0.5f, 0.5f});
+        bg->setPosition(size.width / 2, shortScreen ? 515 : size.height / 2);
+        addChild(bg, 8, storeTag::credits);
+    }
+    showCreditDammyButton();
+    auto text = engine::Label::createWithSystemFont(creditsText(), "Arial Hebrew Light", 22);
+    text->setColor({0, 0, 0});
+    text->setAnchorPoint({0.5f, 0.5f});
+    text->setPosition(size.width / 2, shortScreen ? 485 : 525);
+    addChild(text, 9, storeTag::creditsText);
+}
+
+void StoreWindow::showCreditDammyButton() {
+    auto button = engine::Button::create("creditDammy.png");
+    if (!button) return;
+    const engine::Size size = director().getVisibleSize();
+    button->setPosition(size.width / 2, shortScreen ? 515 : size.height / 2);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapCreditReturn(s, t);
+    });
+    addChild(button, 10, storeTag::credits);
+}
+
+void StoreWindow::onTapCreditReturn(Node*, TouchEventType) {
+    // The background and the close button share their tag.
+    removeChildByTag(storeTag::credits);
+    removeChildByTag(storeTag::credits);
+    removeChildByTag(storeTag::creditsText);
+}
+
+void StoreWindow::showAds() {
+    platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin();
+    if (!ads) return;
+    ads->setDebugMode(true);
+    if (ads->isAdTypeSupported(platform::kAdBanner, 1)) ads->showAds(platform::kAdBanner, 1, -1.0f, -1.0f);
+}
+
+void StoreWindow::showAdsInter() {
+    platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin();
+    if (!ads) return;
+    ads->setDebugMode(true);
+    if (ads->isAdTypeSupported(platform::kAdInterstitial, 2)) ads->showAds(platform::kAdInterstitial, 2, -1.0f, -1.0f);
+}
+
+void StoreWindow::hideAds2() {
+    if (platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin()) ads->hideAds(platform::kAdBanner, 1);
+}
+
+void StoreWindow::preload() {
+    if (platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin())
+        ads->preloadAds(platform::kAdInterstitial, 2);
+}
+
+void StoreWindow::showRecommendAd() {
+    const float r = engine::randomDraw();
+    if (r <= 0.5f) return;
+    if (getChildByTag(storeTag::recommendAd)) return;
+    auto button = engine::Button::create("recommendNekoButton.png");
+    if (!button) return;
+    button->setScale(1);
+    if (shortScreen) button->setPosition(250, 80);
+    else button->setPosition(550, 210);
+    button->addTouchEventListener([this](Node* s, TouchEventType t) {
+        if (t == TouchEventType::Ended) onTapAd(s, t);
+    });
+    addChild(button, 6, storeTag::recommendAd);
+}
+
+void StoreWindow::onTapAd(Node*, TouchEventType) {
+    const float r = engine::randomDraw();
+    if (r > 0.4f) showAdsInter();
+    else platform::AdNetwork::callCutin();
+    director().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
+    deleteRecommendAd();
+}
+
+void StoreWindow::deleteRecommendAd() { removeChildByTag(storeTag::recommendAd); }
+
+void StoreWindow::onAdsResult(int, const std::string&) {}
+
+void StoreWindow::dumpState(nlohmann::json& out) const { out["shortScreen"] = shortScreen; }

@@ -1,0 +1,70 @@
+#pragma once
+// A clean engine with a small manifest and an off-screen renderer, for
+// drawing node trees in tests.
+#ifdef MOFUTAMA_HAVE_SDL
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "engine/sdl/sdl_renderer.h"
+
+class PainterFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() /
+                ("mofutama-painter-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        std::ofstream(root_ / "manifest.json") << R"({
+          "images": {
+            "red.png":   {"w": 100, "h": 60, "color": "#ff0000"},
+            "blue.png":  {"w": 100, "h": 60, "color": "#0000ff"},
+            "white.png": {"w": 100, "h": 60, "color": "#ffffff"},
+            "bar.png":   {"w": 200, "h": 40, "color": "#00ff00"}
+          },
+          "armatures": {"cat": {"w": 110, "h": 110, "color": "#ffffff"}}
+        })";
+        setFrame({640, 1136}, {640, 1136});
+        auto& d = engine::director();
+        d.fileUtils().setAssetRoot(root_.string());
+        ASSERT_TRUE(d.textureCache().loadManifest((root_ / "manifest.json").string()));
+        renderer_ = engine::sdl::SdlRenderer::offscreen();
+        ASSERT_TRUE(renderer_);
+    }
+
+    void TearDown() override {
+        renderer_.reset();
+        engine::director().reset();
+        engine::director().setOpenGLView(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    void setFrame(engine::Size frame, engine::Size design) {
+        auto& d = engine::director();
+        d.reset();
+        auto view = std::make_shared<engine::GLView>();
+        view->frameSize = frame;
+        view->designSize = design;
+        d.setOpenGLView(view);
+    }
+
+    // Draws the scene and returns its design area.
+    engine::sdl::SurfacePtr shoot(engine::Scene* scene) {
+        renderer_->draw(scene);
+        std::string error;
+        auto s = renderer_->captureDesignArea(error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer_;
+};
+#endif

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#ifdef MOFUTAMA_HAVE_SDL
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_audio.h"
+
+namespace {
+
+// A short mono 16-bit WAV of silence.
+void writeWav(const std::filesystem::path& p) {
+    const std::uint32_t rate = 22050, samples = 2205, bytes = samples * 2;
+    std::ofstream o(p, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    o << "RIFF";
+    u32(36 + bytes);
+    o << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    o << "data";
+    u32(bytes);
+    const std::vector<char> silence(bytes, 0);
+    o.write(silence.data(), bytes);
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("mofutama-audio-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "sound");
+        writeWav(root_ / "sound" / "eat.wav");
+        engine::director().reset();
+        engine::director().fileUtils().setAssetRoot(root_.string());
+        engine::director().fileUtils().addSearchPath("sound");
+        engine::setLogSink([this](engine::LogLevel, const std::string& m) { lines_.push_back(m); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::director().reset();
+        std::filesystem::remove_all(root_);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    int linesWith(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines_) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    std::filesystem::path root_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+TEST_F(SdlAudioTest, MissingSoundsAreSkippedWithOneWarningEach) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudioEngine audio;
+    ASSERT_TRUE(audio.hasDevice()) << "the dummy driver plays into nothing";
+    for (int i = 0; i < 3; ++i) {
+        audio.playEffect("eat.wav");
+        audio.playEffect("gone.mp3");
+        audio.playBackgroundMusic("bgm_gone.mp3", true);
+    }
+    EXPECT_EQ(linesWith("gone.mp3"), 2) << "one line for each missing file";
+    EXPECT_EQ(linesWith("eat.wav"), 0);
+    EXPECT_EQ(audio.skippedFiles(), (std::set<std::string>{"gone.mp3", "bgm_gone.mp3"}));
+    EXPECT_EQ(audio.calls().size(), 9u) << "every call is still recorded";
+}
+
+TEST_F(SdlAudioTest, WithoutAnAudioDeviceSoundIsOffWithOneLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::sdl::SdlAudioEngine audio;
+    EXPECT_FALSE(audio.hasDevice());
+    audio.playBackgroundMusic("bgm.mp3", true);
+    audio.pauseBackgroundMusic();
+    audio.playEffect("eat.wav");
+    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(linesWith("sound is off"), 1);
+    EXPECT_EQ(audio.calls().size(), 3u);
+}
+
+TEST(MixerVolumeTest, ScalesAndClamps) {
+    EXPECT_EQ(engine::sdl::mixerVolume(0), 0);
+    EXPECT_EQ(engine::sdl::mixerVolume(0.5f), 64);
+    EXPECT_EQ(engine::sdl::mixerVolume(1), 128);
+    EXPECT_EQ(engine::sdl::mixerVolume(3), 128);
+    EXPECT_EQ(engine::sdl::mixerVolume(-1), 0);
+}
+
+#else
+TEST(SdlAudioTest, NeedsTheSdlBackend) { GTEST_SKIP() << "the SDL2 backend is not built"; }
+#endif

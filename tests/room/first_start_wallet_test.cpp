@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "fresh_room.h"
+
+using engine::director;
+
+namespace {
+
+// A wallet that never takes a write, as when the 30 cans don't arrive.
+class HostDroppingWrites : public engine::Host {
+public:
+    explicit HostDroppingWrites(engine::Host& inner) : inner_(inner) {}
+    std::optional<engine::HostValue> callStatic(const std::string& method, const std::string& signature,
+                                                const std::vector<engine::HostValue>& args) override {
+        if (method == "setItemCount" || method == "addItemCount") return engine::HostValue{};
+        return inner_.callStatic(method, signature, args);
+    }
+
+private:
+    engine::Host& inner_;
+};
+
+}  // namespace
+
+TEST_F(FreshRoomTest, FirstStartWhoseWalletStaysEmptyIsAFirstStartAgain) {
+    HostDroppingWrites host(runtime->host());
+    director().setHost(&host);
+    GameLayer& first = enterRoom();
+    EXPECT_EQ(first.nekokanNum, 0);
+    // Written without a flush; the room's tick makes it durable.
+    run(0.3);
+    EXPECT_EQ(director().settings().getInteger(keys::firstBoot), 0);
+
+    director().settings().setInteger(keys::niboshi, 3);
+    director().setHost(&runtime->host());
+    GameLayer& second = enterRoom();
+    EXPECT_EQ(second.niboshiNum, 100);
+    EXPECT_EQ(second.nekokanNum, 30);
+    EXPECT_EQ(director().settings().getInteger(keys::firstBoot), 1);
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "room/tags.h"
+#include "fresh_room.h"
+
+using engine::director;
+
+TEST_F(FreshRoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
+    struct Case {
+        const char* what;
+        int playState;
+        bool foodLying;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"countdown", 0, false, false}, {"transformation", 3, false, false}, {"diary", 5, false, false},
+        {"ending", 6, false, false},    {"dialog", 8, false, false},         {"a niboshi lying", 1, true, false},
+        {"play, floor clear", 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameLayer& r = enterRoom();
+        auto* button = dynamic_cast<engine::Button*>(r.getChildByTag(tag::buyNekokanButton));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->imageName(), "buynekokanButton.png");
+        EXPECT_EQ(button->getLocalZOrder(), 18);
+        r.playState = c.playState;
+        if (c.foodLying) {
+            auto food = engine::Node::create();
+            r.addChild(food, 3, tag::food);
+        }
+        r.stopPlayLoops();   // keep the state the case set
+        director().touch(engine::TouchPhase::Began, {550, 80});
+        director().touch(engine::TouchPhase::Ended, {550, 80});
+        const engine::Transition* t = director().currentTransition();
+        ASSERT_EQ(t != nullptr, c.opens);
+        if (t) {
+            EXPECT_EQ(t->kind, engine::Transition::Kind::Replace);   // no transition
+        }
+        frames(1);
+        auto* screen = dynamic_cast<SceneState*>(director().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->sceneName(), c.opens ? "StoreWindow" : "GameLayer");
+    }
+}

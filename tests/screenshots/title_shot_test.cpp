@@ -1,0 +1,106 @@
+// The real game, headless, photographed by its own driver: what a player
+// would see of the title in both screen classes. The room gets the same
+// checks (bottom buttons, the tip's glyphs) once it is built.
+#include <gtest/gtest.h>
+
+#ifdef MOFUTAMA_HAVE_SDL
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/sdl/pixel_probe.h"
+
+namespace fs = std::filesystem;
+using pixel_probe::Rgb;
+
+namespace {
+
+constexpr Rgb kTitleBackground{0xfb, 0xe9, 0xd7};   // the manifest's colour of "start00.png"
+constexpr Rgb kButton{0xc8, 0xe6, 0xd4};
+
+struct Shot {
+    SDL_Surface* image = nullptr;
+    nlohmann::json state;
+    ~Shot() { SDL_FreeSurface(image); }
+};
+
+// Runs the game with `frameSize` ("" for the default) to `seconds` into the
+// title and takes a screenshot and a state dump.
+void takeTitleShot(const std::string& frameSize, double seconds, Shot& out) {
+    const fs::path dir = fs::temp_directory_path() / ("mofutama-shot-" + std::to_string(::getpid()) + "-" +
+                                                      (frameSize.empty() ? "default" : frameSize));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path png = dir / "title.png", dump = dir / "state.json", script = dir / "script.txt";
+    std::ofstream(script) << "wait " << seconds << "\nshot " << png.string() << "\ndump " << dump.string() << "\n";
+    std::string cmd = std::string("\"") + MOFUTAMA_BINARY + "\" --headless --data-dir \"" + (dir / "data").string() +
+                      "\" --now 1700000000 --script \"" + script.string() + "\"";
+    if (!frameSize.empty()) cmd += " --frame-size " + frameSize;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    out.image = IMG_Load(png.string().c_str());
+    ASSERT_TRUE(out.image) << IMG_GetError();
+    std::ifstream in(dump);
+    out.state = nlohmann::json::parse(in);
+    fs::remove_all(dir);
+}
+
+const nlohmann::json* nodeWithImage(const nlohmann::json& state, const std::string& image) {
+    for (const auto& n : state["nodes"])
+        if (n.value("image", "") == image) return &n;
+    return nullptr;
+}
+
+struct ScreenClass {
+    const char* frameSize;
+    int designHeight;
+    float startY, howtoplayY;
+};
+constexpr ScreenClass kScreens[] = {{"640x960", 960, 210, 120}, {"", 1136, 222, 102}};
+
+}  // namespace
+
+TEST(TitleShotTest, BackgroundCoversTheWholeDesignArea) {
+    for (const ScreenClass& sc : kScreens) {
+        Shot shot;
+        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, 0.5, shot));
+        SCOPED_TRACE(sc.designHeight);
+        ASSERT_EQ(shot.image->w, 640);
+        ASSERT_EQ(shot.image->h, sc.designHeight);
+        int uncovered = 0;
+        for (int y = 0; y < shot.image->h; y += 4)
+            for (int x = 0; x < shot.image->w; x += 4)
+                uncovered += pixel_probe::luma(pixel_probe::at(shot.image, x, y)) < 10;
+        EXPECT_EQ(uncovered, 0) << "frame colour shows through";
+        for (auto [x, y] : {std::pair{20, 20}, {620, 20}, {20, sc.designHeight - 20}, {620, sc.designHeight - 20}})
+            EXPECT_TRUE(pixel_probe::near(pixel_probe::at(shot.image, x, y), kTitleBackground)) << x << "," << y;
+    }
+}
+
+TEST(TitleShotTest, ButtonsStandWhereTheTitlePutsThem) {
+    for (const ScreenClass& sc : kScreens) {
+        Shot shot;
+        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, 0.5, shot));
+        SCOPED_TRACE(sc.designHeight);
+        const auto* start = nodeWithImage(shot.state, "startButton.png");
+        const auto* howto = nodeWithImage(shot.state, "htpButton.png");
+        if (!start || !howto) GTEST_SKIP() << "this build's title has no Start and How to play buttons yet";
+        for (auto [node, y] : {std::pair{start, sc.startY}, {howto, sc.howtoplayY}}) {
+            EXPECT_FLOAT_EQ((*node)["x"].get<float>(), 320);
+            EXPECT_FLOAT_EQ((*node)["y"].get<float>(), y);
+            // Left and right of the name written on the placeholder.
+            for (float dx : {-120.f, 120.f})
+                EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.image, 320 + dx, y + 30), kButton))
+                    << (*node)["image"] << " at y " << y;
+            EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.image, 320 + 170, y), kTitleBackground))
+                << "the button is no wider than its picture";
+        }
+    }
+}
+
+#else
+TEST(TitleShotTest, NeedsTheSdlBackend) { GTEST_SKIP() << "the SDL2 backend is not built"; }
+#endif
