@@ -97,6 +97,16 @@ const nlohmann::json* step(const nlohmann::json* at, const Segment& s) {
     return nullptr;
 }
 
+// A word in double quotes is a JSON string: file names and keys may carry
+// spaces that way.
+std::string unquote(const std::string& word) {
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+        auto j = nlohmann::json::parse(word, nullptr, false);
+        if (j.is_string()) return j.get<std::string>();
+    }
+    return word;
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
@@ -227,11 +237,74 @@ std::optional<engine::Vec2> Driver::nodeCentre(const std::string& selector, std:
     return std::nullopt;
 }
 
-DriverExit Driver::run(const std::vector<ScriptLine>& lines) {
-    for (const auto& line : lines) {
+DriverExit Driver::run(const std::vector<ScriptLine>& lines) { return runRange(lines, 0, lines.size()); }
+
+DriverExit Driver::runRange(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
         if (director().hasEnded()) break;
-        DriverExit r = execute(line);
-        if (r != DriverExit::Ok) return r;
+        const ScriptLine& line = lines[i];
+        if (line.words[0] == "end") return fail(line, "end without repeat");
+        if (line.words[0] != "repeat") {
+            DriverExit r = execute(line);
+            if (r != DriverExit::Ok) return r;
+            continue;
+        }
+        long long n = 0;
+        if (line.words.size() != 2 || !parseLong(line.words[1], n) || n < 0) return fail(line, "usage: repeat N");
+        std::size_t close = i + 1;
+        for (int depth = 1; close < end; ++close) {
+            const std::string& w = lines[close].words[0];
+            if (w == "repeat") ++depth;
+            if (w == "end" && --depth == 0) break;
+        }
+        if (close >= end) return fail(line, "repeat without end");
+        for (long long k = 0; k < n && !director().hasEnded(); ++k) {
+            DriverExit r = runRange(lines, i + 1, close);
+            if (r != DriverExit::Ok) return r;
+        }
+        i = close;
+    }
+    return DriverExit::Ok;
+}
+
+DriverExit Driver::expectSum(const ScriptLine& line) {
+    // expect-sum TERM [+|- TERM]... = TERM [+|- TERM]...; a TERM is a number,
+    // a PATH (number or bool) or count:PATH (how many elements match).
+    const auto state = dumpState(runtime_);
+    const auto& w = line.words;
+    double side[2] = {0, 0};
+    int at = 0;
+    double sign = 1;
+    bool wantTerm = true;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const std::string& t = w[i];
+        if (!wantTerm) {
+            if (t == "+" || t == "-") sign = t == "+" ? 1 : -1;
+            else if (t == "=" && at == 0) { at = 1; sign = 1; }
+            else return fail(line, "expect-sum: '+', '-' or '=' expected at '" + t + "'");
+            wantTerm = true;
+            continue;
+        }
+        double v = 0;
+        if (t.rfind("count:", 0) == 0) {
+            auto all = resolveAll(state, t.substr(6));
+            v = all && all->is_array() ? static_cast<double>(all->size()) : 0;
+        } else if (!parseNumber(t, v)) {
+            auto got = resolvePath(state, t);
+            if (!got || !(got->is_number() || got->is_boolean()))
+                return fail(line, "expect-sum: " + t + " is not a number");
+            v = got->is_boolean() ? (got->get<bool>() ? 1 : 0) : got->get<double>();
+        }
+        side[at] += sign * v;
+        wantTerm = false;
+    }
+    if (at != 1 || wantTerm) return fail(line, "usage: expect-sum TERM [+|- TERM]... = TERM [+|- TERM]...");
+    if (std::abs(side[0] - side[1]) > 1e-3) {
+        std::string text;
+        for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+        error_ = "expect failed (" + script_ + ":" + std::to_string(line.number) + "): " + text + ": " +
+                 std::to_string(side[0]) + " != " + std::to_string(side[1]);
+        return DriverExit::ExpectFailed;
     }
     return DriverExit::Ok;
 }
@@ -267,10 +340,20 @@ DriverExit Driver::execute(const ScriptLine& line) {
     } else if (cmd == "tap-node") {
         if (!need(1)) return fail(line, "usage: tap-node TAG|image=NAME");
         std::string err;
-        auto c = nodeCentre(w[1], err);
+        auto c = nodeCentre(unquote(w[1]), err);
         if (!c) return fail(line, err);
         d.touch(engine::TouchPhase::Began, *c);
         d.touch(engine::TouchPhase::Ended, *c);
+    } else if (cmd == "tap-node-if") {
+        // As tap-node, but a missing node is no error: nothing is tapped.
+        if (!need(1)) return fail(line, "usage: tap-node-if TAG|image=NAME");
+        std::string err;
+        if (auto c = nodeCentre(w[1], err)) {
+            d.touch(engine::TouchPhase::Began, *c);
+            d.touch(engine::TouchPhase::Ended, *c);
+        }
+    } else if (cmd == "expect-sum") {
+        return expectSum(line);
     } else if (cmd == "back") {
         if (!need(0)) return fail(line, "usage: back");
         d.keyReleased(engine::KeyCode::Back);
@@ -305,7 +388,7 @@ DriverExit Driver::execute(const ScriptLine& line) {
     } else if (cmd == "store") {
         long long v;
         if (!need(2) || !parseLong(w[2], v)) return fail(line, "usage: store KEY VALUE (an integer)");
-        d.settings().setInteger64(w[1], v);
+        d.settings().setInteger64(unquote(w[1]), v);
         d.settings().flush();
     } else if (cmd == "wallet") {
         long long v;
@@ -317,16 +400,17 @@ DriverExit Driver::execute(const ScriptLine& line) {
         runtime_.host().sandboxPurchase("nekokan_appc", static_cast<int>(v));
     } else if (cmd == "dump") {
         if (!need(1)) return fail(line, "usage: dump FILE");
-        std::ofstream out(w[1]);
+        const std::string file = unquote(w[1]);
+        std::ofstream out(file);
         out << dumpState(runtime_).dump(2) << "\n";
-        if (!out) return fail(line, "cannot write " + w[1]);
+        if (!out) return fail(line, "cannot write " + file);
     } else if (cmd == "shot") {
         if (!need(1)) return fail(line, "usage: shot FILE");
         auto* r = d.renderer();
         if (!r) return fail(line, "shot: no renderer in this build (the SDL2 backend is not built)");
         if (auto* s = d.getRunningScene()) r->render(s);
         std::string err;
-        if (!r->writePng(w[1], err)) return fail(line, "shot: " + err);
+        if (!r->writePng(unquote(w[1]), err)) return fail(line, "shot: " + err);
     } else if (cmd == "expect" || cmd == "expect-count" || cmd == "expect-missing") {
         const auto state = dumpState(runtime_);
         if (cmd == "expect-missing") {

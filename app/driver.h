@@ -45,6 +45,9 @@ public:
 
 private:
     DriverExit execute(const ScriptLine& line);
+    // Lines [begin, end), with "repeat N" ... "end" blocks unrolled.
+    DriverExit runRange(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end);
+    DriverExit expectSum(const ScriptLine& line);
     DriverExit fail(const ScriptLine& line, const std::string& message);
     void frames(long n);
     std::optional<engine::Vec2> nodeCentre(const std::string& selector, std::string& error);

@@ -47,6 +47,7 @@ void GameLayer::itemCreator() {
             item->setPosition(touchPos);
             addChild(item, 3, tag::food);
             ++amariNiboshi;
+            ++niboshiPutOut;
             store.setInteger(keys::amariNiboshi, amariNiboshi);
             store.flush();
         }
@@ -56,6 +57,7 @@ void GameLayer::itemCreator() {
         item->setPosition(touchPos);
         addChild(item, 3, tag::food);
         amariNekokan = 1;
+        ++nekokanPutOut;
         store.setInteger(keys::amariNekokan, 1);
         store.flush();
     }
@@ -92,11 +94,13 @@ void GameLayer::contactItemCat() {
             store.flush();
             gaugeStep(before, canMeal.gaugeStep);
             if (item->getItemType() == Items::Nekokan) {
+                ++nekokanEaten;
                 amariNekokan = 0;
                 store.setInteger(keys::amariNekokan, 0);
                 store.flush();
             } else {
                 // A lucky niboshi was counted as put out like any niboshi.
+                ++niboshiEaten;
                 --amariNiboshi;
                 store.setInteger(keys::amariNiboshi, amariNiboshi);
                 store.flush();
@@ -110,6 +114,7 @@ void GameLayer::contactItemCat() {
             store.setInteger(keys::henshinpow, henshinPow);
             gaugeStep(before, niboshiMeal.gaugeStep);
             --amariNiboshi;
+            ++niboshiEaten;
             store.setInteger(keys::amariNiboshi, amariNiboshi);
             store.flush();
             transform = henshinPow >= henshinFull && !isJyarashi && !isTashi;

@@ -265,4 +265,10 @@ public:
     bool everyCountAtLeast(int least) const;
     // Bar and text of one banner of room/data/banners.h (tables::BannerKind).
     void showBanner(int kind);
+
+    // --- food, supply and wallet (helpers) ---
+    // Running totals of this room's life, so the stock, the floor record and
+    // the wallet can be checked against what actually happened.
+    int niboshiPutOut = 0, niboshiEaten = 0, niboshiCredited = 0, niboshiHandedBack = 0;
+    int nekokanPutOut = 0, nekokanEaten = 0, nekokanHandedBack = 0, nekokanGiven = 0;
 };

@@ -57,4 +57,12 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["catChaseScheduled"] = isScheduled("catChase");
     j["paramBonusScheduled"] = isScheduled("paramBonus");
     j["updateScheduled"] = isUpdateScheduled();
+    j["niboshiPutOut"] = niboshiPutOut;
+    j["niboshiEaten"] = niboshiEaten;
+    j["niboshiCredited"] = niboshiCredited;
+    j["niboshiHandedBack"] = niboshiHandedBack;
+    j["nekokanPutOut"] = nekokanPutOut;
+    j["nekokanEaten"] = nekokanEaten;
+    j["nekokanHandedBack"] = nekokanHandedBack;
+    j["nekokanGiven"] = nekokanGiven;
 }

@@ -80,6 +80,7 @@ void GameLayer::kaifukuNiboshi() {
     // A stock above the cap (food handed back) is left as it is.
     if (niboshiNum < tickCap(zukanAll, medalAll, level)) {
         ++niboshiNum;
+        ++niboshiCredited;
         store.setInteger(keys::niboshi, niboshiNum);
         store.flush();
     }
@@ -92,12 +93,14 @@ void GameLayer::oitaNiboshiKaifuku() {
     if (amariNiboshi != 0) {
         // Handed back whole: no cap applies.
         niboshiNum += amariNiboshi;
+        niboshiHandedBack += amariNiboshi;
         amariNiboshi = 0;
         store.setInteger(keys::amariNiboshi, 0);
     }
     if (amariNekokan != 0) {
         platform::AdNetwork::addItemCount(keys::nekokanItem, 1);
         nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        ++nekokanHandedBack;
         amariNekokan = 0;
         store.setInteger(keys::amariNekokan, 0);
     }

@@ -9,6 +9,7 @@ using platform::AdNetwork::getItemCount;
 
 void GameLayer::nekokanIncrease() {
     platform::AdNetwork::addItemCount(keys::nekokanItem, 10);
+    nekokanGiven += 10;
     nekokanNum = getItemCount(keys::nekokanItem);
 }
 

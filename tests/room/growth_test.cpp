@@ -72,7 +72,8 @@ TEST_F(OwnDirRoomTest, LevelCheckRows) {
         {0, 99, 0, 0, 0, 99, "bg04.png", "99/100", false, false, false, 1},
         {1, 200, 1, 2, 2, 0, "bg03.png", "0/200", true, false, false, 1},
         {1, 199, 1, 1, 1, 199, "bg04.png", "199/200", false, false, false, 1},
-        {2, 200, 2, 3, 3, 0, "bg07.png", "0/300", true, false, false, 1},
+        // The level-3 invitation to share puts the room in the dialog state.
+        {2, 200, 2, 3, 3, 0, "bg07.png", "0/300", true, false, false, 8},
         {3, 299, 3, 3, 3, 299, "bg04.png", "299/300", false, false, false, 1},
         {3, 300, 3, 4, 4, 0, "bg06.png", "0/300", true, false, false, 1},
         {4, 300, 4, 5, 4, 0, "bg04.png", "0/300", true, false, true, 6},

@@ -95,7 +95,7 @@ TEST_F(OwnDirRoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
     room.removeChildByTag(tag::cat);   // as the transformation does
     auto spin = engine::Sprite::create("catKaiten.png");
     room.addChild(spin, 5, tag::cat);
-    if (auto buy = engine::Button::create("retryarrow.png")) room.addChild(buy, 9, tag::buyNekokanButton);
+    ASSERT_NE(room.getChildByTag(tag::buyNekokanButton), nullptr);   // built at entry
     play(room, &GameLayer::catMaru, 0.5f);
     EXPECT_FALSE(room.isChild(spin.get()));
     EXPECT_EQ(room.getChildByTag(tag::buyNekokanButton), nullptr);
