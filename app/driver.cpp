@@ -241,7 +241,11 @@ DriverExit Driver::run(const std::vector<ScriptLine>& lines) { return runRange(l
 
 DriverExit Driver::runRange(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-        if (director().hasEnded()) break;
+        if (director().hasEnded()) {
+            if (!runAll) break;
+            error_ = script_ + ":" + std::to_string(lines[i].number) + ": the app ended before this line";
+            return DriverExit::ExpectFailed;
+        }
         const ScriptLine& line = lines[i];
         if (line.words[0] == "end") return fail(line, "end without repeat");
         if (line.words[0] != "repeat") {

@@ -40,6 +40,9 @@ public:
     // Runs every line; stops early when the app ends (the rest is skipped).
     DriverExit run(const std::vector<ScriptLine>& lines);
     const std::string& errorMessage() const { return error_; }
+    // When set, the app ending before the last line fails the run (exit 1)
+    // instead of skipping the rest.
+    bool runAll = false;
     // Runs before each frame (autoplay and the window front end hook in).
     std::function<void()> beforeFrame;
 

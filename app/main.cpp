@@ -17,7 +17,7 @@ namespace {
 
 const char* kUsage =
     "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
-    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--verbose]\n";
+    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     RuntimeOptions options;
     options.dataDir = defaultDataDir();
     options.assetsDir = defaultAssetsDir(argv[0]);
-    bool headless = false;
+    bool headless = false, runAll = false;
     std::string script, dumpFile;
 
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
         long long n;
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--run-all") {
+            runAll = true;
         } else if (a == "--verbose") {
             engine::setVerboseLog(true);
         } else if (a == "--data-dir" || a == "--script" || a == "--dump" || a == "--assets" || a == "--config") {
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     attachOffscreenRenderer();
     runtime.launch();
     Driver driver(runtime, scriptName);
+    driver.runAll = runAll;
     const DriverExit result = driver.run(lines);
     if (result != DriverExit::Ok) std::fprintf(stderr, "%s\n", driver.errorMessage().c_str());
     runtime.shutdown();

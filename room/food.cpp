@@ -67,11 +67,7 @@ void GameLayer::itemCreator() {
 void GameLayer::contactItemCat() {
     if (!catNode) return;
 
-    if (isJyarashi && !jyarashiCaught && jyarashiNode && touchReleased &&
-        catNode->getBoundingBox().intersectsRect(jyarashiNode->getBoundingBox())) {
-        jyarashiCaught = true;
-        catTashi();
-    }
+    jyarashiCatch();
 
     auto& store = director().settings();
     auto gaugeStep = [this](float before, float step) {

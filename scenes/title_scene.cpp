@@ -1,11 +1,21 @@
 #include "scenes/title_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/saved_keys.h"
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "room/game_layer.h"
+#include "scenes/howtoplay.h"
 
 using engine::director;
+
+namespace {
+
+constexpr double kFadeSeconds = 0.8;
+
+}  // namespace
 
 engine::Ptr<engine::Scene> TitleScene::createScene() { return createSceneWith<TitleScene>(); }
 
@@ -20,16 +30,14 @@ bool TitleScene::init() {
 void TitleScene::onEnter() {
     Layer::onEnter();
     createBackground();
-    if (auto start = engine::Button::create("startButton.png")) {
-        start->setPosition(320, shortScreen ? 210 : 222);
-        start->addTouchEventListener([](engine::Node*, engine::TouchEventType t) {
-            if (t != engine::TouchEventType::Ended) return;
-            director().audio().stopBackgroundMusic();
-            director().replaceScene(GameLayer::createScene(), engine::Transition::fade(0.8, engine::Color3B::white()));
-        });
-        addChild(start, 6);
-    }
+    showStartButton();
+    showHowtoplayButton();
+    showCaution();
+    // Every entry replays it, whatever the player has already seen.
+    openingStory();
 }
+
+void TitleScene::dumpState(nlohmann::json& out) const { out["shortScreen"] = shortScreen; }
 
 void TitleScene::createBackground() {
     auto bg = engine::Sprite::create("start00.png");
@@ -38,6 +46,51 @@ void TitleScene::createBackground() {
     bg->setAnchorPoint({0, 0.5f});
     bg->setPosition(0, director().getVisibleSize().height / 2);
     addChild(bg, 1, 1);
+}
+
+void TitleScene::showStartButton() {
+    auto button = engine::Button::create("startButton.png");
+    if (!button) return;
+    button->setPosition(320, shortScreen ? 210 : 222);
+    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapStart(s, t); });
+    addChild(button, 6);
+}
+
+void TitleScene::showHowtoplayButton() {
+    auto button = engine::Button::create("htpButton.png");
+    if (!button) return;
+    button->setPosition(320, shortScreen ? 120 : 102);
+    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapHowtoplay(s, t); });
+    addChild(button, 6);
+}
+
+void TitleScene::showCaution() {
+    auto caution = engine::Sprite::create("caution.png");
+    if (!caution) return;
+    const auto size = director().getVisibleSize();
+    caution->setScale(1.5f);
+    caution->setPosition(size.width / 2, size.height * 0.65f);
+    addChild(caution, 8);
+    caution->runAction(engine::Sequence::create({engine::FadeIn::create(0), engine::DelayTime::create(2.5),
+                                                 engine::FadeOut::create(0.5), engine::RemoveSelf::create()}));
+}
+
+void TitleScene::onTapStart(engine::Node*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended) sceneChanger();
+}
+
+void TitleScene::onTapHowtoplay(engine::Node*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended) scenechangehtp();
+}
+
+void TitleScene::sceneChanger() {
+    director().audio().stopBackgroundMusic();
+    director().replaceScene(GameLayer::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+}
+
+void TitleScene::scenechangehtp() {
+    director().audio().stopBackgroundMusic();
+    director().replaceScene(Howtoplay::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::onKeyReleased(engine::KeyCode key) {

@@ -1,0 +1,147 @@
+#include "scenes/howtoplay.h"
+
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "app/saved_keys.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "scenes/title_scene.h"
+
+using engine::director;
+
+namespace {
+
+constexpr int kPageCount = 4;
+
+struct PagePictures {
+    const char* tall;
+    const char* shortScreen;
+};
+
+constexpr std::array<PagePictures, kPageCount> kPages{{
+    {"htp0.png", "htp0_4s.png"},
+    {"htp1.png", "htp1_4s.png"},
+    {"htp2.png", "htp2_4s.png"},
+    {"htp3.png", "htp3_4s.png"},
+}};
+
+enum Tag { kTagPage = 1, kTagNext = 2, kTagBack = 3, kTagReturn = 4 };
+
+constexpr int kBannerType = platform::kAdBanner;
+constexpr int kBannerSlot = 1;
+constexpr double kFadeSeconds = 0.8;
+
+}  // namespace
+
+engine::Ptr<engine::Scene> Howtoplay::createScene() { return createSceneWith<Howtoplay>(); }
+
+bool Howtoplay::init() {
+    auto keyListener = engine::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
+    addListener(keyListener);
+    shortScreen = director().settings().getInteger(keys::screenClass);
+    return true;
+}
+
+void Howtoplay::onEnter() {
+    Layer::onEnter();
+    createBG();
+    showNextButton();
+    showBackButton();
+    showReturnButton();
+    showAds();
+}
+
+void Howtoplay::dumpState(nlohmann::json& out) const {
+    out["pageIndex"] = pageIndex;
+    out["shortScreen"] = shortScreen;
+}
+
+void Howtoplay::createBG() {
+    pageIndex = 0;
+    addPage();
+}
+
+// Earlier pages stay underneath: the newest one, added last, covers them.
+void Howtoplay::addPage() {
+    const auto& pictures = kPages[static_cast<std::size_t>(pageIndex)];
+    auto page = engine::Sprite::create(shortScreen ? pictures.shortScreen : pictures.tall);
+    if (!page) return;
+    page->setScale(1);
+    page->setAnchorPoint({0, 0.5f});
+    page->setPosition(0, director().getVisibleSize().height / 2);
+    addChild(page, 1, kTagPage);
+}
+
+void Howtoplay::showNextButton() {
+    auto button = engine::Button::create("arrowR_line.png");
+    if (!button) return;
+    button->setAnchorPoint({0, 0.5f});
+    button->setPosition(568, director().getVisibleSize().height / 2 - 100);
+    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapNext(s, t); });
+    addChild(button, 4, kTagNext);
+}
+
+void Howtoplay::showBackButton() {
+    auto button = engine::Button::create("arrowL_line.png");
+    if (!button) return;
+    button->setAnchorPoint({0, 0.5f});
+    button->setPosition(14, director().getVisibleSize().height / 2 - 100);
+    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapBack(s, t); });
+    addChild(button, 4, kTagBack);
+}
+
+void Howtoplay::showReturnButton() {
+    auto button = engine::Button::create("returnBackButton.png");
+    if (!button) return;
+    button->setAnchorPoint({0, 0.5f});
+    button->setPosition(470, 40);
+    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapReturn(s, t); });
+    addChild(button, 5, kTagReturn);
+}
+
+void Howtoplay::onTapNext(engine::Node*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    pageIndex = (pageIndex + 1) % kPageCount;
+    addPage();
+}
+
+void Howtoplay::onTapBack(engine::Node*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    pageIndex = (pageIndex + kPageCount - 1) % kPageCount;
+    addPage();
+}
+
+void Howtoplay::onTapReturn(engine::Node*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    hideAds2();
+    sceneChangetoTitle();
+}
+
+void Howtoplay::onKeyReleased(engine::KeyCode key) {
+    if (key != engine::KeyCode::Back) return;
+    hideAds2();
+    sceneChangetoTitle();
+}
+
+void Howtoplay::sceneChangetoTitle() {
+    director().replaceScene(TitleScene::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+}
+
+void Howtoplay::showAds() {
+    auto* ads = platform::pluginFramework().getAdsPlugin();
+    if (!ads) return;
+    ads->setDebugMode(true);
+    if (ads->isAdTypeSupported(kBannerType, kBannerSlot)) ads->showAds(kBannerType, kBannerSlot, -1.0f, -1.0f);
+}
+
+void Howtoplay::hideAds2() {
+    if (auto* ads = platform::pluginFramework().getAdsPlugin()) ads->hideAds(kBannerType, kBannerSlot);
+}
+
+void Howtoplay::onAdsResult(int code, const std::string& message) {
+    engine::logInfo("Howtoplay 広告の結果: " + std::to_string(code) + " " + message);
+}
