@@ -21,6 +21,8 @@ namespace {
 
 constexpr Rgb kTitleBackground{0xfb, 0xe9, 0xd7};   // the manifest's colour of "start00.png"
 constexpr Rgb kButton{0xc8, 0xe6, 0xd4};
+// The opening story covers the title until its picture comes back at 29.5 s.
+constexpr double kAfterTheStory = 30.0;
 
 struct Shot {
     SDL_Surface* image = nullptr;
@@ -66,7 +68,7 @@ constexpr ScreenClass kScreens[] = {{"640x960", 960, 210, 120}, {"", 1136, 222, 
 TEST(TitleShotTest, BackgroundCoversTheWholeDesignArea) {
     for (const ScreenClass& sc : kScreens) {
         Shot shot;
-        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, 0.5, shot));
+        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, kAfterTheStory, shot));
         SCOPED_TRACE(sc.designHeight);
         ASSERT_EQ(shot.image->w, 640);
         ASSERT_EQ(shot.image->h, sc.designHeight);
@@ -83,7 +85,7 @@ TEST(TitleShotTest, BackgroundCoversTheWholeDesignArea) {
 TEST(TitleShotTest, ButtonsStandWhereTheTitlePutsThem) {
     for (const ScreenClass& sc : kScreens) {
         Shot shot;
-        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, 0.5, shot));
+        ASSERT_NO_FATAL_FAILURE(takeTitleShot(sc.frameSize, kAfterTheStory, shot));
         SCOPED_TRACE(sc.designHeight);
         const auto* start = nodeWithImage(shot.state, "startButton.png");
         const auto* howto = nodeWithImage(shot.state, "htpButton.png");
