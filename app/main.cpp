@@ -124,7 +124,14 @@ int main(int argc, char** argv) {
             std::printf("autoplay: playing on a new save in %s\n", pattern.c_str());
         }
         std::fflush(stdout);
-        return runAutoplay(ap, std::cout, std::cerr);
+        const int status = runAutoplay(ap, std::cout, std::cerr);
+        if (!dataDirGiven) {
+            // A broken run keeps its save to look into.
+            std::error_code ec;
+            if (status == 0) std::filesystem::remove_all(ap.runtime.dataDir, ec);
+            else std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
+        }
+        return status;
     }
 
     if (!headless) return runWindowFront(options, argc, argv);
