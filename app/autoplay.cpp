@@ -119,7 +119,7 @@ private:
     bool actStore();
     bool actRoom(GameLayer& room);
     bool actPlay(GameLayer& room);
-    bool actTransformation(GameLayer& room);
+    bool actTransformation();
     bool actDiary();
     bool actDialog();
 
@@ -353,7 +353,7 @@ bool Player::actRoom(GameLayer& room) {
     shotIfNew("room");
     switch (room.playState) {
     case 1: return actPlay(room);
-    case 3: return actTransformation(room);
+    case 3: return actTransformation();
     case 5: shotIfNew("diary"); return actDiary();
     case 6: shotIfNew("ending"); return play(uniform(0.5, 2));
     case 8: shotIfNew("invitation"); return actDialog();
@@ -409,7 +409,7 @@ bool Player::actPlay(GameLayer& room) {
     return play(uniform(0.3, 3));
 }
 
-bool Player::actTransformation(GameLayer& room) {
+bool Player::actTransformation() {
     shotIfNew("transformation");
     for (int t = tag::boxFirst; t <= tag::boxLast; ++t) {
         engine::Node* box = roomChild(t);
@@ -423,7 +423,6 @@ bool Player::actTransformation(GameLayer& room) {
         const Vec2 to = from + Vec2{static_cast<float>(uniform(-700, 700)), static_cast<float>(uniform(-300, 300))};
         return drag(from, to, static_cast<int>(uniform(2, 6)));
     }
-    (void)room;
     if (engine::Node* retry = roomChild(tag::retryButton)) {
         if (hadBoxes_) shotIfNew("boxes_cleared");
         if (chance(0.7)) {
@@ -435,6 +434,7 @@ bool Player::actTransformation(GameLayer& room) {
 }
 
 bool Player::actDiary() {
+    if (GameLayer* room = runningRoom(); room && room->isZukanBig) shotIfNew("diary_entry");
     const double r = uniform(0, 1);
     if (r < 0.3) return tapNode(roomChild(tag::zukanNext));
     if (r < 0.45) return tapNode(roomChild(tag::zukanBack));
