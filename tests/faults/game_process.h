@@ -45,7 +45,7 @@ inline fs::path scratchDir(const std::string& what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("faults_") + info->name() + "_" + what + "_" + std::to_string(::getpid());
     for (char& c : name)
-        if (c == '/') c = '_';
+        if (c == '/' || c == ' ') c = '_';
     const fs::path dir = fs::path(::testing::TempDir()) / name;
     std::error_code ec;
     fs::permissions(dir, fs::perms::all, ec);
