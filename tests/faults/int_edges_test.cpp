@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/saved_keys.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
 #include "room/data/trick_catalogue.h"
 #include "tests/faults/game_process.h"
 
@@ -84,6 +86,32 @@ TEST(IntEdges, EveryEntryAtTheEdgeStartsPlaysAndKeepsTheStockNonNegative) {
         EXPECT_GE(again.dump["store"].value("NIBOSHI", -1LL), 0);
         fs::remove_all(root);
     }
+}
+
+// A hand-edited time at the far end of 64 bits must not make "now - saveTime"
+// wrap round, neither from the file nor from a write.
+TEST(IntEdges, StoredTimesMinusTheClockNeverWrap) {
+    const fs::path dir = faults::scratchDir("times");
+    faults::spit(dir / "settings.json",
+                 "{\"a\": 9223372036854775807, \"b\": -9223372036854775808, \"c\": 18446744073709551615,"
+                 " \"d\": 2200000000, \"e\": -1}");
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    engine::SettingsStore store(dir.string(), "settings.json");
+    store.setInteger64("f", INT64_MIN);
+    store.setInteger64("g", INT64_MAX);
+    engine::setLogSink(nullptr);
+    for (const std::int64_t now : {std::int64_t{0}, std::int64_t{1700000000}, std::int64_t{4102444800}, -std::int64_t{1700000000}})
+        for (const char* key : {"a", "b", "c", "d", "e", "f", "g"}) {
+            std::int64_t difference = 0;
+            EXPECT_FALSE(__builtin_sub_overflow(now, store.getInteger64(key), &difference)) << key << " at " << now;
+            EXPECT_FALSE(__builtin_sub_overflow(store.getInteger64(key), now, &difference)) << key << " at " << now;
+        }
+    // Ordinary times come back exactly, past 2038 too.
+    EXPECT_EQ(store.getInteger64("d"), 2200000000);
+    EXPECT_EQ(store.getInteger64("e"), -1);
+    EXPECT_EQ(store.getInteger("a"), INT_MAX);
+    EXPECT_EQ(store.getInteger("b"), INT_MIN);
+    fs::remove_all(dir);
 }
 
 }  // namespace
