@@ -127,6 +127,7 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
     EXPECT_GT(seen.nMaru, 0) << "no counter was ever flushed: the kills all came too early";
     EXPECT_GT(seen.cans, 30) << "no purchase was ever saved";
     EXPECT_LT(seconds, 45.0);
+    faults::fs::remove_all(root);
 }
 
 }  // namespace
