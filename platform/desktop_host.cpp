@@ -28,6 +28,8 @@ std::optional<engine::HostValue> DesktopHost::callStatic(const std::string& meth
     auto jargs = nlohmann::json::array();
     for (const auto& a : args) jargs.push_back(toJson(a));
     callLog().host.push_back({{"method", method}, {"args", jargs}});
+    // The game asks the wallet often: a good moment to retry a failed save.
+    wallet_.retryFailedSave();
 
     const auto* item = arg<std::string>(args, 0);
     const auto* n = arg<int>(args, 1);

@@ -14,6 +14,10 @@ public:
     void add(const std::string& item, int delta);       // saturates
     const std::map<std::string, int>& items() const { return counts_; }
     bool lastSaveFailed() const { return saveFailed_; }
+    // Tries again to save counts a failed save left only in memory.
+    void retryFailedSave() {
+        if (saveFailed_) save();
+    }
 
 private:
     void save();

@@ -112,7 +112,8 @@ TEST_F(DamagedFiles, BothCopiesDamagedStartsAfreshAndSaysSo) {
     EXPECT_EQ(faults::setAsideFiles(data).size(), 2u);
     EXPECT_NE(r.log.find("no good copy, starting with no entries"), std::string::npos) << r.log;
     EXPECT_EQ(r.dump["store"]["firstBoot"], 1);
-    EXPECT_EQ(r.dump["store"]["NIBOSHI"], 100);
+    // A first start's 100, less the one niboshi the script puts out.
+    EXPECT_EQ(r.dump["store"]["NIBOSHI"], 99);
 }
 
 }  // namespace
