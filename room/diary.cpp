@@ -1,23 +1,412 @@
-// Not built yet: filled in by its own change.
-#include "room/game_layer.h"
+// The observation diary: a page view of four entries and a detail view of
+// one, drawn over the room while it sits in play state 5.
+#include <iterator>
+#include <string>
 
-void GameLayer::onTapZukan(Node*, TouchEventType) {}
-void GameLayer::onTapZukanNext(Node*, TouchEventType) {}
-void GameLayer::onTapZukanBack(Node*, TouchEventType) {}
-void GameLayer::onTapZukanMini1(Node*, TouchEventType) {}
-void GameLayer::onTapZukanMini2(Node*, TouchEventType) {}
-void GameLayer::onTapZukanMini3(Node*, TouchEventType) {}
-void GameLayer::onTapZukanMini4(Node*, TouchEventType) {}
-void GameLayer::onTapZukanReturn(Node*, TouchEventType) {}
-void GameLayer::zukanBackCreateMini() {}
-void GameLayer::showZukanNextButton() {}
-void GameLayer::showZukanBackButton() {}
-void GameLayer::showZukanReturnButton() {}
-void GameLayer::zukanMimiButtons() {}
-void GameLayer::zukanBackCreate() {}
-void GameLayer::zukanMiniDelete() {}
-void GameLayer::zukanBigDelete() {}
-void GameLayer::zukanCharaCreate() {}
-void GameLayer::zukanCharaChangeBig() {}
-void GameLayer::openZukanEntry(int) {}
-void GameLayer::zukanSlide(bool) {}
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "room/data/diary_entries.h"
+#include "room/game_layer.h"
+#include "room/room_util.h"
+#include "room/tags.h"
+
+using engine::director;
+
+namespace {
+
+// Half the design height, which only the running screen knows.
+constexpr float middle = -1;
+
+// One spot in both layouts: x is shared, y differs by screen class.
+struct Spot {
+    float x, tallY, shortY;
+};
+
+constexpr int pageCount = static_cast<int>(tables::diaryEntryCount) / tables::diaryEntriesPerPage;
+constexpr int lastPage = pageCount - 1;
+constexpr int lastIndex = static_cast<int>(tables::diaryEntryCount) - 1;
+
+constexpr Spot frameSpot = {320, middle, 515};
+
+// ------------------------------------------------------------ page view
+
+struct ZukanSlot {
+    Spot name, picture, firstMedal;
+    void (GameLayer::*open)(GameLayer::Node*, GameLayer::TouchEventType);
+};
+
+// Upper left, upper right, lower left, lower right. The entry buttons lie
+// on the pictures.
+constexpr ZukanSlot zukanSlots[] = {
+    {{195, 840, 785}, {195, 740, 685}, {145, 625, 565}, &GameLayer::onTapZukanMini1},
+    {{445, 840, 785}, {450, 740, 685}, {395, 625, 565}, &GameLayer::onTapZukanMini2},
+    {{195, 490, 435}, {195, 400, 335}, {145, 285, 225}, &GameLayer::onTapZukanMini3},
+    {{445, 490, 435}, {450, 400, 335}, {395, 285, 225}, &GameLayer::onTapZukanMini4},
+};
+static_assert(std::size(zukanSlots) == tables::diaryEntriesPerPage);
+
+constexpr float medalSpacing = 55;
+constexpr const char* medalPictures[] = {"kunCopper.png", "kunSilver.png", "kunGold.png"};
+
+// The arrows and the return button serve both views.
+struct ZukanButton {
+    int tag, z;
+    const char* image;
+    Spot at;
+    void (GameLayer::*handler)(GameLayer::Node*, GameLayer::TouchEventType);
+};
+
+constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, middle, middle}, &GameLayer::onTapZukanNext};
+constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, middle, middle}, &GameLayer::onTapZukanBack};
+constexpr ZukanButton returnButton = {tag::zukanReturn, 32, "returnBackButton.png", {450, 200, 160},
+                                      &GameLayer::onTapZukanReturn};
+
+// ---------------------------------------------------------- detail view
+
+struct ZukanPanel {
+    int tag, z;
+    float width, height;
+    engine::Color4B color;
+    Spot at;
+};
+
+constexpr ZukanPanel zukanPanels[] = {
+    {tag::zukanPanelOuter, 25, 395, 285, {223, 209, 125, 150}, {320, 420, 370}},
+    {tag::zukanPanelInner, 26, 388, 276, {203, 199, 105, 150}, {320, 420, 370}},
+    {tag::zukanRarityBar, 25, 165, 40, {245, 109, 36, 180}, {200, 780, 710}},
+    {tag::zukanCountBar, 25, 165, 40, {245, 109, 36, 180}, {200, 670, 600}},
+};
+
+struct ZukanText {
+    int tag, z;
+    const char* text;   // captions only; the rest is filled per entry
+    const char* font;
+    float size;
+    engine::Color3B color;
+    bool leftAnchored;
+    Spot at;
+};
+
+constexpr engine::Color3B ink = {10, 10, 10};
+constexpr engine::Color3B black = engine::Color3B::black();
+constexpr engine::Color3B white = engine::Color3B::white();
+
+constexpr ZukanText zukanTexts[] = {
+    {tag::zukanName, 29, "", "Arial Rounded MT Bold", 29, ink, true, {114, 820, 770}},
+    {tag::zukanDescription, 27, "", "Arial", 25, black, false, {320, 415, 365}},
+    {tag::zukanRarityCaption, 27, "レア度", "Arial", 25, black, false, {200, 780, 710}},
+    {tag::zukanRarity, 28, "", "ヒラギノ角ゴ ProN W3", 25, black, false, {200, 725, 655}},
+    {tag::zukanCountCaption, 27, "遊んでた回数", "Arial", 25, black, false, {200, 670, 600}},
+    {tag::zukanCount, 28, "", "ヒラギノ角ゴ ProN W3", 28, black, false, {200, 612, 542}},
+};
+
+// Tall screen, short screen: the short one sits a little to the left too.
+constexpr engine::Vec2 detailPictureAt[] = {{420, 740}, {410, 670}};
+
+// What the detail view takes away when it closes, the picture aside.
+constexpr int detailTags[] = {
+    tag::zukanBigFrame,   tag::zukanCount,    tag::zukanCountCaption, tag::zukanRarityCaption, tag::zukanRarity,
+    tag::zukanName,       tag::zukanDescription, tag::zukanPanelOuter, tag::zukanRarityBar,   tag::zukanPanelInner,
+    tag::zukanCountBar,   tag::zukanNext,     tag::zukanBack,         tag::zukanReturn,
+};
+
+// A page turn in the detail view: two copies of the frame slide across and
+// go away.
+struct SlideLeg {
+    float fromX, toX;
+    double seconds;
+};
+constexpr SlideLeg slideNext[] = {{60, -640, 0.25}, {640, 60, 0.16}};
+constexpr SlideLeg slideBack[] = {{-640, 60, 0.25}, {60, 640, 0.16}};
+
+// ------------------------------------------------------------- helpers
+
+engine::Vec2 place(const Spot& s, bool shortScreen) {
+    const float y = shortScreen ? s.shortY : s.tallY;
+    return {s.x, y == middle ? director().getVisibleSize().height / 2 : y};
+}
+
+int countOf(const GameLayer& room, const DiaryEntry& entry) {
+    const int* counter = room.counterFor(entry.countKey);
+    return counter ? *counter : 0;
+}
+
+// Swaps a picture in through the texture cache; a picture that is missing
+// leaves the hidden one rather than another entry's.
+void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
+    if (!sprite) return;
+    auto texture = director().textureCache().addImage(picture);
+    if (!texture) {
+        engine::logWarning(std::string("図鑑の画像がありません: ") + picture);
+        texture = director().textureCache().addImage(tables::hiddenPicture);
+    }
+    if (texture) sprite->setTexture(texture);
+    sprite->setColor(seen ? white : black);
+}
+
+void dropNode(engine::Ptr<engine::Sprite>& sprite) {
+    if (sprite) sprite->removeFromParent();
+    sprite.reset();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- open, close
+
+void GameLayer::onTapZukan(Node*, TouchEventType) {
+    if (!isZukanMini && !isZukanBig && playState == 1 && !isJyarashi) {
+        isZukanMini = true;
+        zukanBackCreateMini();
+        showZukanNextButton();
+        showZukanBackButton();
+        zukanMimiButtons();
+        showZukanReturnButton();
+        showTweetButton();
+        alignmentChange();
+    } else if (isZukanMini) {
+        zukanMiniDelete();
+    } else if (isZukanBig) {
+        zukanBigDelete();
+    }
+}
+
+void GameLayer::onTapZukanReturn(Node*, TouchEventType) {
+    if (isZukanMini) {
+        zukanMiniDelete();
+        return;
+    }
+    if (isZukanBig) {
+        zukanBigDelete();
+        isZukanMini = true;
+        zukanBackCreateMini();
+        showZukanNextButton();
+        showZukanBackButton();
+        zukanMimiButtons();
+        showZukanReturnButton();
+    }
+}
+
+// --------------------------------------------------------------- buttons
+
+namespace {
+
+void addZukanButton(GameLayer& room, const ZukanButton& b, engine::Vec2 anchor, engine::Vec2 at) {
+    auto button = engine::Button::create(b.image);
+    if (!button) return;
+    button->setAnchorPoint(anchor);
+    button->setScale(1);
+    button->setPosition(at);
+    button->addTouchEventListener([&room, h = b.handler](GameLayer::Node* s, GameLayer::TouchEventType t) {
+        if (t == GameLayer::TouchEventType::Ended) (room.*h)(s, t);
+    });
+    room.addChild(button, b.z, b.tag);
+}
+
+}  // namespace
+
+void GameLayer::showZukanNextButton() { addZukanButton(*this, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen == 1)); }
+
+void GameLayer::showZukanBackButton() { addZukanButton(*this, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen == 1)); }
+
+void GameLayer::showZukanReturnButton() {
+    addZukanButton(*this, returnButton, {0, 0.5f}, place(returnButton.at, shortScreen == 1));
+}
+
+void GameLayer::zukanMimiButtons() {
+    for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
+        const ZukanSlot& slot = zukanSlots[i];
+        const ZukanButton entry = {tag::zukanEntryFirst + i, 23, "zukanWakuMini_dammy.png", slot.picture, slot.open};
+        addZukanButton(*this, entry, {0.5f, 0.5f}, place(slot.picture, shortScreen == 1));
+    }
+}
+
+// ------------------------------------------------------------- page view
+
+void GameLayer::zukanBackCreateMini() {
+    playState = 5;
+    const bool shortLayout = shortScreen == 1;
+
+    if (auto frame = engine::Sprite::create("zukanWakuMini_h4.png")) {
+        frame->setScale(2);
+        frame->setAnchorPoint({0.5f, 0.5f});
+        frame->setPosition(place(frameSpot, shortLayout));
+        addChild(frame, 19, tag::zukanMiniFrame);
+    }
+    for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
+        auto name = engine::Label::createWithSystemFont("", "Arial Rounded MT Bold", 20);
+        name->setColor(ink);
+        name->setAnchorPoint({0.5f, 0});
+        name->setPosition(place(zukanSlots[i].name, shortLayout));
+        addChild(name, 20, tag::zukanMiniNameFirst + i);
+    }
+    for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
+        auto picture = engine::Sprite::create(tables::hiddenPicture);
+        zukanCharaMini[i] = picture;
+        if (!picture) continue;
+        picture->setScale(1);
+        picture->setPosition(place(zukanSlots[i].picture, shortLayout));
+        addChild(picture, 22, tag::zukanPicture);
+    }
+    for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
+        const engine::Vec2 first = place(zukanSlots[i].firstMedal, shortLayout);
+        for (int m = 0; m < 3; ++m) {
+            auto medal = engine::Sprite::create(medalPictures[m]);
+            zukanMedal[i * 3 + m] = medal;
+            if (!medal) continue;
+            medal->setScale(0.35f);
+            medal->setPosition(first.x + medalSpacing * m, first.y);
+            addChild(medal, 21, tag::zukanMedalFirst + i * 3 + m);
+        }
+    }
+    zukanCharaCreate();
+}
+
+void GameLayer::zukanMiniDelete() {
+    if (isZukanMini) {
+        removeChildByTag(tag::tweetButton);
+        for (int i = 0; i < tables::diaryEntriesPerPage; ++i) removeChildByTag(tag::zukanMiniNameFirst + i);
+        removeChildByTag(tag::zukanMiniFrame);
+        for (auto& picture : zukanCharaMini) dropNode(picture);
+        for (auto& medal : zukanMedal) dropNode(medal);
+        for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t) removeChildByTag(t);
+        removeChildByTag(tag::alignmentBadge);
+    }
+    isZukanMini = false;
+    playState = 1;
+    startPlayLoops();
+}
+
+// ----------------------------------------------------------- detail view
+
+void GameLayer::onTapZukanMini1(Node*, TouchEventType) { openZukanEntry(1); }
+void GameLayer::onTapZukanMini2(Node*, TouchEventType) { openZukanEntry(2); }
+void GameLayer::onTapZukanMini3(Node*, TouchEventType) { openZukanEntry(3); }
+void GameLayer::onTapZukanMini4(Node*, TouchEventType) { openZukanEntry(4); }
+
+// Seen or not, every slot opens: an unseen entry shows as a hidden one.
+void GameLayer::openZukanEntry(int slot) {
+    zukanIndex = zukanPage * tables::diaryEntriesPerPage + slot - 1;
+    zukanMiniDelete();
+    zukanBackCreate();
+    showZukanNextButton();
+    showZukanBackButton();
+    showZukanReturnButton();
+    isZukanBig = true;
+}
+
+void GameLayer::zukanBackCreate() {
+    playState = 5;
+    const bool shortLayout = shortScreen == 1;
+
+    if (auto frame = engine::Sprite::create("zukanWakuBig_h.png")) {
+        frame->setScale(2);
+        frame->setAnchorPoint({0.5f, 0.5f});
+        frame->setPosition(place(frameSpot, shortLayout));
+        addChild(frame, 23, tag::zukanBigFrame);
+    }
+    for (const ZukanPanel& p : zukanPanels) {
+        auto panel = engine::LayerColor::create(p.color, p.width, p.height);
+        panel->setAnchorPoint({0.5f, 0.5f});
+        panel->setPosition(place(p.at, shortLayout));
+        addChild(panel, p.z, p.tag);
+    }
+    for (const ZukanText& t : zukanTexts) {
+        auto label = engine::Label::createWithSystemFont(t.text, t.font, t.size);
+        label->setColor(t.color);
+        if (t.leftAnchored) {
+            label->setAnchorPoint({0, 0});
+            label->setAlignment(engine::TextAlign::Left);
+        }
+        label->setPosition(place(t.at, shortLayout));
+        addChild(label, t.z, t.tag);
+    }
+    zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
+    if (zukanCharaBig) {
+        zukanCharaBig->setScale(1.3f);
+        zukanCharaBig->setPosition(detailPictureAt[shortLayout ? 1 : 0]);
+        addChild(zukanCharaBig, 30, tag::zukanPicture);
+    }
+    zukanCharaChangeBig();
+}
+
+void GameLayer::zukanBigDelete() {
+    if (isZukanBig) {
+        dropNode(zukanCharaBig);
+        for (int t : detailTags) removeChildByTag(t);
+    }
+    playState = 1;
+    startPlayLoops();
+    isZukanBig = false;
+}
+
+// ------------------------------------------------------------ turning
+
+void GameLayer::onTapZukanNext(Node*, TouchEventType) {
+    if (isZukanMini) {
+        zukanPage = zukanPage >= lastPage ? 0 : zukanPage + 1;
+        zukanCharaCreate();
+    }
+    if (isZukanBig) {
+        zukanSlide(true);
+        zukanIndex = zukanIndex >= lastIndex ? 0 : zukanIndex + 1;
+        zukanCharaChangeBig();
+    }
+}
+
+void GameLayer::onTapZukanBack(Node*, TouchEventType) {
+    if (isZukanMini) {
+        zukanPage = zukanPage <= 0 ? lastPage : zukanPage - 1;
+        zukanCharaCreate();
+    }
+    if (isZukanBig) {
+        zukanSlide(false);
+        zukanIndex = zukanIndex <= 0 ? lastIndex : zukanIndex - 1;
+        zukanCharaChangeBig();
+    }
+}
+
+void GameLayer::zukanSlide(bool next) {
+    const float y = place(frameSpot, shortScreen == 1).y;
+    for (const SlideLeg& leg : next ? slideNext : slideBack) {
+        auto copy = engine::Sprite::create("zukanWakuBig_h.png");
+        if (!copy) continue;
+        copy->setScale(2);
+        copy->setAnchorPoint({0, 0.5f});
+        copy->setPosition(leg.fromX, y);
+        addChild(copy, 19, tag::zukanSlide);
+        copy->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(leg.seconds, {leg.toX, y}), engine::RemoveSelf::create()}));
+    }
+}
+
+// --------------------------------------------------------------- fills
+
+// Counts come from the room's members each time, so a trick seen while the
+// diary was closed shows at the next opening.
+void GameLayer::zukanCharaCreate() {
+    for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
+        const DiaryEntry* entry = findDiaryEntry(zukanPage * tables::diaryEntriesPerPage + i + 1);
+        if (!entry) continue;
+        const int count = countOf(*this, *entry);
+        const bool seen = count >= 1;
+        showPicture(zukanCharaMini[i].get(), seen ? entry->picture : tables::hiddenPicture, seen);
+        room::setLabelText(this, tag::zukanMiniNameFirst + i, seen ? entry->pageName : hiddenEntryName(entry->n));
+        const MedalLevels m = medalsFor(count);
+        const bool lit[] = {m.copper, m.silver, m.gold};
+        for (int k = 0; k < 3; ++k)
+            if (const auto& medal = zukanMedal[i * 3 + k]) medal->setColor(lit[k] ? white : black);
+    }
+}
+
+void GameLayer::zukanCharaChangeBig() {
+    const DiaryEntry* entry = findDiaryEntry(zukanIndex + 1);
+    if (!entry) return;
+    const int count = countOf(*this, *entry);
+    const bool seen = count >= 1;
+    room::setLabelText(this, tag::zukanCount, std::to_string(count));
+    showPicture(zukanCharaBig.get(), seen ? entry->picture : tables::hiddenPicture, seen);
+    room::setLabelText(this, tag::zukanName, seen ? entry->detailName : hiddenEntryName(entry->n));
+    room::setLabelText(this, tag::zukanDescription, seen ? entry->description : tables::hiddenDescription);
+    room::setLabelText(this, tag::zukanRarity, seen ? entry->rarity : tables::hiddenRarity);
+}

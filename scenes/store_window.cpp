@@ -41,7 +41,7 @@ bool StoreWindow::init() {
     auto& store = director().settings();
     shortScreen = store.getInteger(keys::screenClass);
     // No niboshi tick runs here: the next room credits the time from this.
-    store.setInteger(keys::saveTime, static_cast<int>(director().clock().now()));
+    store.setInteger64(keys::saveTime, director().clock().now());
     store.flush();
     return true;
 }

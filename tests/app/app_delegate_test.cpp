@@ -74,18 +74,18 @@ TEST(Lifecycle, TwoBackgroundsInARowKeepTheFirstTimeAndTheReturnCreditsFromIt) {
     rt.background();
     EXPECT_TRUE(director().isPaused());
     EXPECT_TRUE(rt.app().timeSaved());
-    const int first = s.getInteger(keys::saveTime);
+    const std::int64_t first = s.getInteger64(keys::saveTime);
     EXPECT_EQ(first, 1700000000);
     rt.manualClock()->advance(100);
     rt.background();
-    EXPECT_EQ(s.getInteger(keys::saveTime), first);
+    EXPECT_EQ(s.getInteger64(keys::saveTime), first);
     rt.manualClock()->advance(100);
     rt.foreground();
     EXPECT_FALSE(director().isPaused());
     EXPECT_FALSE(rt.app().timeSaved());
     EXPECT_EQ(s.getInteger(keys::niboshiBonus), 10);   // 200 s away
     EXPECT_EQ(s.getInteger(keys::niboshi), 20);
-    EXPECT_EQ(s.getInteger(keys::saveTime), first + 200);
+    EXPECT_EQ(s.getInteger64(keys::saveTime), first + 200);
     EXPECT_FALSE(s.dirty());   // both writes were flushed
 }
 

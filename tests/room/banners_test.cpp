@@ -3,7 +3,7 @@
 #include "engine/director.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
-#include "own_dir_room.h"
+#include "room_fixture.h"
 #include "room_probe.h"
 
 using engine::director;
@@ -28,7 +28,7 @@ engine::Ptr<engine::Node> barOf(GameLayer& room, const char* image) {
 
 }  // namespace
 
-TEST_F(OwnDirRoomTest, BannersSlideInHoldAndGo) {
+TEST_F(RoomTest, BannersSlideInHoldAndGo) {
     struct Case {
         void (GameLayer::*show)();
         const char* bar;
@@ -83,7 +83,7 @@ TEST_F(OwnDirRoomTest, BannersSlideInHoldAndGo) {
     }
 }
 
-TEST_F(OwnDirRoomTest, BannersStackWithoutReplacingEachOther) {
+TEST_F(RoomTest, BannersStackWithoutReplacingEachOther) {
     GameLayer& room = enterRoom();
     room.messageAnimeNiboshiCap();
     room.messageAnimeNiboshiCap();
@@ -92,7 +92,7 @@ TEST_F(OwnDirRoomTest, BannersStackWithoutReplacingEachOther) {
               (std::vector<std::string>{probe::niboshiCapText, probe::niboshiCapText, probe::levelUpText}));
 }
 
-TEST_F(OwnDirRoomTest, CompletionChecks) {
+TEST_F(RoomTest, CompletionChecks) {
     struct Case {
         const char* name;
         int all;           // every counter
@@ -131,7 +131,7 @@ TEST_F(OwnDirRoomTest, CompletionChecks) {
     }
 }
 
-TEST_F(OwnDirRoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
+TEST_F(RoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
     GameLayer& room = enterRoom();
     setAllCounts(room, 1);
     room.nRai = 0;
@@ -143,7 +143,7 @@ TEST_F(OwnDirRoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
     EXPECT_EQ(capBanners(room), 1);
 }
 
-TEST_F(OwnDirRoomTest, LuckyExpBannerComesBeforeTheLevelUpBanner) {
+TEST_F(RoomTest, LuckyExpBannerComesBeforeTheLevelUpBanner) {
     GameLayer& room = enterRoom();
     room.exp = 90;
     room.henshinTrick = 4;   // catHoop

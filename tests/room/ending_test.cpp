@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "room/tags.h"
-#include "fresh_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
@@ -22,7 +22,7 @@ bool has(const std::vector<std::string>& v, const std::string& s) { return std::
 
 }  // namespace
 
-class EndingTest : public FreshRoomTest {
+class EndingTest : public RoomTest {
 protected:
     GameLayer& startEnding() {
         GameLayer& r = enterRoom();

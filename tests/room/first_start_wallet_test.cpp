@@ -2,7 +2,7 @@
 
 #include "app/saved_keys.h"
 #include "engine/director.h"
-#include "fresh_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-TEST_F(FreshRoomTest, FirstStartWhoseWalletStaysEmptyIsAFirstStartAgain) {
+TEST_F(RoomTest, FirstStartWhoseWalletStaysEmptyIsAFirstStartAgain) {
     HostDroppingWrites host(runtime->host());
     director().setHost(&host);
     GameLayer& first = enterRoom();

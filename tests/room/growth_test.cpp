@@ -4,7 +4,7 @@
 #include "platform/ad_network.h"
 #include "platform/call_log.h"
 #include "room/tags.h"
-#include "own_dir_room.h"
+#include "room_fixture.h"
 #include "room_probe.h"
 
 using engine::director;
@@ -31,7 +31,7 @@ void clearBanners(GameLayer& room) {
 
 }  // namespace
 
-TEST_F(OwnDirRoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
+TEST_F(RoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
     GameLayer& room = enterRoom();
     struct Case {
         int trick, level, expBefore, expAfter;
@@ -58,7 +58,7 @@ TEST_F(OwnDirRoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
     }
 }
 
-TEST_F(OwnDirRoomTest, LevelCheckRows) {
+TEST_F(RoomTest, LevelCheckRows) {
     struct Case {
         int level, exp, stage;
         int levelAfter, stageAfter, expAfter;
@@ -117,7 +117,7 @@ TEST_F(OwnDirRoomTest, LevelCheckRows) {
     }
 }
 
-TEST_F(OwnDirRoomTest, PersonalityLottery) {
+TEST_F(RoomTest, PersonalityLottery) {
     GameLayer& room = enterRoom();
     struct Case {
         int before, m, n, s, after;
@@ -139,7 +139,7 @@ TEST_F(OwnDirRoomTest, PersonalityLottery) {
     EXPECT_EQ(director().settings().getInteger("alignment"), 0);   // the level check saves it, not the lottery
 }
 
-TEST_F(OwnDirRoomTest, LevelUpSavesTheLotteryPersonality) {
+TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {
     GameLayer& room = enterRoom();
     room.level = 1;
     room.exp = 200;
@@ -149,7 +149,7 @@ TEST_F(OwnDirRoomTest, LevelUpSavesTheLotteryPersonality) {
     EXPECT_EQ(director().settings().getInteger("alignment"), 2);
 }
 
-TEST_F(OwnDirRoomTest, StageButtonIsBuiltOnceAndCyclesTheStagesWithoutSaving) {
+TEST_F(RoomTest, StageButtonIsBuiltOnceAndCyclesTheStagesWithoutSaving) {
     GameLayer& room = enterRoom();
     room.showStageChangeButton();
     room.showStageChangeButton();
@@ -200,7 +200,7 @@ TEST_F(ShortScreenRoomTest, ShortScreenPutsTheStageButtonAndBadgeLower) {
     EXPECT_FLOAT_EQ(badge->getScale(), 0.8f);
 }
 
-TEST_F(OwnDirRoomTest, BadgeIsReplacedOnEveryOpening) {
+TEST_F(RoomTest, BadgeIsReplacedOnEveryOpening) {
     GameLayer& room = enterRoom();
     struct Case {
         int alignment;

@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "engine/random.h"
 #include "room/tags.h"
-#include "own_dir_room.h"
+#include "room_fixture.h"
 #include "sprites/kakureru_sprite.h"
 
 using engine::director;
@@ -41,7 +41,7 @@ engine::Touch touchAt(engine::Vec2 p) {
 
 }  // namespace
 
-TEST_F(OwnDirRoomTest, LayoutIsChosenByStageAndDraw) {
+TEST_F(RoomTest, LayoutIsChosenByStageAndDraw) {
     GameLayer& room = enterRoom();
     struct Case {
         int stage;
@@ -60,7 +60,7 @@ TEST_F(OwnDirRoomTest, LayoutIsChosenByStageAndDraw) {
     }
 }
 
-TEST_F(OwnDirRoomTest, TallLayoutASwapsTheUpperPlacesAndCKeepsTheCentreForTheBear) {
+TEST_F(RoomTest, TallLayoutASwapsTheUpperPlacesAndCKeepsTheCentreForTheBear) {
     GameLayer& room = enterRoom();
     room.stageNum = 0;
     layOut(room, 0.1f);
@@ -90,7 +90,7 @@ TEST_F(ShortScreenRoomTest, ShortLayoutsKeepDefaultsOrTheirShortPoints) {
     EXPECT_FLOAT_EQ(place(room, 10)->getPositionY(), 700);
 }
 
-TEST_F(OwnDirRoomTest, HitTestPrefersTheLowerTagAndSkipsTheHeldPlace) {
+TEST_F(RoomTest, HitTestPrefersTheLowerTagAndSkipsTheHeldPlace) {
     GameLayer& room = enterRoom();
     auto lower = KakureruSprite::create(2);
     auto upper = KakureruSprite::create(3);
@@ -109,7 +109,7 @@ TEST_F(OwnDirRoomTest, HitTestPrefersTheLowerTagAndSkipsTheHeldPlace) {
     EXPECT_EQ(room.getTouchDanbo(onBoth), nullptr);
 }
 
-TEST_F(OwnDirRoomTest, DraggingAndReleasingAPlaceRemovesItWithItsSound) {
+TEST_F(RoomTest, DraggingAndReleasingAPlaceRemovesItWithItsSound) {
     GameLayer& room = enterRoom();
     room.playState = 3;
     engine::random().queue({0.1f});

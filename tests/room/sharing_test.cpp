@@ -6,7 +6,7 @@
 #include "engine/director.h"
 #include "platform/deployment.h"
 #include "room/tags.h"
-#include "fresh_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-class SharingTest : public FreshRoomTest {
+class SharingTest : public RoomTest {
 protected:
     GameLayer& enter() {
         GameLayer& r = enterRoom();

@@ -2,11 +2,11 @@
 
 #include "engine/director.h"
 #include "room/tags.h"
-#include "fresh_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
-TEST_F(FreshRoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
+TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
     struct Case {
         const char* what;
         int playState;

@@ -2,7 +2,7 @@
 
 #include "engine/director.h"
 #include "room/tags.h"
-#include "fresh_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
@@ -16,7 +16,7 @@ engine::Ptr<engine::Node> foodStandIn() {
 
 }  // namespace
 
-TEST_F(FreshRoomTest, TeaserStartsHiddenAtTheCentreOverTheFloor) {
+TEST_F(RoomTest, TeaserStartsHiddenAtTheCentreOverTheFloor) {
     GameLayer& r = enterRoom();
     engine::Node* teaser = r.getChildByTag(tag::teaser);
     ASSERT_NE(teaser, nullptr);
@@ -31,7 +31,7 @@ TEST_F(FreshRoomTest, TeaserStartsHiddenAtTheCentreOverTheFloor) {
     EXPECT_FALSE(r.isJyarashi);
 }
 
-TEST_F(FreshRoomTest, TeaserButtonSwitchesOnOnlyInPlayWithNoFoodButAlwaysOff) {
+TEST_F(RoomTest, TeaserButtonSwitchesOnOnlyInPlayWithNoFoodButAlwaysOff) {
     struct Case {
         const char* what;
         int playState;
@@ -67,7 +67,7 @@ TEST_F(FreshRoomTest, TeaserButtonSwitchesOnOnlyInPlayWithNoFoodButAlwaysOff) {
     }
 }
 
-TEST_F(FreshRoomTest, TeaserCatchNeedsTheFingerLiftedAndComesOncePerCat) {
+TEST_F(RoomTest, TeaserCatchNeedsTheFingerLiftedAndComesOncePerCat) {
     GameLayer& r = enterRoom();
     r.onTapJyarashi(nullptr, engine::TouchEventType::Ended);
     ASSERT_TRUE(r.isJyarashi);
@@ -93,7 +93,7 @@ TEST_F(FreshRoomTest, TeaserCatchNeedsTheFingerLiftedAndComesOncePerCat) {
     EXPECT_TRUE(r.jyarashiCaught);
 }
 
-TEST_F(FreshRoomTest, TeaserApartFromTheCatOrSwitchedOffIsNoCatch) {
+TEST_F(RoomTest, TeaserApartFromTheCatOrSwitchedOffIsNoCatch) {
     GameLayer& r = enterRoom();
     r.stopPlayLoops();
     r.touchReleased = true;

@@ -7,7 +7,7 @@
 #include "room/data/lottery_bands.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
-#include "own_dir_room.h"
+#include "room_fixture.h"
 #include "room_probe.h"
 #include "sprites/kakureru_sprite.h"
 
@@ -22,7 +22,7 @@ int savedOnDisk(const RuntimeOptions& o, const char* key) {
 
 }  // namespace
 
-TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt) {
+TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt) {
     GameLayer& room = enterRoom();
     room.henshinGauge->setPercentage(100);
     room.stopPlayLoops();
@@ -72,7 +72,7 @@ TEST_F(OwnDirRoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCou
     EXPECT_FLOAT_EQ(room.henshinGauge->getPercentage(), 0);
 }
 
-TEST_F(OwnDirRoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
+TEST_F(RoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
     GameLayer& room = enterRoom();
     struct Case {
         int before;
@@ -97,7 +97,7 @@ TEST_F(OwnDirRoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
     }
 }
 
-TEST_F(OwnDirRoomTest, CountingWithoutATrickStillAddsExpAndEndsTheTransformation) {
+TEST_F(RoomTest, CountingWithoutATrickStillAddsExpAndEndsTheTransformation) {
     GameLayer& room = enterRoom();
     room.isHenshin = true;
     room.henshinTrick = 0;

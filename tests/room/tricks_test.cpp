@@ -6,7 +6,7 @@
 #include "engine/random.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
-#include "own_dir_room.h"
+#include "room_fixture.h"
 
 using engine::director;
 
@@ -48,7 +48,7 @@ void play(GameLayer& room, void (GameLayer::*method)(), float r) {
 
 }  // namespace
 
-TEST_F(OwnDirRoomTest, EveryTrickMethodPlaysItsOwnAnimationAtNormalSpeedButTheTrain) {
+TEST_F(RoomTest, EveryTrickMethodPlaysItsOwnAnimationAtNormalSpeedButTheTrain) {
     GameLayer& room = enterRoom();
     for (const NamedMethod& m : methods) {
         SCOPED_TRACE(m.name);
@@ -71,7 +71,7 @@ TEST_F(OwnDirRoomTest, EveryTrickMethodPlaysItsOwnAnimationAtNormalSpeedButTheTr
     EXPECT_EQ(cats, 1);   // each trick replaced the one before
 }
 
-TEST_F(OwnDirRoomTest, TrickPlacementBandsCloseInclusively) {
+TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
     GameLayer& room = enterRoom();
     struct Case {
         float r;
@@ -90,7 +90,7 @@ TEST_F(OwnDirRoomTest, TrickPlacementBandsCloseInclusively) {
     }
 }
 
-TEST_F(OwnDirRoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
+TEST_F(RoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
     GameLayer& room = enterRoom();
     room.removeChildByTag(tag::cat);   // as the transformation does
     auto spin = engine::Sprite::create("catKaiten.png");

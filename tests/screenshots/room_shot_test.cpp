@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/sdl/pixel_probe.h"
+#include "tests/screenshots/driver_shots.h"
 
-namespace fs = std::filesystem;
 using pixel_probe::Rgb;
 
 namespace {
@@ -22,30 +19,20 @@ constexpr Rgb kStage0Background{0xf3, 0xe6, 0xcf};   // the manifest's "bg04.png
 constexpr Rgb kBottomButton{0xc8, 0xe6, 0xd4};
 
 struct Shot {
+    DriverShots run{"room-shot"};
     SDL_Surface* image = nullptr;
     nlohmann::json state;
-    ~Shot() { SDL_FreeSurface(image); }
 };
 
 void takeRoomShot(const std::string& frameSize, float startY, Shot& out) {
-    const fs::path dir = fs::temp_directory_path() / ("mofutama-room-shot-" + std::to_string(::getpid()) + "-" +
-                                                      (frameSize.empty() ? "default" : frameSize));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    const fs::path png = dir / "room.png", dump = dir / "state.json", script = dir / "script.txt";
     // r = 0.3 gives the tip "タップしてニボシをあげよう！"; 2.4 s in, the
     // countdown is over and the tip is still fully shown.
-    std::ofstream(script) << "rand 0.3\ntap 320 " << startY << "\nwait 2.4\nexpect room.playState 1\nshot "
-                          << png.string() << "\ndump " << dump.string() << "\n";
-    std::string cmd = std::string("\"") + MOFUTAMA_BINARY + "\" --headless --data-dir \"" + (dir / "data").string() +
-                      "\" --now 1700000000 --script \"" + script.string() + "\"";
-    if (!frameSize.empty()) cmd += " --frame-size " + frameSize;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    out.image = IMG_Load(png.string().c_str());
-    ASSERT_TRUE(out.image) << IMG_GetError();
-    std::ifstream in(dump);
-    out.state = nlohmann::json::parse(in);
-    fs::remove_all(dir);
+    const std::string script = "rand 0.3\ntap 320 " + std::to_string(startY) + "\nwait 2.4\nexpect room.playState 1\n" +
+                               out.run.shot("room") + out.run.dump();
+    ASSERT_NO_FATAL_FAILURE(out.run.run(script, frameSize));
+    out.image = out.run.image("room");
+    ASSERT_TRUE(out.image);
+    out.state = out.run.state;
 }
 
 struct ScreenClass {

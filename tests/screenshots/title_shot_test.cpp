@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/sdl/pixel_probe.h"
+#include "tests/screenshots/driver_shots.h"
 
-namespace fs = std::filesystem;
 using pixel_probe::Rgb;
 
 namespace {
@@ -25,29 +22,19 @@ constexpr Rgb kButton{0xc8, 0xe6, 0xd4};
 constexpr double kAfterTheStory = 30.0;
 
 struct Shot {
+    DriverShots run{"title-shot"};
     SDL_Surface* image = nullptr;
     nlohmann::json state;
-    ~Shot() { SDL_FreeSurface(image); }
 };
 
 // Runs the game with `frameSize` ("" for the default) to `seconds` into the
 // title and takes a screenshot and a state dump.
 void takeTitleShot(const std::string& frameSize, double seconds, Shot& out) {
-    const fs::path dir = fs::temp_directory_path() / ("mofutama-shot-" + std::to_string(::getpid()) + "-" +
-                                                      (frameSize.empty() ? "default" : frameSize));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    const fs::path png = dir / "title.png", dump = dir / "state.json", script = dir / "script.txt";
-    std::ofstream(script) << "wait " << seconds << "\nshot " << png.string() << "\ndump " << dump.string() << "\n";
-    std::string cmd = std::string("\"") + MOFUTAMA_BINARY + "\" --headless --data-dir \"" + (dir / "data").string() +
-                      "\" --now 1700000000 --script \"" + script.string() + "\"";
-    if (!frameSize.empty()) cmd += " --frame-size " + frameSize;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    out.image = IMG_Load(png.string().c_str());
-    ASSERT_TRUE(out.image) << IMG_GetError();
-    std::ifstream in(dump);
-    out.state = nlohmann::json::parse(in);
-    fs::remove_all(dir);
+    ASSERT_NO_FATAL_FAILURE(
+        out.run.run("wait " + std::to_string(seconds) + "\n" + out.run.shot("title") + out.run.dump(), frameSize));
+    out.image = out.run.image("title");
+    ASSERT_TRUE(out.image);
+    out.state = out.run.state;
 }
 
 const nlohmann::json* nodeWithImage(const nlohmann::json& state, const std::string& image) {

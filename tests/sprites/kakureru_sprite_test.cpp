@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../room/own_dir_room.h"
+#include "../room/room_fixture.h"
 #include "sprites/kakureru_sprite.h"
 
-TEST_F(OwnDirRoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
+TEST_F(RoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
     struct Case {
         int type;
         const char* image;
@@ -33,7 +33,7 @@ TEST_F(OwnDirRoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
     }
 }
 
-TEST_F(OwnDirRoomTest, HidingPlaceOutsideTheTwelveTypesFailsItsSetUp) {
+TEST_F(RoomTest, HidingPlaceOutsideTheTwelveTypesFailsItsSetUp) {
     for (int type : {0, 13, -1}) {
         auto s = KakureruSprite::create(type);
         ASSERT_TRUE(s) << type;   // handed back all the same
