@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -18,6 +17,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// No clock or counter comes near 2^62. Pinning hand-edited values there keeps
+// the difference of any stored time and the clock within 64 bits.
+constexpr std::int64_t kFarthest = std::int64_t{1} << 62;
+
+constexpr std::int64_t pinned(std::int64_t v) { return v > kFarthest ? kFarthest : v < -kFarthest ? -kFarthest : v; }
+
 struct Parsed {
     std::map<std::string, std::int64_t> values;
     std::vector<std::string> warnings;
@@ -32,11 +37,9 @@ bool parseEntries(const std::string& text, Parsed& out) {
     for (const auto& [key, value] : doc.items()) {
         if (value.is_number_unsigned()) {
             const auto u = value.get<std::uint64_t>();
-            const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-            out.values[key] = u > limit ? std::numeric_limits<std::int64_t>::max()
-                                        : static_cast<std::int64_t>(u);
+            out.values[key] = u > static_cast<std::uint64_t>(kFarthest) ? kFarthest : static_cast<std::int64_t>(u);
         } else if (value.is_number_integer()) {
-            out.values[key] = value.get<std::int64_t>();
+            out.values[key] = pinned(value.get<std::int64_t>());
         } else {
             out.warnings.push_back("value of \"" + key + "\" is not an integer (" +
                                    value.dump() + "); ignored");
@@ -102,6 +105,7 @@ std::int64_t SettingsStore::getInteger64(const std::string& key) const {
 }
 
 void SettingsStore::setInteger64(const std::string& key, std::int64_t value) {
+    value = pinned(value);
     const auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         if (it->second == value) return;
