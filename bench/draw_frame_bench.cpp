@@ -1,13 +1,16 @@
 // Time to draw one room-like frame off-screen at 640x1136: a doubled
 // background, status labels in Japanese, a bar, buttons, five hiding places,
-// food on the floor and the placeholder cat.
+// food on the floor and the placeholder cat; the game's own room in play;
+// and start-up to the first drawn frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/game_runtime.h"
+#include "bench_room.h"
 #include "engine/armature.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -15,6 +18,8 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "room/tags.h"
+#include "sprites/items.h"
 
 using engine::director;
 
@@ -86,6 +91,49 @@ void BM_RoomFrameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomFrameOffscreen)->Unit(benchmark::kMillisecond);
 
+// The game's room after the countdown, the cat walking among ten niboshi.
+void BM_GameRoomFrameOffscreen(benchmark::State& state) {
+    bench::BenchRoom b("draw_room");
+    for (int i = 0; i < 10; ++i) {
+        auto item = Items::create(Items::PlainNiboshi);
+        item->setPosition(60.0f + 55.0f * static_cast<float>(i), 250);
+        b.room->addChild(item, 3, tag::food);
+    }
+    b.room->touchPos = {320, 700};
+    for (int i = 0; i < 30; ++i) b.runtime->frame();
+    auto renderer = engine::sdl::SdlRenderer::offscreen();
+    engine::Scene* scene = director().getRunningScene();
+    renderer->draw(scene);
+    for (auto _ : state) {
+        renderer->draw(scene);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GameRoomFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// From nothing to the title's first frame drawn off-screen: the engine, the
+// manifest, the saved settings, the fonts and every picture on the title.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    for (auto _ : state) {
+        RuntimeOptions o;
+        o.dataDir = bench::scratchDir("start_up");
+        o.assetsDir = defaultAssetsDir(nullptr);
+        o.now = 1700000000;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            GameRuntime runtime(o);
+            runtime.launch();
+            auto renderer = engine::sdl::SdlRenderer::offscreen();
+            director().setRenderer(renderer.get());
+            runtime.frame();
+            if (!renderer->hasDrawn()) state.SkipWithError("the first frame was not drawn");
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            director().setRenderer(nullptr);
+        }
+    }
+    engine::setLogSink(nullptr);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace
-
-

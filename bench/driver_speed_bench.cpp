@@ -1,24 +1,73 @@
-// The headless driver's speed: an hour of simulated feeding.
+// The headless driver's speed: an hour of simulated feeding, in simulated
+// seconds per wall second, and the memory the game holds after it.
 #include <benchmark/benchmark.h>
 
 #include "bench_room.h"
 #include "engine/director.h"
+#include "process_memory.h"
+
+#ifdef MOFUTAMA_HAVE_SDL
+#include "engine/sdl/sdl_renderer.h"
+#endif
+
+namespace {
+
+constexpr int kFramesPerHour = 180000;
+
+// A niboshi every three seconds, at four spots in turn; `eachFrame` runs
+// after every frame.
+template <class EachFrame>
+void hourOfFeeding(bench::BenchRoom& b, EachFrame eachFrame) {
+    const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
+    for (int frame = 0; frame < kFramesPerHour; ++frame) {
+        if (frame % 150 == 0) {
+            const engine::Vec2 p = spots[(frame / 150) % 4];
+            engine::director().touch(engine::TouchPhase::Began, p);
+            engine::director().touch(engine::TouchPhase::Ended, p);
+        }
+        b.runtime->frame();
+        eachFrame(frame);
+    }
+}
+
+void reportHour(benchmark::State& state, double simulated, double residentAfter) {
+    state.counters["x realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["RSS after MB"] = residentAfter;
+    state.counters["peak RSS MB"] = bench::peakResidentMegabytes();
+}
+
+}  // namespace
 
 static void BM_HourOfFeeding(benchmark::State& state) {
-    double simulated = 0;
+    double simulated = 0, resident = 0;
     for (auto _ : state) {
         bench::BenchRoom b("driver_speed");
-        const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
-        for (int frame = 0; frame < 180000; ++frame) {
-            if (frame % 150 == 0) {
-                const engine::Vec2 p = spots[(frame / 150) % 4];
-                engine::director().touch(engine::TouchPhase::Began, p);
-                engine::director().touch(engine::TouchPhase::Ended, p);
-            }
-            b.runtime->frame();
-        }
+        hourOfFeeding(b, [](int) {});
         simulated += 3600;
+        resident = bench::residentMegabytes();
     }
-    state.counters["x realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    reportHour(state, simulated, resident);
 }
-BENCHMARK(BM_HourOfFeeding)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HourOfFeeding)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+#ifdef MOFUTAMA_HAVE_SDL
+// The same hour with the placeholder pictures and the labels drawn off-screen
+// once a simulated second: the textures and texts the drawing keeps count too.
+static void BM_HourOfFeedingDrawn(benchmark::State& state) {
+    double simulated = 0, resident = 0;
+    for (auto _ : state) {
+        bench::BenchRoom b("driver_speed_drawn");
+        auto renderer = engine::sdl::SdlRenderer::offscreen();
+        renderer->setDrawEachFrame(false);
+        engine::director().setRenderer(renderer.get());
+        hourOfFeeding(b, [&](int frame) {
+            if (frame % 50 == 0) renderer->draw(engine::director().getRunningScene());
+        });
+        simulated += 3600;
+        resident = bench::residentMegabytes();
+        engine::director().setRenderer(nullptr);
+    }
+    reportHour(state, simulated, resident);
+}
+BENCHMARK(BM_HourOfFeedingDrawn)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+#endif

@@ -1,5 +1,6 @@
 // Food: the two food buttons, putting food out at a tap, the cat eating
 // what it touches, and the two count labels.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,23 @@ void GameLayer::contactItemCat() {
         if (henshinGauge) henshinGauge->runAction(engine::ProgressFromTo::create(0.1, before, before + step));
     };
 
-    // Eating may add and remove children (a transformation does); walk a copy.
-    const std::vector<Ptr<Node>> children = getChildren();
-    for (const Ptr<Node>& child : children) {
-        if (child->getTag() != tag::food || !catNode) continue;
+    auto touches = [](const Ptr<Node>& child, const engine::Rect& catBox) {
+        if (child->getTag() != tag::food) return false;
         auto* item = dynamic_cast<Items*>(child.get());
-        if (!item || item->getState() != 0) continue;
-        if (!item->getBoundingBox().intersectsRect(catNode->getBoundingBox())) continue;
+        return item && item->getState() == 0 && item->getBoundingBox().intersectsRect(catBox);
+    };
+    // Most frames nothing is eaten: find the first bite in place, without
+    // copying the room's children.
+    const engine::Rect catBox = catNode->getBoundingBox();
+    const auto& live = getChildren();
+    const auto firstBite =
+        std::find_if(live.begin(), live.end(), [&](const Ptr<Node>& c) { return touches(c, catBox); });
+    if (firstBite == live.end()) return;
+    // Eating may add and remove children (a transformation does); walk a copy.
+    const std::vector<Ptr<Node>> children(firstBite, live.end());
+    for (const Ptr<Node>& child : children) {
+        if (!catNode || !touches(child, catNode->getBoundingBox())) continue;
+        auto* item = static_cast<Items*>(child.get());
 
         const float before = static_cast<float>(henshinPow) * 100.0f / henshinFull;
         bool transform = false;

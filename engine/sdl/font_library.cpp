@@ -97,7 +97,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (auto& [key, f] : open_)
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
     if (--fontconfigUsers == 0) FcFini();
 }
@@ -118,11 +119,14 @@ FontFace FontLibrary::faceFor(const std::string& name) {
 
 TTF_Font* FontLibrary::open(const FontFace& face, int px) {
     if (face.file.empty() || !ttfReady_) return nullptr;
-    const auto key = std::make_pair(face, px);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (auto it = open_.find(face); it != open_.end()) {
+        OpenFace& f = it->second;
+        if (f.font && f.px != px && TTF_SetFontSize(f.font, px) == 0) f.px = px;
+        return f.px == px ? f.font : nullptr;
+    }
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
     if (!font) logWarning("fonts: cannot open " + face.file + ": " + TTF_GetError());
-    open_[key] = font;
+    open_[face] = {font, px};
     return font;
 }
 

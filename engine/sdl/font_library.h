@@ -28,12 +28,19 @@ public:
     // The face a font name maps to; empty file when nothing is installed.
     FontFace faceFor(const std::string& name);
     // An open font of `px` pixels that can show all of `text`, or nullptr.
+    // One font serves every size of its face: it has `px` pixels until the
+    // next call.
     TTF_Font* fontFor(const std::string& name, int px, const std::string& text);
 
 private:
+    // A CJK face costs megabytes each time it is opened.
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
     TTF_Font* open(const FontFace& face, int px);
     std::map<std::string, FontFace> faces_;
-    std::map<std::pair<FontFace, int>, TTF_Font*> open_;
+    std::map<FontFace, OpenFace> open_;
     FontFace japanese_;
     bool ttfReady_ = false;
 };

@@ -19,6 +19,17 @@ Color3B shade(Color3B c, float f) {
     return {m(c.r), m(c.g), m(c.b)};
 }
 
+void fillAlpha(SDL_Surface* s, const SDL_Rect& area) {
+    SDL_Rect r;
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&area, &whole, &r) || SDL_LockSurface(s) != 0) return;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x) row[x] |= s->format->Amask;
+    }
+    SDL_UnlockSurface(s);
+}
+
 }  // namespace
 
 SDL_Surface* placeholderSurface(Size size, Color3B color, const std::string& label, TextCache& text) {
@@ -44,6 +55,9 @@ SDL_Surface* placeholderSurface(Size size, Color3B color, const std::string& lab
             SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(t, nullptr, s, &at);
             SDL_FreeSurface(t);
+            // The blitter's rounding leaves 254 under the glyphs; a card is
+            // opaque through and through.
+            fillAlpha(s, at);
             break;
         }
         SDL_FreeSurface(t);
@@ -53,24 +67,56 @@ SDL_Surface* placeholderSurface(Size size, Color3B color, const std::string& lab
 }
 
 PictureCache::~PictureCache() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [k, p] : textures_) SDL_DestroyTexture(p.texture);
 }
 
-SDL_Texture* PictureCache::get(const Texture& picture) {
+Picture PictureCache::get(const Texture& picture) {
+    if (auto it = seen_.find(&picture); it != seen_.end()) {
+        const Seen& s = it->second;
+        if (s.name == picture.name && s.path == picture.path && s.size == picture.size &&
+            s.color == picture.placeholderColor)
+            return s.picture;
+    }
     // The same name can come back with another size or colour from another
     // manifest (tests), so all of it is the key.
     const std::string key = picture.name + '\x1f' + picture.path + '\x1f' + std::to_string(picture.size.width) + 'x' +
                             std::to_string(picture.size.height) + '\x1f' + std::to_string(picture.placeholderColor.r) +
                             ',' + std::to_string(picture.placeholderColor.g) + ',' +
                             std::to_string(picture.placeholderColor.b);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    SDL_Texture* t = load(picture);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_[key] = t;
-    return t;
+    auto it = textures_.find(key);
+    if (it == textures_.end()) {
+        Picture p = load(picture);
+        if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        it = textures_.emplace(key, p).first;
+    }
+    seen_[&picture] = Seen{picture.name, picture.path, picture.size, picture.placeholderColor, it->second};
+    return it->second;
 }
 
-SDL_Texture* PictureCache::load(const Texture& picture) {
+namespace {
+
+bool everyPixelOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    if (s->format->Amask == 0 && !s->format->palette) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = SDL_LockSurface(argb) == 0;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+}  // namespace
+
+Picture PictureCache::load(const Texture& picture) {
     SDL_Surface* s = nullptr;
     if (!picture.placeholder && !picture.path.empty()) {
         s = IMG_Load(picture.path.c_str());
@@ -78,10 +124,10 @@ SDL_Texture* PictureCache::load(const Texture& picture) {
             logWarning("picture: cannot load " + picture.path + " (" + IMG_GetError() + "); drawing a placeholder");
     }
     if (!s) s = makePlaceholder(picture);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (!s) return {};
+    Picture p{SDL_CreateTextureFromSurface(renderer_, s), everyPixelOpaque(s)};
     SDL_FreeSurface(s);
-    return t;
+    return p;
 }
 
 SDL_Surface* PictureCache::makePlaceholder(const Texture& picture) {

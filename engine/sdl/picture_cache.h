@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include <SDL.h>
 
@@ -12,6 +13,12 @@
 
 namespace engine::sdl {
 
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    // Every pixel fully opaque: drawn unblended, it looks the same, faster.
+    bool opaque = false;
+};
+
 class PictureCache {
 public:
     PictureCache(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {}
@@ -19,14 +26,24 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    SDL_Texture* get(const Texture& picture);
+    Picture get(const Texture& picture);
 
 private:
-    SDL_Texture* load(const Texture& picture);
+    // What the key is made of, to check a remembered address still means
+    // the same picture.
+    struct Seen {
+        std::string name, path;
+        Size size;
+        Color3B color;
+        Picture picture;
+    };
+    Picture load(const Texture& picture);
     SDL_Surface* makePlaceholder(const Texture& picture);
     SDL_Renderer* renderer_;
     TextCache& text_;
-    std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::string, Picture> textures_;
+    // Building the key costs more than the copy of a small picture.
+    std::unordered_map<const Texture*, Seen> seen_;
     std::set<std::string> warned_;
 };
 

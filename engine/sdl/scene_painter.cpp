@@ -144,13 +144,14 @@ void ScenePainter::drawLabel(const Label& label, const Affine& m, float alpha) {
     float x0 = (cs.width - w) / 2;
     if (label.alignment() == TextAlign::Left) x0 = 0;
     if (label.alignment() == TextAlign::Right) x0 = cs.width - w;
-    drawQuad(t.texture, m, {x0, (cs.height - h) / 2, w, h}, {0, 0, 1, 1}, Color3B::white(), alpha);
+    drawQuad({t.texture}, m, {x0, (cs.height - h) / 2, w, h}, {0, 0, 1, 1}, Color3B::white(), alpha);
 }
 
 void ScenePainter::drawProgress(const ProgressTimer& bar, const Affine& m, float alpha) {
     const Sprite* sprite = bar.sprite();
     if (!sprite || !sprite->getTexture()) return;
-    SDL_Texture* tex = pictures_.get(*sprite->getTexture());
+    const Picture picture = pictures_.get(*sprite->getTexture());
+    SDL_Texture* tex = picture.texture;
     const float a = bar.getPercentage() / 100.0f;
     const Size cs = bar.getContentSize();
     const Color3B tint = multiply(bar.getColor(), sprite->getColor());
@@ -164,7 +165,7 @@ void ScenePainter::drawProgress(const ProgressTimer& bar, const Affine& m, float
         const float x0 = mid.x - mid.x * fx, x1 = mid.x + (1 - mid.x) * fx;
         const float y0 = mid.y - mid.y * fy, y1 = mid.y + (1 - mid.y) * fy;
         if (x1 <= x0 || y1 <= y0) return;
-        drawQuad(tex, m, {x0 * cs.width, y0 * cs.height, (x1 - x0) * cs.width, (y1 - y0) * cs.height},
+        drawQuad(picture, m, {x0 * cs.width, y0 * cs.height, (x1 - x0) * cs.width, (y1 - y0) * cs.height},
                  {x0, 1 - y1, x1 - x0, y1 - y0}, tint, alpha);
         return;
     }
@@ -233,14 +234,18 @@ void ScenePainter::drawText(const std::string& text, const TextStyle& style, con
     const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     if (sx <= 0 || sy <= 0) return;
     const float w = static_cast<float>(t.width) / sx, h = static_cast<float>(t.height) / sy;
-    drawQuad(t.texture, m, {centre.x - w / 2, centre.y - h / 2, w, h}, {0, 0, 1, 1}, Color3B::white(), alpha);
+    drawQuad({t.texture}, m, {centre.x - w / 2, centre.y - h / 2, w, h}, {0, 0, 1, 1}, Color3B::white(), alpha);
 }
 
-void ScenePainter::drawQuad(SDL_Texture* tex, const Affine& m, const Rect& local, const Rect& uv, Color3B tint,
+void ScenePainter::drawQuad(const Picture& picture, const Affine& m, const Rect& local, const Rect& uv, Color3B tint,
                             float alpha) {
+    SDL_Texture* tex = picture.texture;
     if (!tex || local.size.width <= 0 || local.size.height <= 0) return;
     const Uint8 a = toByte(alpha * 255);
     if (a == 0) return;
+    // Blending a fully opaque picture changes no pixel; the software renderer
+    // scales an unblended one several times faster.
+    SDL_SetTextureBlendMode(tex, picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const Vec2 tl = m.apply({local.minX(), local.maxY()}), br = m.apply({local.maxX(), local.minY()});
     if (std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f) {
         // Unrotated: a plain copy, much faster in the software renderer.

@@ -39,7 +39,7 @@ private:
     void drawProgress(const ProgressTimer& bar, const Affine& m, float alpha);
     void drawArmature(const Armature& cat, const Affine& m, float alpha);
     // `local` in node units (y up); `uv` in texture fractions (v down).
-    void drawQuad(SDL_Texture* tex, const Affine& m, const Rect& local, const Rect& uv, Color3B tint, float alpha);
+    void drawQuad(const Picture& picture, const Affine& m, const Rect& local, const Rect& uv, Color3B tint, float alpha);
     void fillQuad(const Affine& m, const Rect& local, Color3B c, float alpha);
     void fillPolygon(const Affine& m, const std::vector<Vec2>& points, Color3B c, float alpha);
     void drawText(const std::string& text, const TextStyle& style, const Affine& m, Vec2 centre, float alpha);

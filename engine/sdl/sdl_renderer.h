@@ -28,6 +28,8 @@ public:
     // Off: render() only remembers the scene, which is drawn when a picture
     // is asked for. Headless runs use this so scripts stay fast.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    // A frame is drawn and not yet presented.
+    bool hasDrawn() const { return drawn_; }
     void render(Scene* scene) override;
     void present() override;
     bool writePng(const std::string& path, std::string& error) override;

@@ -91,4 +91,33 @@ TEST_F(RoomTest, GaugeMovesByTheMealFromThePowerBefore) {
     }
 }
 
+// Food out of the cat's reach, before, between and after the bites, in the
+// order the room holds its children: every bite is eaten in one frame, the
+// rest stays untouched.
+TEST_F(RoomTest, EveryItemTheCatTouchesIsEatenWhereverItLies) {
+    GameLayer& room = enterRoom();
+    room.henshinPow = 0;
+    room.amariNiboshi = 2;
+    const engine::Vec2 far = room.catNode->getPosition() + engine::Vec2{0, -300};
+    auto farItem = [&] {
+        auto item = Items::create(Items::PlainNiboshi);
+        item->setPosition(far);
+        room.addChild(item, 3, tag::food);
+        return item;
+    };
+    auto before = farItem();
+    Items& first = putOnTheCat(room, Items::PlainNiboshi);
+    auto between = farItem();
+    Items& second = putOnTheCat(room, Items::PlainNiboshi);
+    auto after = farItem();
+    room.contactItemCat();
+    EXPECT_EQ(first.getState(), 1);
+    EXPECT_EQ(second.getState(), 1);
+    for (const auto& untouched : {before, between, after}) EXPECT_EQ(untouched->getState(), 0);
+    EXPECT_EQ(room.henshinPow, 2);
+    EXPECT_EQ(room.amariNiboshi, 0);
+    room.contactItemCat();   // nothing left in reach
+    EXPECT_EQ(room.henshinPow, 2);
+}
+
 }  // namespace

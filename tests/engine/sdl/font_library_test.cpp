@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
+#include <cstring>
 #include <filesystem>
 
 #include "engine/director.h"
@@ -53,6 +54,40 @@ TEST(FontLibraryTest, AShippedFontIsUsedAndJapaneseFallsBack) {
     }
     d.reset();
     std::filesystem::remove_all(root);
+}
+
+
+// Sizes share one open face; each request must still get its own size, and a
+// text rendered at a size must look the same whatever was asked in between.
+TEST(FontLibraryTest, OneFaceServesEverySizeExactly) {
+    engine::director().reset();
+    engine::sdl::FontLibrary fonts;
+    auto render = [&](int px) {
+        TTF_Font* f = fonts.fontFor("Arial", px, "ねこ 12");
+        EXPECT_TRUE(f);
+        return f ? TTF_RenderUTF8_Blended(f, "ねこ 12", SDL_Color{0, 0, 0, 255}) : nullptr;
+    };
+    SDL_Surface* first = render(20);
+    ASSERT_TRUE(first);
+    const int height20 = first->h;
+    for (int px : {8, 40, 20}) {
+        SCOPED_TRACE(px);
+        SDL_Surface* s = render(px);
+        ASSERT_TRUE(s);
+        if (px == 8) {
+            EXPECT_LT(s->h, height20);
+        } else if (px == 40) {
+            EXPECT_GT(s->h, height20 * 3 / 2);
+        }
+        if (px == 20) {
+            ASSERT_EQ(s->w, first->w);
+            ASSERT_EQ(s->h, first->h);
+            ASSERT_EQ(s->pitch, first->pitch);
+            EXPECT_EQ(std::memcmp(s->pixels, first->pixels, static_cast<std::size_t>(s->pitch * s->h)), 0);
+        }
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(first);
 }
 
 #else
