@@ -7,6 +7,7 @@
 #include "app/saved_keys.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/saturate.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
@@ -47,7 +48,7 @@ void GameLayer::itemCreator() {
             auto item = Items::create(Items::Niboshi);
             item->setPosition(touchPos);
             addChild(item, 3, tag::food);
-            ++amariNiboshi;
+            amariNiboshi = engine::saturatingAdd(amariNiboshi, 1);
             ++niboshiPutOut;
             store.setInteger(keys::amariNiboshi, amariNiboshi);
             store.flush();
@@ -96,7 +97,7 @@ void GameLayer::contactItemCat() {
         const float before = static_cast<float>(henshinPow) * 100.0f / henshinFull;
         bool transform = false;
         if (item->hitItem()) {
-            henshinPow += canMeal.power;
+            henshinPow = engine::saturatingAdd(henshinPow, canMeal.power);
             store.setInteger(keys::henshinpow, henshinPow);
             store.flush();
             gaugeStep(before, canMeal.gaugeStep);
@@ -108,7 +109,7 @@ void GameLayer::contactItemCat() {
             } else {
                 // A lucky niboshi was counted as put out like any niboshi.
                 ++niboshiEaten;
-                --amariNiboshi;
+                amariNiboshi = engine::saturatingSub(amariNiboshi, 1);
                 store.setInteger(keys::amariNiboshi, amariNiboshi);
                 store.flush();
             }
@@ -117,10 +118,10 @@ void GameLayer::contactItemCat() {
                 transform = !isTashi;
             }
         } else {
-            henshinPow += niboshiMeal.power;
+            henshinPow = engine::saturatingAdd(henshinPow, niboshiMeal.power);
             store.setInteger(keys::henshinpow, henshinPow);
             gaugeStep(before, niboshiMeal.gaugeStep);
-            --amariNiboshi;
+            amariNiboshi = engine::saturatingSub(amariNiboshi, 1);
             ++niboshiEaten;
             store.setInteger(keys::amariNiboshi, amariNiboshi);
             store.flush();

@@ -2,6 +2,7 @@
 // trick, the stages, the personality and its badge.
 #include "app/saved_keys.h"
 #include "engine/director.h"
+#include "engine/saturate.h"
 #include "room/data/tips.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
@@ -60,9 +61,9 @@ void GameLayer::addExp() {
     const TrickInfo* trick = findTrick(henshinTrick);
     if (trick && trick->exp > ordinaryExp) {
         messageAnimeExpBonus();
-        exp += trick->exp;
+        exp = engine::saturatingAdd(exp, trick->exp);
     } else {
-        exp += ordinaryExp;
+        exp = engine::saturatingAdd(exp, ordinaryExp);
     }
     auto& store = director().settings();
     store.setInteger(keys::exp, exp);
@@ -95,7 +96,7 @@ void GameLayer::stageAdding() {
         }
         if (level == niboshiCapLevel) messageAnimeNiboshiCap();
         alignmentLot();
-        level += 1;
+        level = engine::saturatingAdd(level, 1);
         exp = 0;
         nekokanIncrease();
         messageAnime();

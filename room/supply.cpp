@@ -2,6 +2,7 @@
 // about every 9 s, and the food left on the floor last time coming back.
 #include "app/saved_keys.h"
 #include "engine/director.h"
+#include "engine/saturate.h"
 #include "platform/ad_network.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
@@ -92,8 +93,8 @@ void GameLayer::oitaNiboshiKaifuku() {
     henshinPow = store.getInteger(keys::henshinpow);
     if (amariNiboshi != 0) {
         // Handed back whole: no cap applies.
-        niboshiNum += amariNiboshi;
-        niboshiHandedBack += amariNiboshi;
+        niboshiNum = engine::saturatingAdd(niboshiNum, amariNiboshi);
+        niboshiHandedBack = engine::saturatingAdd(niboshiHandedBack, amariNiboshi);
         amariNiboshi = 0;
         store.setInteger(keys::amariNiboshi, 0);
     }

@@ -1,6 +1,7 @@
 // The transformation: the cat vanishes in a spin, a trick is drawn, and
 // three seconds later it performs under the hiding places and is counted.
 #include "engine/director.h"
+#include "engine/saturate.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
@@ -66,7 +67,7 @@ void GameLayer::catTypeChange() {
     if (trick && count) {
         for (const TrickMethod& m : trickMethods)
             if (m.number == henshinTrick) (this->*m.method)();
-        ++*count;
+        *count = engine::saturatingAdd(*count, 1);
         if (*count == medalCount) {
             nekokanIncrease();
             messageAnimeMedal();
