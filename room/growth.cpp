@@ -110,7 +110,7 @@ void GameLayer::stageAdding() {
     store.setInteger(keys::exp, exp);
     store.setInteger(keys::alignment, alignment);
     store.flush();
-    room::setLabelText(this, tag::levelLabel, std::to_string(level + 1));
+    room::setLabelText(this, tag::levelLabel, std::to_string(static_cast<long long>(level) + 1));
     showAds();
 }
 

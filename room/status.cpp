@@ -43,7 +43,7 @@ void GameLayer::stringLabelScore() {
         addChild(plate, 17);
     }
 
-    auto levelText = engine::Label::createWithSystemFont(std::to_string(level + 1), "Marker Felt.ttf", 38);
+    auto levelText = engine::Label::createWithSystemFont(std::to_string(static_cast<long long>(level) + 1), "Marker Felt.ttf", 38);
     levelText->setPosition(at(156, 920, 1090));
     addChild(levelText, 17, tag::levelLabel);
 
