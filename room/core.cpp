@@ -52,7 +52,7 @@ bool GameLayer::init() {
     amariNekokan = store.getInteger(keys::amariNekokan);
     medalAll = store.getInteger(keys::medalall);
     zukanAll = store.getInteger(keys::zukanall);
-    for (const char* key : tables::countKeysInLoadOrder) *counterFor(key) = store.getInteger(key);
+    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = store.getInteger(trick.countKey);
     alignment = store.getInteger(keys::alignment);
     const std::int64_t saveTime = store.getInteger64(keys::saveTime);
     const std::int64_t now = director().clock().now();
@@ -207,23 +207,6 @@ int* GameLayer::counterFor(const std::string& key) {
 }
 
 const int* GameLayer::counterFor(const std::string& key) const {
-    struct Counter {
-        const char* key;
-        int GameLayer::*member;
-    };
-    static constexpr Counter counters[] = {
-        {"nTsukare2", &GameLayer::nTsukare2}, {"nMaru", &GameLayer::nMaru},     {"nLetter", &GameLayer::nLetter},
-        {"nFukkin", &GameLayer::nFukkin},     {"nFukuro", &GameLayer::nFukuro}, {"nSoujiki", &GameLayer::nSoujiki},
-        {"nLine", &GameLayer::nLine},         {"nSushi", &GameLayer::nSushi},   {"nLetter2", &GameLayer::nLetter2},
-        {"nHako", &GameLayer::nHako},         {"nEaro", &GameLayer::nEaro},     {"nHoop", &GameLayer::nHoop},
-        {"nSara", &GameLayer::nSara},         {"nSuke", &GameLayer::nSuke},     {"nNawa", &GameLayer::nNawa},
-        {"nRibbon", &GameLayer::nRibbon},     {"nFire", &GameLayer::nFire},     {"nFuro", &GameLayer::nFuro},
-        {"nYoko", &GameLayer::nYoko},         {"nTrain", &GameLayer::nTrain},   {"nSync", &GameLayer::nSync},
-        {"nGoku", &GameLayer::nGoku},         {"nCristmas", &GameLayer::nCristmas}, {"nBd", &GameLayer::nBd},
-        {"nIchirin", &GameLayer::nIchirin},   {"nJason", &GameLayer::nJason},   {"nManeki", &GameLayer::nManeki},
-        {"nRai", &GameLayer::nRai},
-    };
-    for (const auto& c : counters)
-        if (key == c.key) return &(this->*c.member);
-    return nullptr;
+    const TrickInfo* trick = findTrickByKey(key);
+    return trick ? &trickCounts[trickIndex(*trick)] : nullptr;
 }

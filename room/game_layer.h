@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "platform/ads.h"
+#include "room/data/trick_catalogue.h"
 
 class KakureruSprite;
 
@@ -81,34 +82,6 @@ public:
 
     // --- tricks ---
     void playTrick(int trickNumber);
-    void catTsukare2();
-    void catMaru();
-    void catHoop();
-    void catFire();
-    void catLetter();
-    void catSuke();
-    void catSara();
-    void catLine();
-    void catIchirin();
-    void catFuro();
-    void catRai();
-    void catSushi();
-    void catManeki();
-    void catLetter2();
-    void catTrain();
-    void catSync();
-    void catHako();
-    void catNawa();
-    void catFukuro();
-    void catFukkin();
-    void catEaro();
-    void catSoujiki();
-    void catCristmas();
-    void catBd();
-    void catGoku();
-    void catYoko();
-    void catJason();
-    void catRibbon();
 
     // --- hide-and-seek ---
     void nekoKakure();
@@ -233,12 +206,12 @@ public:
     int niboshiNum = 0;
     int nekokanNum = 0;
 
-    // The 28 trick counters, named as their saved keys.
-    int nTsukare2 = 0, nMaru = 0, nLetter = 0, nFukkin = 0, nFukuro = 0, nSoujiki = 0, nLine = 0;
-    int nSushi = 0, nLetter2 = 0, nHako = 0, nEaro = 0, nHoop = 0, nSara = 0, nSuke = 0;
-    int nNawa = 0, nRibbon = 0, nFire = 0, nFuro = 0, nYoko = 0, nTrain = 0, nSync = 0;
-    int nGoku = 0, nCristmas = 0, nBd = 0, nIchirin = 0, nJason = 0, nManeki = 0, nRai = 0;
-    // The counter member of a count key; nullptr for an unknown key.
+    // The 28 trick counters, one per row of the catalogue and in its order;
+    // each is saved and dumped under its row's count key.
+    std::array<int, tables::trickCount> trickCounts{};
+    int& countOf(const TrickInfo& trick) { return trickCounts[trickIndex(trick)]; }
+    int countOf(const TrickInfo& trick) const { return trickCounts[trickIndex(trick)]; }
+    // The counter of a count key; nullptr for an unknown key.
     int* counterFor(const std::string& countKey);
     const int* counterFor(const std::string& countKey) const;
 

@@ -60,7 +60,7 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
     EXPECT_EQ(labelText(r, tag::zukanMiniNameFirst + 1), "2      ? ? ? ?");
     r.onTapZukan(nullptr, TouchEventType::Ended);
 
-    r.nMaru = 10;
+    *r.counterFor("nMaru") = 10;
     r.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanMiniNameFirst + 1), "まるくなる");
     EXPECT_EQ(r.zukanMedal[3]->getColor(), engine::Color3B::white());
@@ -70,7 +70,7 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
 
     r.onTapZukanMini2(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanCount), "10");
-    r.nMaru = 11;
+    *r.counterFor("nMaru") = 11;
     r.onTapZukanNext(nullptr, TouchEventType::Ended);
     r.onTapZukanBack(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanCount), "11");

@@ -130,9 +130,9 @@ TEST_F(RoomTest, PersonalityLottery) {
     };
     for (const Case& c : cases) {
         room.alignment = c.before;
-        room.nMaru = c.m;
-        room.nNawa = c.n;
-        room.nSushi = c.s;
+        *room.counterFor("nMaru") = c.m;
+        *room.counterFor("nNawa") = c.n;
+        *room.counterFor("nSushi") = c.s;
         room.alignmentLot();
         EXPECT_EQ(room.alignment, c.after) << c.before << " M" << c.m << " N" << c.n << " S" << c.s;
     }
@@ -143,7 +143,7 @@ TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {
     GameLayer& room = enterRoom();
     room.level = 1;
     room.exp = 200;
-    room.nNawa = 3;
+    *room.counterFor("nNawa") = 3;
     room.stageAdding();
     EXPECT_EQ(room.alignment, 2);
     EXPECT_EQ(director().settings().getInteger("alignment"), 2);
