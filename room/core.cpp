@@ -127,7 +127,7 @@ void GameLayer::onEnter() {
     if (level > 4) showStageChangeButton();
     showItemNum();
 
-    playState = 0;
+    setPlayState(PlayState::countdown);
 
     catCreator();
     if (firstBoot == 0) {
@@ -150,20 +150,24 @@ void GameLayer::update(float dt) {
         niboshiNum = director().settings().getInteger(keys::niboshi);
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
     }
-    if (totalTime > 2.0f && playState == 0) {
+    if (totalTime > 2.0f && playState() == PlayState::countdown) {
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
-        playState = 1;
+        setPlayState(PlayState::playing);
         totalTime = 0;
     }
-    if (playState == 1) {
+    if (playState() == PlayState::playing) {
         contactItemCat();
         if (isWaiting && !isJyarashi && idleTimer > 2.5f) {
             stopPlayLoops();
             catTaiki();
         }
     }
-    if (playState == 5 || playState == 6) stopPlayLoops();
+    if (playState() == PlayState::zukan || playState() == PlayState::ending) stopPlayLoops();
 }
+
+// The one place the room's state changes: every transition passes here, so
+// a breakpoint or a log line sees them all.
+void GameLayer::setPlayState(PlayState next) { playState_ = next; }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
@@ -193,7 +197,7 @@ void GameLayer::onTapRetry(Node*, TouchEventType) {
     startPlayLoops();
     removeChildByTag(tag::retryButton);
     blockItems = false;
-    playState = 1;
+    setPlayState(PlayState::playing);
     stageAdding();
     showBuyNekokanButton();
 }

@@ -150,7 +150,7 @@ void dropNode(engine::Ptr<engine::Sprite>& sprite) {
 // ---------------------------------------------------------- open, close
 
 void GameLayer::onTapZukan(Node*, TouchEventType) {
-    if (!isZukanMini && !isZukanBig && playState == 1 && !isJyarashi) {
+    if (!isZukanMini && !isZukanBig && playState() == PlayState::playing && !isJyarashi) {
         isZukanMini = true;
         zukanBackCreateMini();
         showZukanNextButton();
@@ -219,7 +219,7 @@ void GameLayer::zukanMimiButtons() {
 // ------------------------------------------------------------- page view
 
 void GameLayer::zukanBackCreateMini() {
-    playState = 5;
+    setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen == 1;
 
     if (auto frame = engine::Sprite::create("zukanWakuMini_h4.png")) {
@@ -268,7 +268,7 @@ void GameLayer::zukanMiniDelete() {
         removeChildByTag(tag::alignmentBadge);
     }
     isZukanMini = false;
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
 }
 
@@ -291,7 +291,7 @@ void GameLayer::openZukanEntry(int slot) {
 }
 
 void GameLayer::zukanBackCreate() {
-    playState = 5;
+    setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen == 1;
 
     if (auto frame = engine::Sprite::create("zukanWakuBig_h.png")) {
@@ -330,7 +330,7 @@ void GameLayer::zukanBigDelete() {
         dropNode(zukanCharaBig);
         for (int t : detailTags) removeChildByTag(t);
     }
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
     isZukanBig = false;
 }

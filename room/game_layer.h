@@ -17,6 +17,7 @@
 #include "engine/ui.h"
 #include "platform/ads.h"
 #include "room/data/trick_catalogue.h"
+#include "room/play_state.h"
 
 class KakureruSprite;
 
@@ -174,8 +175,11 @@ public:
     void showAds();
     void preload();
 
+    // What the room is doing; every change goes through setPlayState.
+    PlayState playState() const { return playState_; }
+    void setPlayState(PlayState next);
+
     // --- members given values at set-up or entry ---
-    int playState = 0;
     float totalTime = 0;
     float niboshiTimer = 0;
     float idleTimer = 0;
@@ -226,6 +230,11 @@ public:
     bool isZukanMini = false;
     bool isZukanBig = false;
     float radius = 0;
+
+private:
+    PlayState playState_ = PlayState::countdown;
+
+public:
 
     // Diary views: pictures of the page's four slots, their twelve medals,
     // the detail picture.

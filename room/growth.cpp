@@ -91,7 +91,7 @@ void GameLayer::stageAdding() {
         if (row->inviteToShare) showinviteTweetDialog();
     } else if (level >= lateLevelFrom && exp >= lateExpNeeded) {
         if (level == endingLevel) {
-            playState = 6;
+            setPlayState(PlayState::ending);
             endingStory();
         }
         if (level == niboshiCapLevel) messageAnimeNiboshiCap();

@@ -10,7 +10,7 @@ nlohmann::json point(engine::Vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 void GameLayer::dumpState(nlohmann::json& j) const {
-    j["playState"] = playState;
+    j["playState"] = dumpValue(playState());
     j["totalTime"] = totalTime;
     j["niboshiTimer"] = niboshiTimer;
     j["idleTimer"] = idleTimer;

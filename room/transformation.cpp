@@ -9,8 +9,8 @@
 using engine::director;
 
 void GameLayer::catHenshin() {
-    if (playState == 3) return;
-    playState = 3;
+    if (playState() == PlayState::henshin) return;
+    setPlayState(PlayState::henshin);
     removeChildByTag(tag::cat);
     isHenshin = true;
 

@@ -18,26 +18,26 @@ std::string labelText(const GameLayer& r, int tag) {
 TEST_F(RoomTest, DiaryButtonOpensOnlyInPlayWithTheTeaserOff) {
     GameLayer& r = enterRoom();
     struct Case {
-        int playState;
+        PlayState playState;
         bool teaser;
     };
-    const Case refused[] = {{0, false}, {3, false}, {6, false}, {8, false}, {1, true}};
+    const Case refused[] = {{PlayState::countdown, false}, {PlayState::henshin, false}, {PlayState::ending, false}, {PlayState::inviteDialog, false}, {PlayState::playing, true}};
     for (const Case& c : refused) {
-        SCOPED_TRACE("playState " + std::to_string(c.playState) + (c.teaser ? ", teaser on" : ""));
-        r.playState = c.playState;
+        SCOPED_TRACE("playState " + std::to_string(dumpValue(c.playState)) + (c.teaser ? ", teaser on" : ""));
+        r.setPlayState(c.playState);
         r.isJyarashi = c.teaser;
         r.onTapZukan(nullptr, TouchEventType::Ended);
         EXPECT_FALSE(r.isZukanMini);
         EXPECT_FALSE(r.isZukanBig);
-        EXPECT_EQ(r.playState, c.playState);
+        EXPECT_EQ(r.playState(), c.playState);
         EXPECT_EQ(r.getChildByTag(tag::zukanMiniFrame), nullptr);
         EXPECT_EQ(r.getChildByTag(tag::zukanNext), nullptr);
     }
-    r.playState = 1;
+    r.setPlayState(PlayState::playing);
     r.isJyarashi = false;
     r.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_TRUE(r.isZukanMini);
-    EXPECT_EQ(r.playState, 5);
+    EXPECT_EQ(r.playState(), PlayState::zukan);
 }
 
 TEST_F(RoomTest, ANewRoomStartsTheDiaryOnTheFirstPage) {
@@ -89,7 +89,7 @@ TEST_F(RoomTest, ShareButtonAndBadgeGoWithThePageView) {
     EXPECT_EQ(r.getChildByTag(tag::alignmentBadge), nullptr);
     EXPECT_TRUE(r.isZukanBig);
     EXPECT_FALSE(r.isZukanMini);
-    EXPECT_EQ(r.playState, 5);
+    EXPECT_EQ(r.playState(), PlayState::zukan);
     // The page view's pictures and medals are gone with it.
     for (const auto& p : r.zukanCharaMini) EXPECT_EQ(p, nullptr);
     for (const auto& m : r.zukanMedal) EXPECT_EQ(m, nullptr);

@@ -32,7 +32,7 @@ TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt)
     const int drawn = lotteryTrick(room.stageNum, room.alignment, r);
     ASSERT_NE(drawn, 0);
     EXPECT_EQ(room.henshinTrick, drawn);
-    EXPECT_EQ(room.playState, 3);
+    EXPECT_EQ(room.playState(), PlayState::henshin);
     EXPECT_TRUE(room.isHenshin);
     auto spin = std::dynamic_pointer_cast<engine::Sprite>(room.childByTag(tag::cat));
     ASSERT_NE(spin, nullptr);
@@ -65,7 +65,7 @@ TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt)
     EXPECT_FLOAT_EQ(room.catNode->getPositionY(), 568);
     EXPECT_NE(room.getChildByTag(tag::retryButton), nullptr);
     EXPECT_FALSE(room.isHenshin);
-    EXPECT_EQ(room.playState, 3);
+    EXPECT_EQ(room.playState(), PlayState::henshin);
     EXPECT_EQ(*room.counterFor(findTrick(drawn)->countKey), 1);
     EXPECT_EQ(savedOnDisk(runtime->options(), findTrick(drawn)->countKey), 1);
     frames(6);
