@@ -13,8 +13,15 @@ ART = os.path.join(REPO, "assets", "art")
 
 import food  # noqa: E402
 import icon  # noqa: E402
+import ui  # noqa: E402
+import backdrops  # noqa: E402
+import hiding  # noqa: E402
+import story  # noqa: E402
+import diary  # noqa: E402
+import store  # noqa: E402
+import howto  # noqa: E402
 
-GROUPS = [food, icon]
+GROUPS = [food, icon, ui, backdrops, hiding, story, diary, store, howto]
 
 
 def main():
