@@ -127,10 +127,11 @@ def crunch():
                 grains[pos + k] += g * rng.uniform(-1, 1) * math.exp(-k / 12)
         envelope = env_ad(n, 0.003, length / 3)
         body = [g * e for g, e in zip(grains, envelope)]
-        res = Resonator()
-        shaped = [res.step(x, 2600, 1800) for x in body]
-        bright = highpass(body, 1500)
-        part = [0.7 * s + 0.3 * b for s, b in zip(shaped, bright)]
+        # Two resonances (the sardine's body and its crisp skin), the top
+        # rolled off so the bite stays small and soft, never a hiss.
+        low, high = Resonator(), Resonator()
+        shaped = [low.step(x, 1400, 900) + 0.6 * high.step(x, 3200, 1400) for x in body]
+        part = one_pole_lowpass(one_pole_lowpass(shaped, 6000), 6000)
         mix_into(out, part, at, gain)
     return fade_tail(out)
 
