@@ -150,6 +150,14 @@ void Armature::play(const std::string& animation) {
     evaluatedAt_ = -1;
 }
 
+void Armature::seek(float frame) {
+    if (!current_ || !std::isfinite(frame)) return;
+    baseFrames_ = frame;
+    baseTime_ = now();
+    blendingFrom_ = false;
+    evaluatedAt_ = -1;
+}
+
 void Armature::setSpeedScale(float s) {
     if (!std::isfinite(s)) return;
     if (current_) baseFrames_ = rawFrames();

@@ -41,6 +41,9 @@ public:
     static Ptr<Armature> create(const std::string& name);
     // Plays a named animation with its own blend time and loop setting.
     void play(const std::string& animation);
+    // Moves the play position to `frame` of the current animation and ends
+    // any blend (previews and tests look at one frame).
+    void seek(float frame);
     // Changes speed from now on: the play position never jumps.
     void setSpeedScale(float s);
     float speedScale() const { return speed_; }
