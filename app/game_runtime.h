@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
 #include "platform/desktop_host.h"

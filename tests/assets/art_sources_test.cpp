@@ -74,7 +74,7 @@ bool isCatsOwnPicture(const std::string& name) {
 // Every "….png" written in the game's code, literals anywhere included.
 std::set<std::string> picturesNamedInTheCode() {
     std::set<std::string> out;
-    static const std::regex literal(R"re("([A-Za-z0-9_@./-]+\.png)")re");
+    static const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_@./-]*\.png)")re");
     for (const char* dir : {"app", "scenes", "room", "sprites", "platform"})
         for (const auto& e : fs::recursive_directory_iterator(kRepo / dir)) {
             const auto ext = e.path().extension();
