@@ -71,21 +71,22 @@ def living_room():
     b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
     for x in range(12, W, 28):
         b.append(line(x, 0, x, WALL - 12, "#F6E4C8", 3))
-    b.append(window(110, 20, 100, 92, SKY, WHITE, cloud(140, 50, 0.9) + cloud(185, 80, 0.7)))
-    b.append(rect(100, 14, 120, 10, 5, CORAL, INK, 3))
-    b.append(path("M104,24 q6,40 -2,78 h14 q4,-40 2,-78 z", "#FFB39E", INK, 2.4))
-    b.append(path("M216,24 q-6,40 2,78 h-14 q-4,-40 -2,-78 z", "#FFB39E", INK, 2.4))
-    # Shelf with a clock and books, left.
-    b.append(rect(14, 58, 66, 8, 3, WOOD, INK, 3))
+    # The status plate covers the wall's top left: the window and the
+    # shelf keep out of it.
+    b.append(window(176, 24, 86, 90, SKY, WHITE, cloud(200, 52, 0.8) + cloud(238, 84, 0.6)))
+    b.append(rect(168, 18, 102, 10, 5, CORAL, INK, 3))
+    b.append(path("M172,28 q6,38 -2,74 h12 q4,-38 2,-74 z", "#FFB39E", INK, 2.4))
+    b.append(path("M266,28 q-6,38 2,74 h-12 q-4,-38 -2,-74 z", "#FFB39E", INK, 2.4))
+    # Shelf with a clock and books, left, under the status.
+    b.append(rect(14, 104, 70, 8, 3, WOOD, INK, 3))
     for i, c in enumerate((CORAL, MINT, SKY, BUTTER)):
-        b.append(rect(20 + i * 11, 30 + (i % 2) * 4, 9, 28 - (i % 2) * 4, 2, c, INK, 2))
-    b.append(circle(70, 40, 11, WHITE, INK, 3) + line(70, 40, 70, 33, INK, 2) + line(70, 40, 75, 42, INK, 2))
+        b.append(rect(20 + i * 11, 76 + (i % 2) * 4, 9, 28 - (i % 2) * 4, 2, c, INK, 2))
+    b.append(circle(72, 90, 11, WHITE, INK, 3) + line(72, 90, 72, 83, INK, 2) + line(72, 90, 77, 92, INK, 2))
     b.append(baseboard(WALL, "#E5C9A0"))
     b.append(planks(WALL + 4, "#EBCFA6", "#DDBC8F"))
     b.append(rug(160, 360, 128, 92, "#F8E6D2", "#F4C7B4"))
     # Sofa arm at the right edge of the wall, a lamp at the left.
-    b.append(rect(262, 88, 70, 70, 18, CORAL, INK, 4) + rect(252, 112, 34, 50, 14, shade(CORAL, 0.9), INK, 4))
-    b.append(line(34, 150, 34, 92, INK, 4) + path("M18,94 l8,-26 h16 l8,26 z", BUTTER, INK, 3))
+    b.append(rect(274, 92, 60, 66, 18, CORAL, INK, 4) + rect(266, 114, 30, 48, 14, shade(CORAL, 0.9), INK, 4))
     b.append(vignette(G))
     return b
 
@@ -97,8 +98,8 @@ def bedroom():
     for y in range(16, WALL - 10, 26):
         for x in range(14 + (y // 26 % 2) * 16, W, 32):
             b.append(circle(x, y, 2.2, WHITE, None, 0, ' opacity="0.9"'))
-    b.append(rect(128, 26, 64, 48, 4, WOOD, INK, 3) + rect(134, 32, 52, 36, 2, "#6E78B8", INK, 2))
-    b.append(circle(172, 44, 6, BUTTER, None, 0) + poly(star(148, 56, 5, 2), WHITE, None, 0))
+    b.append(rect(236, 12, 56, 42, 4, WOOD, INK, 3) + rect(241, 17, 46, 32, 2, "#6E78B8", INK, 2))
+    b.append(circle(276, 28, 5, BUTTER, None, 0) + poly(star(252, 40, 5, 2), WHITE, None, 0))
     # Bed head, top right, with a pillow.
     b.append(rect(196, 62, 150, 100, 16, "#C4B4E6", INK, 4))
     b.append(rect(214, 80, 120, 86, 14, WHITE, INK, 4))
