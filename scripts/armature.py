@@ -288,6 +288,14 @@ class Armature:
 
     # ------------------------------------------------------------ posing
 
+    def layer(self, name, where):
+        """A backdrop or overlay of a still: pictures/ beside the sources
+        first (not a part, so not rendered on its own), then the art folder."""
+        for d in (os.path.join(self.source_dir, "pictures"), self.art_dir):
+            if os.path.exists(os.path.join(d, name)):
+                return os.path.join(d, name)
+        fail(where, f"no layer {name!r} in pictures/ or the art folder")
+
     def animation(self, name):
         for a in self.animations:
             if a["name"] == name:
@@ -452,11 +460,11 @@ def picture_svg(arm, spec, where):
     ty = h / 2 - bh * zoom / 2 - oy
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">']
     for layer in spec.get("under", []):
-        out.append(inner_svg(os.path.join(arm.art_dir, layer), spec.get("under_colour")))
+        out.append(inner_svg(arm.layer(layer, where)))
     out.append(f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
                + arm.frame_svg(a, frame, zoom, spec.get("colour")) + "</g>")
     for layer in spec.get("over", []):
-        out.append(inner_svg(os.path.join(arm.art_dir, layer)))
+        out.append(inner_svg(arm.layer(layer, where)))
     out.append("</svg>")
     return "\n".join(out)
 
