@@ -232,11 +232,68 @@ class Armature:
 
     # ------------------------------------------------------------ export
 
+    # Props of different animations never show at once, so the export gives
+    # them shared slot bones (one per parent and rank): a player works out
+    # every bone of the armature each frame, shown or not, and the tricks'
+    # props would otherwise multiply the cat's bones several times over.
+    def slot_plan(self, where_default=None):
+        slots, plans = {}, {}
+        for a in self.animations:
+            props = [b for b in self.bones if b["owner"] == a["name"]]
+            props += [self.by_name[n] for n in a["show"] if self.by_name[n]["owner"] not in (None, a["name"])]
+            plan, ranks = {}, {}
+            for b in props:
+                p = b["parent"]
+                if p and self.by_name[p]["owner"] is not None:
+                    if p not in plan:
+                        fail(a["file"], f"shows {b['name']!r} but not its parent {p!r}")
+                    parent = plan[p]
+                else:
+                    parent = p
+                rank = ranks.get(parent, 0)
+                ranks[parent] = rank + 1
+                name = f"prop_{parent or ''}_{rank}"
+                slot = slots.setdefault(name, {"parent": parent, "displays": [], "keys": []})
+                index = []
+                for d in b["displays"]:
+                    key = tuple(d[k] for k in ("picture", "px", "py", "x", "y", "rot", "sx", "sy"))
+                    if key not in slot["keys"]:
+                        slot["keys"].append(key)
+                        slot["displays"].append(d)
+                    index.append(slot["keys"].index(key))
+                plan[b["name"]] = name
+                plan[b["name"] + "\0index"] = index
+            plans[a["name"]] = plan
+        return slots, plans
+
     def export(self):
         def r(v):
             return round(v, 3) if isinstance(v, float) else v
+
+        def display_json(d):
+            disp = {"picture": d["picture"], "width": r(d["width"]), "height": r(d["height"]),
+                    "pivot_x": r(d["px"] / d["width"]), "pivot_y": r(1 - d["py"] / d["height"])}
+            for k, ek in (("x", "x"), ("y", "y"), ("rot", "rotation"), ("sx", "scale_x"), ("sy", "scale_y")):
+                if d[k] != (1 if k in ("sx", "sy") else 0):
+                    disp[ek] = r(d[k])
+            return disp
+
+        def timeline(ch, keys, index=None):
+            tl = []
+            for i, (f, v, t) in enumerate(keys):
+                if index is not None and v >= 0:
+                    v = index[int(v)]
+                key = {"frame": r(f), "value": r(v)}
+                if ch not in ("show", "z") and i + 1 < len(keys):
+                    key["tween"] = TWEENS[t] if isinstance(t, str) else t
+                tl.append(key)
+            return tl
+
+        slots, plans = self.slot_plan()
         bones = []
         for b in self.bones:
+            if b["owner"] is not None:
+                continue
             out = {"name": b["name"]}
             if b["parent"]:
                 out["parent"] = b["parent"]
@@ -244,39 +301,53 @@ class Armature:
                         "scale_x": r(b["sx"]), "scale_y": r(b["sy"]), "z": r(b["z"])})
             if b["alpha"] != 1:
                 out["alpha"] = b["alpha"]
-            # Only the front view shows by default; the top view and the
-            # props are switched on by the animations that use them.
-            out["display"] = 0 if (b["view"] == "front" and b["owner"] is None and b["displays"]) else -1
-            out["displays"] = []
-            for d in b["displays"]:
-                disp = {"picture": d["picture"], "width": r(d["width"]), "height": r(d["height"]),
-                        "pivot_x": r(d["px"] / d["width"]), "pivot_y": r(1 - d["py"] / d["height"])}
-                for k, ek in (("x", "x"), ("y", "y"), ("rot", "rotation"), ("sx", "scale_x"), ("sy", "scale_y")):
-                    if d[k] != (1 if k in ("sx", "sy") else 0):
-                        disp[ek] = r(d[k])
-                out["displays"].append(disp)
+            # Only the front view shows by default; the top view is switched
+            # on by the animations that use it.
+            out["display"] = 0 if (b["view"] == "front" and b["displays"]) else -1
+            out["displays"] = [display_json(d) for d in b["displays"]]
             bones.append(out)
-        movs = []
+        for name, slot in slots.items():
+            out = {"name": name}
+            if slot["parent"]:
+                out["parent"] = slot["parent"]
+            out.update({"display": -1, "displays": [display_json(d) for d in slot["displays"]]})
+            bones.append(out)
+
         names = {"x": "x", "y": "y", "rot": "rotation", "sx": "scale_x", "sy": "scale_y",
                  "alpha": "alpha", "color": "color", "show": "display", "z": "z"}
+        movs = []
         for a in self.animations:
             timelines = {}
+            plan = plans[a["name"]]
             for b in self.bones:
-                if not b["displays"]:
+                if b["owner"] is not None or not b["displays"]:
                     continue
                 shown = self.visible(a, b)
-                default = 0 if (b["view"] == "front" and b["owner"] is None) else -1
-                if shown != (default == 0) and "show" not in a["tracks"].get(b["name"], {}):
+                if shown != (b["view"] == "front") and "show" not in a["tracks"].get(b["name"], {}):
                     timelines.setdefault(b["name"], {})["display"] = [{"frame": 0, "value": 0 if shown else -1}]
             for bone, chans in a["tracks"].items():
+                if bone in plan:
+                    continue
                 for ch, keys in chans.items():
-                    tl = []
-                    for i, (f, v, t) in enumerate(keys):
-                        key = {"frame": r(f), "value": r(v)}
-                        if ch not in ("show", "z") and i + 1 < len(keys):
-                            key["tween"] = TWEENS[t] if isinstance(t, str) else t
-                        tl.append(key)
-                    timelines.setdefault(bone, {})[names[ch]] = tl
+                    timelines.setdefault(bone, {})[names[ch]] = timeline(ch, keys)
+            for prop, slot in plan.items():
+                if "\0" in prop:
+                    continue
+                b, chans = self.by_name[prop], a["tracks"].get(prop, {})
+                index = plan[prop + "\0index"]
+                out = timelines.setdefault(slot, {})
+                # the prop's setup pose, which the slot does not carry
+                for ch, neutral in (("x", 0), ("y", 0), ("rot", 0), ("sx", 1), ("sy", 1), ("z", 0), ("alpha", 1)):
+                    if ch in chans:
+                        out[names[ch]] = timeline(ch, chans[ch])
+                    elif b[ch] != neutral:
+                        out[names[ch]] = [{"frame": 0, "value": r(b[ch])}]
+                if "color" in chans:
+                    out["color"] = timeline("color", chans["color"])
+                if "show" in chans:
+                    out["display"] = timeline("show", chans["show"], index)
+                elif index:
+                    out["display"] = [{"frame": 0, "value": index[0]}]
             movs.append({"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
                          "loop": a["loop"], "blend": a["blend"], "bones": timelines})
         return {

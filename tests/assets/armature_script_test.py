@@ -96,9 +96,29 @@ class ExportTest(unittest.TestCase):
         bones = bones_of(self.data)
         self.assertEqual(bones["body"]["display"], 0)
         self.assertEqual(bones["top"]["display"], -1)
-        self.assertEqual(bones["flag"]["display"], -1)
-        # the animation that declares a prop switches it on
-        self.assertEqual(animation(self.data, "wave")["bones"]["flag"]["display"], [{"frame": 0, "value": 0}])
+
+    def test_props_go_to_shared_slots_that_their_animation_poses_and_switches_on(self):
+        bones = bones_of(self.data)
+        self.assertNotIn("flag", bones)
+        slot = bones["prop_arm_0"]
+        self.assertEqual((slot["parent"], slot["display"]), ("arm", -1))
+        self.assertEqual([d["picture"] for d in slot["displays"]], ["arm.png"])
+        flag = animation(self.data, "wave")["bones"]["prop_arm_0"]
+        self.assertEqual(flag["display"], [{"frame": 0, "value": 0}])
+        self.assertEqual((flag["y"], flag["z"]), ([{"frame": 0, "value": 10}], [{"frame": 0, "value": 9}]))
+
+    def test_a_slot_serves_the_props_of_several_animations(self):
+        sources = Sources(animations=(WAVE, dict(WAVE, name="wave2", bones=[
+            {"name": "flag2", "parent": "arm", "at": [0, 5], "displays": ["eyes_open.png"]}]),
+            {"name": "still", "frames": 4, "show": ["flag"]}))
+        self.addCleanup(sources.dir.cleanup)
+        r, data = sources.export()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        slot = bones_of(data)["prop_arm_0"]
+        self.assertEqual([d["picture"] for d in slot["displays"]], ["arm.png", "eyes_open.png"])
+        self.assertEqual(animation(data, "wave2")["bones"]["prop_arm_0"]["display"], [{"frame": 0, "value": 1}])
+        # an animation showing another's prop poses it as its owner does
+        self.assertEqual(animation(data, "still")["bones"]["prop_arm_0"]["y"], [{"frame": 0, "value": 10}])
 
     def test_track_values_are_relative_to_the_setup_pose(self):
         arm = animation(self.data, "wave")["bones"]["arm"]
