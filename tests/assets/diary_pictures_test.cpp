@@ -79,15 +79,14 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
     std::map<std::string, int> boneIndex;
     for (std::size_t i = 0; i < cat->bones.size(); ++i) boneIndex[cat->bones[i].name] = static_cast<int>(i);
 
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        const TrickInfo* trick = findTrick(entry.trick);
-        ASSERT_TRUE(trick) << "entry " << entry.n;
-        SCOPED_TRACE(std::string(entry.picture) + " / " + trick->animation);
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        const TrickInfo* trick = &entry;
+        SCOPED_TRACE(std::string(entry.diary.picture) + " / " + trick->animation);
         const fs::path source = kSources / "tricks" / (std::string(trick->animation) + ".json");
         const json src = json::parse(readFile(source), nullptr, false);
         ASSERT_TRUE(src.is_object()) << source.filename() << " is missing or not JSON";
         const json diary = src.value("diary", json::object());
-        EXPECT_EQ(diary.value("name", ""), entry.picture) << "the trick's still is filed under another name";
+        EXPECT_EQ(diary.value("name", ""), entry.diary.picture) << "the trick's still is filed under another name";
 
         const anim::AnimationData* animation = cat->animation(trick->animation);
         ASSERT_TRUE(animation);
@@ -119,7 +118,7 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
     ASSERT_TRUE(manifest.is_object());
     std::map<std::size_t, std::string> seen;
     std::vector<std::string> pictures;
-    for (const DiaryEntry& entry : tables::diaryEntries) pictures.push_back(entry.picture);
+    for (const TrickInfo& entry : tables::trickCatalogue) pictures.push_back(entry.diary.picture);
     pictures.push_back(tables::hiddenPicture);
     for (const std::string& picture : pictures) {
         SCOPED_TRACE(picture);
@@ -140,9 +139,9 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
 // the warm dark outline every part is drawn with, which an empty frame or a
 // flat placeholder lacks.
 TEST(DiaryPictures, EachPictureShowsTheOutlinedCat) {
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        SCOPED_TRACE(entry.picture);
-        SDL_Surface* loaded = IMG_Load((kBuilt / entry.picture).string().c_str());
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        SCOPED_TRACE(entry.diary.picture);
+        SDL_Surface* loaded = IMG_Load((kBuilt / entry.diary.picture).string().c_str());
         ASSERT_TRUE(loaded) << IMG_GetError();
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 namespace {
 
 struct SoakRun {
@@ -15,10 +17,8 @@ struct SoakRun {
 };
 
 SoakRun autoplay(const std::string& name, const std::string& args) {
-    const std::string dir = ::testing::TempDir() + "/soak_test_" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir + " " + args + " 2>&1";
+    const testfiles::ScratchDir dir(name);
+    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " + args + " 2>&1";
     SoakRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
