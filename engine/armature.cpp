@@ -166,6 +166,10 @@ void Armature::setSpeedScale(float s) {
     evaluatedAt_ = -1;
 }
 
+double Armature::blendFrames() const {
+    return current_ ? snapFrames(static_cast<double>(current_->blend) * current_->frameRate) : 0;
+}
+
 float Armature::currentFrame() const {
     if (!current_) return 0;
     const double raw = rawFrames(), d = current_->duration;
@@ -179,7 +183,7 @@ float Armature::currentFrame() const {
 
 bool Armature::isBlending() const {
     if (!current_ || !blendingFrom_ || current_->blend <= 0) return false;
-    return std::abs(rawFrames()) / current_->frameRate < current_->blend;
+    return std::abs(rawFrames()) < blendFrames();
 }
 
 void Armature::evaluate() const {
@@ -195,7 +199,7 @@ void Armature::evaluate() const {
     if (current_) {
         data_->samplePose(current_, currentFrame(), pose_);
         if (isBlending()) {
-            const float w = static_cast<float>(std::abs(rawFrames()) / current_->frameRate / current_->blend);
+            const float w = static_cast<float>(std::abs(rawFrames()) / blendFrames());
             for (std::size_t i = 0; i < pose_.size() && i < from_.size(); ++i) {
                 for (int c = 0; c < anim::kChannels; ++c) {
                     if (c == anim::DisplayIndex || c == anim::Z) {
@@ -269,7 +273,7 @@ void Armature::emit(render::DrawList& out, const render::DrawState& s) const {
         if (b.display < 0 || static_cast<std::size_t>(b.display) >= displays.size()) continue;
         const anim::DisplayData& d = displays[static_cast<std::size_t>(b.display)];
         const float alpha = b.alpha * s.alpha;
-        if (d.size.width <= 0 || alpha <= 0) continue;
+        if (!d.texture || d.size.width <= 0 || alpha <= 0) continue;
         const Affine m = toDesign * b.world * d.local;
         const Color3B c = render::multiply(b.tint, s.tint);
         const std::uint8_t a = toByte(alpha * 255);

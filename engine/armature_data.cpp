@@ -158,7 +158,12 @@ public:
             return out;
         }
         const std::string picture = text(d, "picture", at, true);
-        if (!picture.empty()) out.picture = folder + picture;
+        // Pictures stay inside the asset folders.
+        if (picture.find("..") != std::string::npos || picture[0] == '/' || picture.find('\\') != std::string::npos ||
+            picture.find(':') != std::string::npos)
+            problem(at + ".picture", "must be a plain name below the file's folder");
+        else if (!picture.empty())
+            out.picture = folder + picture;
         const float w = number(d, "width", 0, at), h = number(d, "height", 0, at);
         if (!(w > 0) || !(h > 0)) {
             problem(at + ".width", "a display needs a width and height above 0");
