@@ -27,7 +27,7 @@ std::string folderOf(const std::string& file) {
 // frame interval land on whole frames instead of a hair before them.
 double snapFrames(double f) { return std::round(f * 1e4) / 1e4; }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t toByte(float v) { return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<std::uint8_t>(v + 0.5f)); }
 
 }  // namespace
 
@@ -238,11 +238,17 @@ void Armature::evaluate() const {
         b.display = static_cast<int>(p[anim::DisplayIndex]);
         b.z = static_cast<int>(p[anim::Z]);
     }
-    order_.resize(bones.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return world_[static_cast<std::size_t>(a)].z < world_[static_cast<std::size_t>(b)].z;
-    });
+    // Draw order: by z, then by the file's order. It rarely changes from one
+    // frame to the next, so the last order is checked before it is sorted.
+    auto before = [&](int a, int b) {
+        const int za = world_[static_cast<std::size_t>(a)].z, zb = world_[static_cast<std::size_t>(b)].z;
+        return za < zb || (za == zb && a < b);
+    };
+    if (order_.size() != bones.size()) {
+        order_.resize(bones.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    }
+    if (!std::is_sorted(order_.begin(), order_.end(), before)) std::sort(order_.begin(), order_.end(), before);
 }
 
 const std::vector<Armature::BoneState>& Armature::bones() const {
@@ -276,7 +282,7 @@ void Armature::emit(render::DrawList& out, const render::DrawState& s) const {
         if (!d.texture || d.size.width <= 0 || alpha <= 0) continue;
         const Affine m = toDesign * b.world * d.local;
         const Color3B c = render::multiply(b.tint, s.tint);
-        const std::uint8_t a = toByte(alpha * 255);
+        const std::uint8_t a = render::alphaByte(alpha);
         if (a == 0) continue;
         const float w = d.size.width, h = d.size.height;
         const render::Vertex v[4] = {{m.apply({0, 0}), {0, 1}, c.r, c.g, c.b, a},
