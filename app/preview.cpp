@@ -1,12 +1,12 @@
 #include "app/preview.h"
 
-#include "app/game_runtime.h"
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/game_runtime.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -17,6 +17,12 @@
 
 namespace {
 
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mofutama --preview: %s\n", message.c_str());
+    return 1;
+}
+
+#ifdef MOFUTAMA_HAVE_SDL
 // Animation names become file names: only plain characters survive.
 std::string fileSafe(const std::string& s) {
     std::string out;
@@ -28,10 +34,7 @@ bool plainName(const std::string& s) {
     return !s.empty() && s[0] != '.' && s.find('/') == std::string::npos && s.find('\\') == std::string::npos;
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "mofutama --preview: %s\n", message.c_str());
-    return 1;
-}
+#endif
 
 }  // namespace
 
