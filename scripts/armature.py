@@ -348,8 +348,13 @@ class Armature:
                     out["display"] = timeline("show", chans["show"], index)
                 elif index:
                     out["display"] = [{"frame": 0, "value": index[0]}]
-            movs.append({"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
-                         "loop": a["loop"], "blend": a["blend"], "bones": timelines})
+            mov = {"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
+                   "loop": a["loop"], "blend": a["blend"], "bones": timelines}
+            # a note for readers (the player ignores it): which slot holds which prop
+            props = {k: v for k, v in plan.items() if "\0" not in k}
+            if props:
+                mov["props"] = props
+            movs.append(mov)
         return {
             "format": "mofutama-armature", "version": 1,
             "generator": "scripts/armature.py from assets/animation/" + self.name,

@@ -78,6 +78,12 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
     ASSERT_TRUE(cat);
     std::map<std::string, int> boneIndex;
     for (std::size_t i = 0; i < cat->bones.size(); ++i) boneIndex[cat->bones[i].name] = static_cast<int>(i);
+    // The export file notes, per animation, the slot bone that holds each prop.
+    const json built = json::parse(readFile(kBuilt / "catButterWhite/catButterWhite.ExportJson"), nullptr, false);
+    ASSERT_TRUE(built.is_object());
+    std::map<std::string, json> slotsOf;
+    for (const auto& m : built["animation_data"][0]["mov_data"])
+        slotsOf[m.value("name", "")] = m.contains("props") ? m["props"] : json::object();
 
     for (const DiaryEntry& entry : tables::diaryEntries) {
         const TrickInfo* trick = findTrick(entry.trick);
@@ -103,7 +109,9 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
         };
         int propsShown = 0;
         for (const auto& bone : src.value("bones", json::array())) {
-            const auto it = boneIndex.find(bone.value("name", ""));
+            const auto& slots = slotsOf[trick->animation];
+            const std::string name = bone.value("name", "");
+            const auto it = boneIndex.find(slots.value(name, name));
             ASSERT_NE(it, boneIndex.end()) << bone.value("name", "") << " is not in the export file";
             const int shown = static_cast<int>(pose[it->second][anim::DisplayIndex]);
             if (shown >= 0 && shown < static_cast<int>(cat->bones[it->second].displays.size()) &&
