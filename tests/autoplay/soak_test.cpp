@@ -1,5 +1,7 @@
 // An hour of simulated play through the real binary: every invariant holds,
 // the player got somewhere, and the same seed plays the same game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -15,7 +17,8 @@ struct SoakRun {
 };
 
 SoakRun autoplay(const std::string& name, const std::string& args) {
-    const std::string dir = ::testing::TempDir() + "/soak_test_" + name;
+    // One folder per process: other checkouts on the same machine run this too.
+    const std::string dir = ::testing::TempDir() + "/soak_test_" + name + "_" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir + " " + args + " 2>&1";
@@ -25,6 +28,8 @@ SoakRun autoplay(const std::string& name, const std::string& args) {
     char buf[4096];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
     run.status = pclose(p);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return run;
 }
 
