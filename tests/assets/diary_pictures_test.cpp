@@ -143,6 +143,25 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
     }
 }
 
+#ifdef MOFUTAMA_ART_RENDERED
+// The parts are found where the export file names them, relative to its own
+// folder ("catButterWhite/body.png"); a part rendered anywhere else is drawn
+// as a grey box in the room.
+TEST(DiaryPictures, EveryPartTheCatNamesIsRenderedBesideItsExportFile) {
+    anim::ParseReport report;
+    const auto cat = builtCat(report);
+    ASSERT_TRUE(cat);
+    std::set<std::string> pictures;
+    for (const auto& bone : cat->bones)
+        for (const auto& d : bone.displays) pictures.insert(d.picture);
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& picture : pictures) {
+        EXPECT_EQ(picture.rfind("catButterWhite/", 0), 0u) << picture;
+        EXPECT_NE(pngSize(readFile(kBuilt / picture)).first, 0u) << picture << " was not rendered there";
+    }
+}
+#endif
+
 #ifdef MOFUTAMA_HAVE_SDL
 // Each picture really holds the cat: a good share of its opaque pixels are
 // the warm dark outline every part is drawn with, which an empty frame or a
