@@ -236,7 +236,7 @@ class Armature:
     # them shared slot bones (one per parent and rank): a player works out
     # every bone of the armature each frame, shown or not, and the tricks'
     # props would otherwise multiply the cat's bones several times over.
-    def slot_plan(self, where_default=None):
+    def slot_plan(self):
         slots, plans = {}, {}
         for a in self.animations:
             props = [b for b in self.bones if b["owner"] == a["name"]]
@@ -405,8 +405,7 @@ class Armature:
     def frame_svg(self, a, frame, zoom=1.0, recolour=None):
         """One frame as SVG elements, in box coordinates scaled by zoom (y down)."""
         w, h = self.box
-        flip = mul(scale(zoom, -zoom), translate(w / 2, -h / 2))
-        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)
+        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)   # box centre, y up -> SVG, y down
         parts = []
         for z, order, b, d, m, alpha in self.pose(a, frame):
             dm = mul(translate(d["x"], d["y"]), mul(rotate(d["rot"]), scale(d["sx"], d["sy"])))
