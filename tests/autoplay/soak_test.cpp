@@ -1,5 +1,7 @@
 // An hour of simulated play through the real binary: every invariant holds,
 // the player got somewhere, and the same seed plays the same game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -25,6 +27,8 @@ SoakRun autoplay(const std::string& name, const std::string& args) {
     char buf[4096];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
     run.status = pclose(p);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return run;
 }
 
