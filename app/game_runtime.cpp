@@ -88,16 +88,38 @@ GameRuntime::~GameRuntime() {
 void GameRuntime::launch() {
     app_->initGLContextAttrs();
     app_->applicationDidFinishLaunching();
+    notice_.attach();
+    notice_.update(saveStatus());
 }
 
 void GameRuntime::frame(double dt) {
     director().mainLoop(dt);
     if (manualClock_) manualClock_->advance(dt);
+    // The settings retry at the room's next flush; a wallet that could not
+    // be saved is retried here too, five times a second, not only when the
+    // game next asks for cans.
+    if (host_->wallet().lastSaveFailed() && director().frames() % 10 == 0) host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+}
+
+engine::SaveStatus GameRuntime::saveStatus() {
+    auto& d = director();
+    if (d.hasSettings() && d.settings().saveStatus().failed) return d.settings().saveStatus();
+    return host_->wallet().saveStatus();
+}
+
+bool GameRuntime::saveNow() {
+    auto& d = director();
+    if (d.hasSettings()) d.settings().flush();
+    host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+    return !saveStatus().failed;
 }
 
 void GameRuntime::background() {
     inBackground_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }
 
 void GameRuntime::foreground() {
@@ -109,4 +131,5 @@ void GameRuntime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }

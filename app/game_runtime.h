@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/save_notice.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
 #include "platform/desktop_host.h"
@@ -36,6 +37,13 @@ public:
     // when its activity finishes. Runs once.
     void shutdown();
 
+    // Whether the last save of the settings or the wallet failed, and why.
+    engine::SaveStatus saveStatus();
+    bool saveNoticeShown() const { return notice_.shown(); }
+    // Saves what is waiting: the settings and a wallet a failed save left in
+    // memory. False when something could not be saved.
+    bool saveNow();
+
     engine::ManualClock* manualClock() const { return manualClock_.get(); }
     platform::DesktopHost& host() { return *host_; }
     AppDelegate& app() { return *app_; }
@@ -46,6 +54,7 @@ private:
     std::shared_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
+    SaveNotice notice_;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };

@@ -84,6 +84,7 @@ void ScenePainter::paint(Scene* scene, const Viewport& viewport) {
     } else if (scene) {
         paintTree(scene, base, 1);
     }
+    paintTree(d.overlay(), base, 1);
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
 }
