@@ -14,10 +14,27 @@
 namespace fs = std::filesystem;
 using engine::director;
 
+namespace {
+
+// A relative XDG folder is to be ignored, and a relative HOME would put the
+// save wherever the game happened to be started.
+const char* absoluteFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+}  // namespace
+
 std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mofutama").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mofutama").string();
-    return "mofutama-data";
+    if (const char* x = absoluteFromEnv("XDG_DATA_HOME")) return (fs::path(x) / "mofutama").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".local/share/mofutama").string();
+    return {};
+}
+
+std::string defaultConfigFile() {
+    if (const char* x = absoluteFromEnv("XDG_CONFIG_HOME")) return (fs::path(x) / "mofutama/deploy.json").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".config/mofutama/deploy.json").string();
+    return {};
 }
 
 std::string defaultAssetsDir(const char* argv0) {
@@ -60,11 +77,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
 
-    std::string config = options_.configFile;
-    if (config.empty()) {
-        if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) config = (fs::path(x) / "mofutama/deploy.json").string();
-        else if (const char* h = std::getenv("HOME"); h && *h) config = (fs::path(h) / ".config/mofutama/deploy.json").string();
-    }
+    const std::string config = options_.configFile.empty() ? defaultConfigFile() : options_.configFile;
     platform::deployment() = platform::loadDeployment(config);
 
     if (!d.glViewFactory) {

@@ -59,7 +59,11 @@ private:
     bool shutDown_ = false;
 };
 
-// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
+// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama;
+// empty when neither variable holds an absolute path.
 std::string defaultDataDir();
+// Default deployment file: $XDG_CONFIG_HOME/mofutama/deploy.json, else
+// ~/.config/mofutama/deploy.json; empty as above.
+std::string defaultConfigFile();
 // The in-tree or installed assets/ folder.
 std::string defaultAssetsDir(const char* argv0);
