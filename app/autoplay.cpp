@@ -14,8 +14,8 @@
 
 #include "app/leave_signals.h"
 #include "app/purchase_view.h"
-#include "app/saved_keys.h"
-#include "app/scene_state.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "app/soak_invariants.h"
 #include "app/window_front.h"
 #include "engine/director.h"

@@ -11,9 +11,9 @@
 #include "app/game_runtime.h"
 #include "app/leave_signals.h"
 #include "app/state_dump.h"
-#include "app/scene_state.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
+#include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/random.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/app_delegate.h"
 #include "app/save_notice.h"
+#include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
 #include "platform/desktop_host.h"
