@@ -160,6 +160,30 @@ int main(int argc, char** argv) {
         return runPreview(previewOptions);
     }
 
+    std::vector<ScriptLine> lines;
+    std::string scriptName = script.empty() ? "(none)" : script;
+    // Checked whole before anything of the save is touched.
+    if (headless && !autoplay && !script.empty()) {
+        std::string text;
+        if (script == "-") {
+            char buffer[8192];
+            while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+                text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+                if (text.size() > kScriptSizeLimit)
+                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) + " bytes");
+            }
+            scriptName = "-";
+        } else {
+            const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
+            if (!read.ok()) return usage("cannot read script " + read.error);
+        }
+        std::string error;
+        if (!parseScript(text, lines, error) || !checkScript(lines, error)) {
+            std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     // Without --data-dir the autoplay plays on a new save of its own.
     if (const auto problem = startProblem(options, dataDirGiven, dataDirGiven || !autoplay))
         return refuse(*problem, !headless && !autoplay);
@@ -214,29 +238,6 @@ int main(int argc, char** argv) {
     }
 
     if (!headless) return runWindowFront(options, argc, argv);
-
-    std::vector<ScriptLine> lines;
-    std::string scriptName = script.empty() ? "(none)" : script;
-    if (!script.empty()) {
-        std::string text;
-        if (script == "-") {
-            char buffer[8192];
-            while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-                text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-                if (text.size() > kScriptSizeLimit)
-                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) + " bytes");
-            }
-            scriptName = "-";
-        } else {
-            const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
-            if (!read.ok()) return usage("cannot read script " + read.error);
-        }
-        std::string error;
-        if (!parseScript(text, lines, error) || !checkScript(lines, error)) {
-            std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());
-            return 2;
-        }
-    }
 
     GameRuntime runtime(options);
     attachOffscreenRenderer();

@@ -42,7 +42,8 @@ TEST(LeaveSignals, EachSignalSavesAndDumpsAsAQuitDoes) {
         const json state = json::parse(faults::slurp(dump), nullptr, false);
         ASSERT_TRUE(state.is_object()) << "no dump written: " << game.log();
         EXPECT_EQ(state["paused"], true) << "the leave step did not run";
-        EXPECT_GT(state["time"].get<double>(), before["time"].get<double>());
+        // The signal may land before the long wait's first frame.
+        EXPECT_GE(state["time"].get<double>(), before["time"].get<double>());
         const json saved = json::parse(faults::slurp(data / "settings.json"));
         EXPECT_EQ(saved["nMaru"], 9);
         EXPECT_EQ(saved["saveTime"], state["now"]) << "the time of leaving was not saved";

@@ -96,8 +96,11 @@ TEST(Unsaved, AFileThatCannotBeReadIsKeptWithItsLastGoodCopyAcrossTwoLaunches) {
             EXPECT_EQ(r.dump["save"]["notice"], true);
             // Played on from the last good copy, not from nothing.
             EXPECT_EQ(r.dump["store"]["firstBoot"], 1);
-            if (std::string(u.file) == "settings.json") EXPECT_EQ(r.dump["store"]["nMaru"], lastGood["nMaru"]);
-            else EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], lastGood["nekokan_appc"].get<int>() + 1);
+            if (std::string(u.file) == "settings.json") {
+                EXPECT_EQ(r.dump["store"]["nMaru"], lastGood["nMaru"]);
+            } else {
+                EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], lastGood["nekokan_appc"].get<int>() + 1);
+            }
         }
         EXPECT_EQ(faults::slurp(bak), bakBefore) << "the last good copy was replaced";
         if (u.folder) {
