@@ -295,12 +295,16 @@ std::optional<std::string> readFileWithRecovery(
     const std::string& path, const std::function<bool(const std::string&)>& accept,
     const std::function<void(const std::string&)>& note, std::string* unreadable) {
     std::string content;
-    const Outcome main = tryFile(path, accept, note, content);
+    // Through a link, a damaged file is set aside beside its target, and the
+    // link stays for the next save to write through.
+    std::string target;
+    if (!followLinks(path, target, nullptr)) target = path;
+    const Outcome main = tryFile(target, accept, note, content);
     if (main == Outcome::Accepted) return content;
     const std::string bak = backupPathFor(path);
     const Outcome backup = tryFile(bak, accept, note, content);
     if (unreadable && (main == Outcome::Unreadable || backup == Outcome::Unreadable))
-        *unreadable = (main == Outcome::Unreadable ? path : bak) + " exists but cannot be read";
+        *unreadable = (main == Outcome::Unreadable ? target : bak) + " exists but cannot be read";
     if (backup == Outcome::Accepted) return content;
     return std::nullopt;
 }

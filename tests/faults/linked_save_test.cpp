@@ -44,6 +44,17 @@ TEST(LinkedSave, SavesAreWrittenThroughTheLinksToTheirTargets) {
     }
     for (const auto& e : fs::directory_iterator(elsewhere))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << e.path();
+
+    // A damaged target is set aside beside itself; the link stays a link.
+    const json lastGood = json::parse(faults::slurp(elsewhere / "settings.json.bak"));
+    faults::spit(elsewhere / "settings.json", "{\"nMaru\": ");
+    const auto r = faults::runGame({data, 1700005000, "tap 320 222\nwait 3\n", {}, {}});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_TRUE(fs::is_symlink(data / "settings.json"));
+    EXPECT_EQ(faults::setAsideFiles(elsewhere).size(), 1u) << r.log;
+    EXPECT_TRUE(faults::setAsideFiles(data).empty()) << r.log;
+    EXPECT_EQ(r.dump["store"]["nMaru"], lastGood["nMaru"]);
+    EXPECT_TRUE(json::parse(faults::slurp(elsewhere / "settings.json"), nullptr, false).is_object());
     fs::remove_all(root);
 }
 
