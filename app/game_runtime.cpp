@@ -1,6 +1,7 @@
 #include "app/game_runtime.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/purchase_view.h"
@@ -20,11 +21,23 @@ std::string defaultDataDir() {
     return "mofutama-data";
 }
 
+// Where the running binary lives: /proc/self/exe is right even when the
+// binary was found through PATH or a symbolic link; argv[0] is the fallback.
+static fs::path executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        if (!argv0 || !std::strchr(argv0, '/')) return {};
+        exe = fs::weakly_canonical(fs::path(argv0), ec);
+    }
+    return exe.parent_path();
+}
+
 std::string defaultAssetsDir(const char* argv0) {
     std::error_code ec;
-    if (argv0) {
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-        for (const fs::path& p : {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "mofutama" / "assets"})
+    if (const fs::path exe = executableDir(argv0); !exe.empty()) {
+        // Installed (prefix/bin next to prefix/share) first, then a build folder.
+        for (const fs::path& p : {exe / ".." / "share" / "mofutama" / "assets", exe / "assets", exe / ".." / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
 #ifdef MOFUTAMA_SOURCE_DIR
@@ -56,6 +69,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);
+    engine::logInfo("assets: " + options_.assetsDir);
     const fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
