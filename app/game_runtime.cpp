@@ -23,7 +23,7 @@ std::string defaultDataDir() {
 
 // Where the running binary lives: /proc/self/exe is right even when the
 // binary was found through PATH or a symbolic link; argv[0] is the fallback.
-static fs::path executableDir(const char* argv0) {
+std::filesystem::path executableDir(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) {

@@ -2,6 +2,7 @@
 // Puts the engine, the platform stand-ins and the application together for
 // one run of the game, headless or in a window.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,5 +53,9 @@ private:
 
 // Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
 std::string defaultDataDir();
-// The in-tree or installed assets/ folder.
+// The folder of the running binary (argv0 only where /proc is missing);
+// empty when it can't be told.
+std::filesystem::path executableDir(const char* argv0);
+// The installed assets (../share/mofutama/assets beside the binary), else a
+// build folder's, else the source tree's.
 std::string defaultAssetsDir(const char* argv0);
