@@ -21,6 +21,9 @@ struct Texture {
     bool placeholder = true;
     // Whatever a renderer keeps for drawing it.
     mutable std::shared_ptr<void> rendererData;
+    // Set by a renderer that found every pixel opaque: what it covers can't
+    // be seen.
+    mutable bool knownOpaque = false;
 };
 
 struct ManifestEntry {

@@ -90,6 +90,7 @@ Picture PictureCache::get(const Texture& picture) {
         it = textures_.emplace(key, p).first;
     }
     seen_[&picture] = Seen{picture.name, picture.path, picture.size, picture.placeholderColor, it->second};
+    picture.knownOpaque = it->second.opaque;
     return it->second;
 }
 

@@ -67,6 +67,13 @@ TEST_F(QuietFrames, TheTitleAtRestDrawsNothingForASecond) {
     EXPECT_GE(drawnOver(1), 1u);
 }
 
+TEST_F(QuietFrames, TheDiaryPageDrawsNothingThoughTheCatPlaysUnderIt) {
+    run("wait 30\ntap 320 222\nwait 5\ntap 410 80\nwait 1\nexpect room.playState 5\n");
+    EXPECT_EQ(drawnOver(50), 0u);
+    run("tap-node 33\n");   // the next page
+    EXPECT_GE(drawnOver(50), 1u);
+}
+
 TEST_F(QuietFrames, TheRoomDrawsEveryFrameWhileTheCatWalks) {
     run("wait 30\ntap 320 222\nwait 5\nexpect scene \"GameLayer\"\nexpect room.playState 1\n"
         "tap 100 300\nframes 25\n");

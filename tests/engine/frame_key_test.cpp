@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/armature.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "engine_fixture.h"
@@ -101,4 +103,49 @@ TEST_F(FrameKeyTest, AFadeChangesTheKeyEveryFrameUntilItEnds) {
     last = keyNow();
     frames(1);
     EXPECT_EQ(keyNow(), last) << "the new scene at rest";
+}
+
+TEST_F(FrameKeyTest, WhatAnOpaquePictureHidesDoesNotCount) {
+    struct Case {
+        const char* what;
+        Rect cover;        // the later picture, in scene units
+        bool opaque;       // every pixel of its picture opaque
+        std::uint8_t opacity;
+        float rotation;
+        bool hidden;       // the animation under it leaves the key alone
+    };
+    // The armature sits at 300,300, 100 x 100: hiding it takes 200..400 and more.
+    const Case cases[] = {
+        {"covered with room to spare", {150, 150, 300, 300}, true, 255, 0, true},
+        {"just its own box is not enough", {250, 250, 100, 100}, true, 255, 0, false},
+        {"a picture with holes", {150, 150, 300, 300}, false, 255, 0, false},
+        {"a translucent cover", {150, 150, 300, 300}, true, 200, 0, false},
+        {"a turned cover", {150, 150, 300, 300}, true, 255, 10, false},
+        {"a cover off to the side", {400, 150, 300, 300}, true, 255, 0, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto cat = Armature::create("testCat");
+        cat->setContentSize({100, 100});
+        cat->setAnchorPoint({0.5f, 0.5f});
+        cat->setPosition(300, 300);
+        cat->play("walk");
+        scene->addChild(cat, 5);
+        auto tex = std::make_shared<Texture>();
+        tex->size = c.cover.size;
+        tex->knownOpaque = c.opaque;
+        auto cover = std::make_shared<Sprite>();
+        cover->setTexture(tex);
+        cover->setAnchorPoint({0.5f, 0.5f});
+        cover->setPosition(c.cover.minX() + c.cover.size.width / 2, c.cover.minY() + c.cover.size.height / 2);
+        cover->setOpacity(c.opacity);
+        cover->setRotation(c.rotation);
+        scene->addChild(cover, 6);
+        const FrameKey before = keyNow();
+        frames(3);
+        EXPECT_EQ(keyNow() == before, c.hidden) << c.what;
+        cover->setPosition(cover->getPosition().x + 1, cover->getPosition().y);
+        EXPECT_FALSE(keyNow() == before) << c.what << ": the cover itself still counts";
+        TearDown();
+    }
 }
