@@ -2,16 +2,10 @@
 #include "app/desktop_window.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include <SDL_image.h>
-
-#include "app/game_runtime.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sdl/viewport.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,20 +19,6 @@ engine::Size usableScreen() {
 }
 
 }  // namespace
-
-SDL_Surface* loadWindowIcon() {
-    const fs::path exe = executableDir(nullptr);
-    if (exe.empty()) return nullptr;
-    std::error_code ec;
-    for (const char* size : {"256x256", "128x128", "64x64", "48x48"}) {
-        const fs::path rel = fs::path("icons") / "hicolor" / size / "apps" / "mofutama.png";
-        for (const fs::path& p : {exe / ".." / "share" / rel, exe / rel}) {
-            if (!fs::is_regular_file(p, ec)) continue;
-            if (SDL_Surface* s = IMG_Load(p.string().c_str())) return s;
-        }
-    }
-    return nullptr;
-}
 
 DesktopWindow::DesktopWindow(std::string prefsPath)
     : prefsPath_(std::move(prefsPath)), prefs_(loadDesktopPrefs(prefsPath_)) {}
@@ -63,10 +43,6 @@ bool DesktopWindow::open(engine::Size frame) {
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_, windowedH_,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
-    if (SDL_Surface* icon = loadWindowIcon()) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
     if (prefs_.fullscreen) toggleFullscreen();
     activeWindow = this;
     return true;

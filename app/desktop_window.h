@@ -1,6 +1,6 @@
 #pragma once
 // The game's window on a desktop: titled with the game's name (the phone's
-// view name is never shown), with its icon, at the size it had last time;
+// view name is never shown), at the size it had last time;
 // full screen and mute toggled from the keyboard and remembered in the
 // desktop preferences.
 #ifdef MOFUTAMA_HAVE_SDL
@@ -43,8 +43,4 @@ private:
     SDL_Window* window_ = nullptr;
     int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from full screen
 };
-
-// The largest picture of the game's icon found next to the binary, installed
-// or in a build folder; nullptr when there is none.
-SDL_Surface* loadWindowIcon();
 #endif

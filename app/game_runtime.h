@@ -6,8 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
 #include "platform/desktop_host.h"
@@ -56,6 +57,9 @@ std::string defaultDataDir();
 // The folder of the running binary (argv0 only where /proc is missing);
 // empty when it can't be told.
 std::filesystem::path executableDir(const char* argv0);
-// The installed assets (../share/mofutama/assets beside the binary), else a
-// build folder's, else the source tree's.
+// The assets a build made beside the binary, else the installed ones
+// (../share/mofutama/assets beside it), else the source tree's.
 std::string defaultAssetsDir(const char* argv0);
+// Folders searched after `assetsDir`: the in-tree assets/ when running from
+// a build tree and it is not `assetsDir` itself; none for installed assets.
+std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir);

@@ -41,6 +41,11 @@ Autoplay (headless, a seeded player checking the game's rules as it plays):
   --autoplay-hours H     hours of play (default 1)
   --shots DIR            a screenshot of each new kind of moment
 
+Preview (contact sheets of an animation, for whoever animates):
+  --preview ARMATURE ANIMATION --shots DIR [--frames N]
+                         N evenly spaced frames side by side, and each frame,
+                         as PNG files in DIR
+
 Exit status: 0 done, 1 an expectation or a rule failed, 2 bad arguments, a
 script error, or no display to open the window on.
 )";

@@ -1,8 +1,8 @@
 #include "app/state_dump.h"
 
 #include "app/game_runtime.h"
-#include "app/saved_keys.h"
-#include "app/scene_state.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "engine/director.h"
 #include "platform/call_log.h"
 
@@ -70,6 +70,7 @@ nlohmann::json dumpState(GameRuntime& runtime) {
         if (c.op == "musicVolume" || c.op == "effectsVolume") a["volume"] = c.value;
         audio.push_back(std::move(a));
     }
+    j["textures"] = {{"placeholders", d.textureCache().placeholderNames()}};
     j["log"] = {{"ads", platform::callLog().ads}, {"host", platform::callLog().host}, {"audio", audio}};
     return j;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "app/desktop_prefs.h"
 #include "app/desktop_window.h"
@@ -19,6 +20,21 @@
 
 using engine::director;
 namespace sdl = engine::sdl;
+
+constexpr const char* kWindowIcon = "windowIcon.png";
+
+// The game's icon, rendered by the build beside the pictures; a window
+// without it keeps the system's.
+static void setWindowIcon(SDL_Window* window) {
+    const auto path = director().fileUtils().fullPathFor(kWindowIcon);
+    if (!path) return;
+    if (SDL_Surface* icon = IMG_Load(path->c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine::logWarning(std::string("window: cannot load the icon ") + *path + " (" + IMG_GetError() + ")");
+    }
+}
 
 // The window lost its picture (exposed, resized, restored): the next frame
 // draws whatever it shows. A paused game runs no frames, so it draws now.
@@ -113,6 +129,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             view->title = title;
             view->frameSize = frame;
             if (desktop.open(frame)) window = desktop.sdl();
+            if (window) setWindowIcon(window);
             return view;
         };
         runtime.launch();

@@ -7,6 +7,7 @@
 # the same X server, one screen after the other.
 #
 # usage: bench/window_cost.sh [--base REV] [--seconds S] [--renderers "opengl software"]
+#                             [--screens "title diary room"]
 #
 # Needs, beyond scripts/bootstrap: xvfb, xdotool and libgl1-mesa-dri
 # (apt-get install xvfb xdotool libgl1-mesa-dri). Not part of the tests.
@@ -18,12 +19,14 @@ cd "$(dirname "$0")/.."
 base=f5d2fe6
 seconds=30
 renderers="opengl software"
+screens="title diary room"
 while [ $# -gt 0 ]; do
   case $1 in
     --base) base=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --renderers) renderers=$2; shift 2 ;;
-    *) echo "usage: $0 [--base REV] [--seconds S] [--renderers LIST]" >&2; exit 2 ;;
+    --screens) screens=$2; shift 2 ;;
+    *) echo "usage: $0 [--base REV] [--seconds S] [--renderers LIST] [--screens LIST]" >&2; exit 2 ;;
   esac
 done
 for tool in Xvfb xdotool; do
@@ -113,7 +116,7 @@ mkdir -p "$out"
 {
   echo "| screen | build | renderer | CPU, % of one core | RSS, MiB | Xvfb CPU, % |"
   echo "|---|---|---|---|---|---|"
-  for screen in title diary room; do
+  for screen in $screens; do
     for r in $renderers; do
       for which in base new; do
         bin=$base_bin; label="before ($base)"

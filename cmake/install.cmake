@@ -6,7 +6,6 @@ include(GNUInstallDirs)
 set(MOFUTAMA_APP_ID "jp.mofutama.Mofutama")
 set(MOFUTAMA_HOMEPAGE "https://mofutama.jp" CACHE STRING "Home page named in the AppStream data; its screenshots/room.png is the store's screenshot")
 set(MOFUTAMA_RELEASE_DATE "2026-12-23")
-set(MOFUTAMA_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 # --version says this.
 target_compile_definitions(mofutama PRIVATE MOFUTAMA_VERSION="${PROJECT_VERSION}")
@@ -25,27 +24,10 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/${MOFUTAMA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/desktop/${MOFUTAMA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${MOFUTAMA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Icons: the art's own icon renders into <build>/icons/hicolor once it is
-# drawn; until then our stand-in is rendered there instead.
-file(GLOB_RECURSE MOFUTAMA_ART_ICONS ${CMAKE_SOURCE_DIR}/assets/art/icon*.svg)
-find_program(RSVG_CONVERT rsvg-convert)
-if(NOT MOFUTAMA_ART_ICONS)
-  set(icon_svg ${CMAKE_SOURCE_DIR}/desktop/mofutama.svg)
-  set(icon_pngs)
-  if(RSVG_CONVERT)
-    foreach(n ${MOFUTAMA_ICON_SIZES})
-      set(png ${CMAKE_BINARY_DIR}/icons/hicolor/${n}x${n}/apps/mofutama.png)
-      add_custom_command(OUTPUT ${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/hicolor/${n}x${n}/apps
-        COMMAND ${RSVG_CONVERT} -w ${n} -h ${n} -o ${png} ${icon_svg}
-        DEPENDS ${icon_svg} VERBATIM)
-      list(APPEND icon_pngs ${png})
-    endforeach()
-  else()
-    message(STATUS "mofutama: rsvg-convert not found, only the scalable icon is installed")
-  endif()
-  add_custom_target(desktop_icons ALL DEPENDS ${icon_pngs})
-  install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Icons: the art renders the game's icon into <build>/icons/hicolor at the
+# usual sizes; its source is the scalable one.
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/icon/mofutama.svg)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/mofutama.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor OPTIONAL)
 

@@ -64,16 +64,22 @@ void SdlRenderer::render(Scene* scene) {
     lastScene_ = scene ? scene->weak_from_this() : std::weak_ptr<Node>();
     drawn_ = false;
     if (!drawEachFrame_) return;
-    if (skipUnchanged_) {
-        key_.build(scene);
-        int w = 0, h = 0;
-        if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-        key_.add((static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
-        if (key_ == lastKey_) return;
-        std::swap(key_, lastKey_);
+    if (!skipUnchanged_) {
+        draw(scene);
+        if (drawn_) ++drawnFrames_;
+        return;
     }
-    draw(scene);
-    if (drawn_) ++drawnFrames_;
+    render::buildFrame(scene, list_);
+    key_.build(list_);
+    int w = 0, h = 0;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    key_.add((static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+    if (key_ == lastKey_) return;
+    std::swap(key_, lastKey_);
+    if (!prepareTarget()) return;
+    painter_->paint(list_, viewport_);
+    drawn_ = true;
+    ++drawnFrames_;
 }
 
 std::string SdlRenderer::driverName() const {
@@ -82,7 +88,7 @@ std::string SdlRenderer::driverName() const {
     return info.name;
 }
 
-void SdlRenderer::draw(Scene* scene) {
+bool SdlRenderer::prepareTarget() {
     Size frame;
     if (window_) {
         int w = 0, h = 0;
@@ -90,9 +96,14 @@ void SdlRenderer::draw(Scene* scene) {
         frame = {static_cast<float>(w), static_cast<float>(h)};
     } else {
         frame = frameOfView();
-        if (!prepareOffscreen(frame)) return;
+        if (!prepareOffscreen(frame)) return false;
     }
     viewport_ = Viewport::fit(frame, director().getVisibleSize());
+    return true;
+}
+
+void SdlRenderer::draw(Scene* scene) {
+    if (!prepareTarget()) return;
     painter_->paint(scene, viewport_);
     drawn_ = true;
 }

@@ -7,7 +7,8 @@
 
 #include <SDL.h>
 
-#include "engine/frame_key.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_key.h"
 #include "engine/renderer.h"
 #include "engine/sdl/scene_painter.h"
 #include "engine/sdl/viewport.h"
@@ -57,6 +58,8 @@ public:
 private:
     SdlRenderer() = default;
     bool prepareOffscreen(Size frame);
+    // The frame to draw into and its viewport; false when there is none.
+    bool prepareTarget();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -66,7 +69,8 @@ private:
     std::weak_ptr<Node> lastScene_;
     bool drawEachFrame_ = true;
     bool skipUnchanged_ = false;
-    FrameKey key_, lastKey_;
+    render::DrawList list_;
+    render::FrameKey key_, lastKey_;
     std::uint64_t drawnFrames_ = 0;
     bool drawn_ = false;
     bool imageReady_ = false;

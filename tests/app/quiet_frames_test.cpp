@@ -21,7 +21,7 @@ protected:
         std::filesystem::remove_all(dir_);
         RuntimeOptions options;
         options.dataDir = dir_;
-        options.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
+        options.assetsDir = MOFUTAMA_ASSET_DIR;   // the pictures the build rendered
         options.now = 1700000000;
         options.seed = 7;
         runtime_ = std::make_unique<GameRuntime>(options);

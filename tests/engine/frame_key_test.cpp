@@ -1,17 +1,17 @@
-#include "engine/frame_key.h"
+#include "engine/render/frame_key.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "engine/armature.h"
 #include "engine/label.h"
-#include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "engine/actions.h"
 #include "engine_fixture.h"
 
 using namespace engine;
+using engine::render::FrameKey;
 
 namespace {
 
@@ -73,7 +73,11 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
         {"text", [](FrameKeyTest& t) { t.label->setString("13"); }},
         {"text outline", [](FrameKeyTest& t) { t.label->enableOutline({0, 0, 0}, 2); }},
         {"drawing order", [](FrameKeyTest& t) { t.sprite->setLocalZOrder(5); }},
-        {"a child added", [](FrameKeyTest& t) { t.parent->addChild(Node::create(), 9); }},
+        {"a picture added", [](FrameKeyTest& t) {
+             auto s = std::make_shared<Sprite>();
+             s->setTexture(t.picture);
+             t.parent->addChild(s, 9);
+         }},
         {"a child removed", [](FrameKeyTest& t) { t.label->removeFromParent(); }},
         {"a fade starts", [](FrameKeyTest& t) {
              director().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
@@ -108,32 +112,35 @@ TEST_F(FrameKeyTest, AFadeChangesTheKeyEveryFrameUntilItEnds) {
 TEST_F(FrameKeyTest, WhatAnOpaquePictureHidesDoesNotCount) {
     struct Case {
         const char* what;
-        Rect cover;        // the later picture, in scene units
-        bool opaque;       // every pixel of its picture opaque
+        Rect cover;        // the later picture, in design units
+        Rect opaqueArea;   // of its picture, fractions, v down
         std::uint8_t opacity;
         float rotation;
-        bool hidden;       // the animation under it leaves the key alone
+        bool hidden;       // the motion under it leaves the key alone
     };
-    // The armature sits at 300,300, 100 x 100: hiding it takes 200..400 and more.
+    // A 20 x 20 picture moving from 300,300 to 310,300 (its centre).
     const Case cases[] = {
-        {"covered with room to spare", {150, 150, 300, 300}, true, 255, 0, true},
-        {"just its own box is not enough", {250, 250, 100, 100}, true, 255, 0, false},
-        {"a picture with holes", {150, 150, 300, 300}, false, 255, 0, false},
-        {"a translucent cover", {150, 150, 300, 300}, true, 200, 0, false},
-        {"a turned cover", {150, 150, 300, 300}, true, 255, 10, false},
-        {"a cover off to the side", {400, 150, 300, 300}, true, 255, 0, false},
+        {"covered whole", {250, 250, 100, 100}, {0, 0, 1, 1}, 255, 0, true},
+        {"one edge short", {250, 250, 55, 100}, {0, 0, 1, 1}, 255, 0, false},
+        {"under the opaque middle of a page", {200, 200, 200, 200}, {0.2f, 0.2f, 0.6f, 0.6f}, 255, 0, true},
+        {"under its see-through edge", {200, 200, 200, 200}, {0.2f, 0.2f, 0.6f, 0.1f}, 255, 0, false},
+        {"a picture not looked at", {250, 250, 100, 100}, {}, 255, 0, false},
+        {"a translucent cover", {250, 250, 100, 100}, {0, 0, 1, 1}, 200, 0, false},
+        {"a turned cover", {250, 250, 100, 100}, {0, 0, 1, 1}, 255, 10, false},
+        {"a cover off to the side", {400, 250, 100, 100}, {0, 0, 1, 1}, 255, 0, false},
     };
     for (const Case& c : cases) {
         SetUp();
-        auto cat = Armature::create("testCat");
-        cat->setContentSize({100, 100});
-        cat->setAnchorPoint({0.5f, 0.5f});
-        cat->setPosition(300, 300);
-        cat->play("walk");
-        scene->addChild(cat, 5);
+        auto moving = std::make_shared<Sprite>();
+        moving->setTexture(picture);
+        moving->setContentSize({20, 20});
+        moving->setAnchorPoint({0.5f, 0.5f});
+        moving->setPosition(300, 300);
+        scene->addChild(moving, 5);
+        moving->runAction(MoveTo::create(1, {310, 300}));
         auto tex = std::make_shared<Texture>();
         tex->size = c.cover.size;
-        tex->knownOpaque = c.opaque;
+        tex->opaqueArea = c.opaqueArea;
         auto cover = std::make_shared<Sprite>();
         cover->setTexture(tex);
         cover->setAnchorPoint({0.5f, 0.5f});
@@ -141,6 +148,7 @@ TEST_F(FrameKeyTest, WhatAnOpaquePictureHidesDoesNotCount) {
         cover->setOpacity(c.opacity);
         cover->setRotation(c.rotation);
         scene->addChild(cover, 6);
+        frames(1);
         const FrameKey before = keyNow();
         frames(3);
         EXPECT_EQ(keyNow() == before, c.hidden) << c.what;

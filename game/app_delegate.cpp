@@ -1,0 +1,81 @@
+#include "game/app_delegate.h"
+
+#include <climits>
+
+#include "game/niboshi_credit.h"
+#include "game/saved_keys.h"
+#include "engine/director.h"
+#include "platform/ad_network.h"
+#include "platform/ads.h"
+#include "platform/deployment.h"
+#include "scenes/title_scene.h"
+
+using engine::director;
+
+bool isShortScreenFrame(float h) { return h == 960 || h == 1024 || h == 2048; }
+
+void AppDelegate::initGLContextAttrs() { glContextAttrs = engine::GLContextAttrs{8, 8, 8, 8, 24, 8}; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& d = director();
+    if (!d.getOpenGLView()) {
+        auto view = d.glViewFactory ? d.glViewFactory("My Game") : std::make_shared<engine::GLView>();
+        if (view) view->title = "My Game";
+        d.setOpenGLView(view);
+    }
+
+    const auto& deploy = platform::deployment();
+    platform::pluginFramework().init(deploy.appKey, deploy.appSecret, deploy.privateKey, "");
+    platform::pluginFramework().loadAllPlugins();
+
+    d.setDisplayStats(false);
+    d.setAnimationInterval(0.02);
+
+    for (const char* path : {"sound", "howtoplay", "story", "zukan", "fonts"}) d.fileUtils().addSearchPath(path);
+
+    platform::AdNetwork::setOptions(4112);
+    platform::AdNetwork::setMediaKey(deploy.mediaKey);
+    platform::AdNetwork::start();
+
+    timeSaved_ = false;
+
+    auto* view = d.getOpenGLView();
+    const bool shortScreen = isShortScreenFrame(view->frameSize.height);
+    d.settings().setInteger(keys::screenClass, shortScreen ? 1 : 0);
+    if (shortScreen) view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
+    else view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+
+    d.runWithScene(TitleScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto& d = director();
+    d.pause();
+    d.audio().pauseBackgroundMusic();
+    if (!timeSaved_) {
+        timeSaved_ = true;
+        d.settings().setInteger64(keys::saveTime, d.clock().now());
+        d.settings().flush();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto& d = director();
+    d.resume();
+    timeSaved_ = false;
+    auto& s = d.settings();
+    const auto now = d.clock().now();
+    const std::int64_t elapsed = now - s.getInteger64(keys::saveTime);
+    s.setInteger(keys::niboshiBonus, niboshiForTimeAway(elapsed));
+    s.flush();
+    const int level = s.getInteger(keys::level);
+    const int stock = s.getInteger(keys::niboshi);
+    const int zukanAll = s.getInteger(keys::zukanall);
+    const int medalAll = s.getInteger(keys::medalall);
+    const long long sum = static_cast<long long>(stock) + s.getInteger(keys::niboshiBonus);
+    const int total = applyLumpCap(sum > INT_MAX ? INT_MAX : static_cast<int>(sum), level, zukanAll, medalAll);
+    s.setInteger(keys::niboshi, total);
+    s.setInteger64(keys::saveTime, now);
+    s.flush();
+}
