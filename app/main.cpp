@@ -11,6 +11,8 @@
 #include "app/data_lock.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
+#include "app/help_text.h"
+#include "app/leave_signals.h"
 #include "app/preview.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
