@@ -27,8 +27,6 @@ SoakRun autoplay(const std::string& name, const std::string& args) {
     char buf[4096];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
     run.status = pclose(p);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return run;
 }
 
