@@ -27,6 +27,9 @@ std::string defaultAssetsDir(const char* argv0) {
         for (const fs::path& p : {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "mofutama" / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
+#ifdef MOFUTAMA_BUILD_ASSETS_DIR
+    if (fs::is_regular_file(fs::path(MOFUTAMA_BUILD_ASSETS_DIR) / "manifest.json", ec)) return MOFUTAMA_BUILD_ASSETS_DIR;
+#endif
 #ifdef MOFUTAMA_SOURCE_DIR
     if (fs::is_regular_file(fs::path(MOFUTAMA_SOURCE_DIR) / "assets" / "manifest.json", ec))
         return (fs::path(MOFUTAMA_SOURCE_DIR) / "assets").string();

@@ -53,7 +53,8 @@ private:
 
 // Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
 std::string defaultDataDir();
-// The built (beside the binary), installed or in-tree assets/ folder.
+// The assets/ folder beside the binary or installed with it, else the
+// build's own, else the in-tree one.
 std::string defaultAssetsDir(const char* argv0);
 // Folders searched after `assetsDir`: the in-tree assets/ when running from
 // a build tree and it is not `assetsDir` itself.
