@@ -57,6 +57,9 @@ std::string defaultAssetsDir(const char* argv0) {
         for (const fs::path& p : {exe / "assets", exe / ".." / "share" / "mofutama" / "assets", exe / ".." / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
+#ifdef MOFUTAMA_BUILD_ASSETS_DIR
+    if (fs::is_regular_file(fs::path(MOFUTAMA_BUILD_ASSETS_DIR) / "manifest.json", ec)) return MOFUTAMA_BUILD_ASSETS_DIR;
+#endif
 #ifdef MOFUTAMA_SOURCE_DIR
     if (fs::is_regular_file(fs::path(MOFUTAMA_SOURCE_DIR) / "assets" / "manifest.json", ec))
         return (fs::path(MOFUTAMA_SOURCE_DIR) / "assets").string();
@@ -112,7 +115,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
     const bool ownManifest = fs::exists(fs::symlink_status(manifest, ec));
     for (const std::string& r : d.fileUtils().fallbackRoots())
-        if (!ownManifest && !fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+        if (!ownManifest && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
             manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");

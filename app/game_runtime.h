@@ -71,7 +71,8 @@ std::string defaultConfigFile();
 // empty when it can't be told.
 std::filesystem::path executableDir(const char* argv0);
 // The assets a build made beside the binary, else the installed ones
-// (../share/mofutama/assets beside it), else the source tree's.
+// (../share/mofutama/assets beside it), else the build's own, else the
+// source tree's.
 std::string defaultAssetsDir(const char* argv0);
 // Folders searched after `assetsDir`: the in-tree assets/ when running from
 // a build tree and it is not `assetsDir` itself; none for installed assets.

@@ -59,11 +59,13 @@ if(MOFUTAMA_RENDER_ART AND MOFUTAMA_HAVE_SDL AND MOFUTAMA_RSVG_CONVERT)
 endif()
 message(STATUS "mofutama: pictures rendered from SVG ${MOFUTAMA_ART_RENDERED}")
 
-# Tests that look at the pictures know whether there are any.
+# The game run from the build tree (tests, benchmarks, the driver) finds the
+# built folder; tests that look at the pictures know whether there are any.
+target_compile_definitions(desktop PUBLIC MOFUTAMA_BUILD_ASSETS_DIR="${MOFUTAMA_ASSET_DIR}")
 if(TARGET unit_tests)
+  target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ASSET_DIR="${MOFUTAMA_ASSET_DIR}")
   if(MOFUTAMA_ART_RENDERED)
     target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ART_RENDERED=1)
     add_dependencies(unit_tests art)
   endif()
-  target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ASSET_DIR="${MOFUTAMA_ASSET_DIR}")
 endif()
