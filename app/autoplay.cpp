@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "app/leave_signals.h"
 #include "app/purchase_view.h"
 #include "game/saved_keys.h"
 #include "game/scene_state.h"
@@ -242,7 +243,7 @@ bool Player::drag(Vec2 from, Vec2 to, int moves) {
 bool Player::play(double seconds) {
     const long n = std::max(1L, std::lround(seconds / frameSeconds));
     long ran = 0;
-    for (; ran < n && !director().hasEnded(); ++ran) runtime_->frame(frameSeconds);
+    for (; ran < n && !director().hasEnded() && !leaveSignal(); ++ran) runtime_->frame(frameSeconds);
     played_ += static_cast<double>(ran) * frameSeconds;
     timeBy_[whereNow()] += static_cast<double>(ran) * frameSeconds;
     return check({SoakStep::Kind::Frames, static_cast<double>(ran) * frameSeconds, 0, 0});
@@ -462,12 +463,14 @@ int Player::run(AutoplaySummary& summary) {
 
     const double target = options_.hours * 3600;
     bool ok = true;
-    while (ok && played_ < target) {
+    while (ok && played_ < target && !leaveSignal()) {
         ok = act();
         if (ok && director().hasEnded()) ok = restart();
     }
-    // A last restart shows that the end state survives too.
-    if (ok) ok = restart();
+    // A last restart shows that the end state survives too; a signal asks
+    // only for the leave step.
+    if (leaveSignal()) runtime_->shutdown();
+    else if (ok) ok = restart();
 
     const SoakSnapshot last = snapshot();
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -1,5 +1,6 @@
 // The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
 // and the back key.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -49,11 +50,13 @@ bool GameLayer::init() {
     level = store.getInteger(keys::level);
     exp = store.getInteger(keys::exp);
     henshinPow = store.getInteger(keys::henshinpow);
-    amariNiboshi = store.getInteger(keys::amariNiboshi);
-    amariNekokan = store.getInteger(keys::amariNekokan);
+    // Hand-edited saves: food on the floor and counters are never below none,
+    // and at most one can lies on the floor.
+    amariNiboshi = std::max(0, store.getInteger(keys::amariNiboshi));
+    amariNekokan = std::clamp(store.getInteger(keys::amariNekokan), 0, 1);
     medalAll = store.getInteger(keys::medalall);
     zukanAll = store.getInteger(keys::zukanall);
-    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = store.getInteger(trick.countKey);
+    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = std::max(0, store.getInteger(trick.countKey));
     alignment = store.getInteger(keys::alignment);
     const std::int64_t saveTime = store.getInteger64(keys::saveTime);
     const std::int64_t now = director().clock().now();
@@ -63,7 +66,7 @@ bool GameLayer::init() {
         store.flush();
         niboshiNum = 100;
         store.setInteger(keys::niboshi, 100);
-        platform::AdNetwork::setItemCount(keys::nekokanItem, 30);
+        grantFirstNekokan();
         firstNekokanNumCheck();
     } else {
         niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);

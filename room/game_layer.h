@@ -129,6 +129,8 @@ public:
     void nekokanIncrease();
     void nekokanReduce();
     void firstNekokanNumCheck();
+    void grantFirstNekokan();
+    bool walletHasNekokan();
     void showBuyNekokanButton();
     void sceneChangeStore(Node* sender, TouchEventType type);
 

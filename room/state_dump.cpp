@@ -1,4 +1,6 @@
 // What the room tells the headless driver: every member under its own name.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "room/data/trick_catalogue.h"
@@ -49,6 +51,8 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["henshinGauge"] = henshinGauge ? nlohmann::json(henshinGauge->getPercentage()) : nlohmann::json(nullptr);
     if (catNode) {
         j["catNode"] = {{"animation", catNode->animationName()},
+                        {"frame", std::round(catNode->currentFrame() * 100) / 100},
+                        {"blending", catNode->isBlending()},
                         {"inRoom", catNode->getParent() == this},
                         {"position", point(catNode->getPosition())}};
     } else {

@@ -78,6 +78,12 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
     ASSERT_TRUE(cat);
     std::map<std::string, int> boneIndex;
     for (std::size_t i = 0; i < cat->bones.size(); ++i) boneIndex[cat->bones[i].name] = static_cast<int>(i);
+    // The export file notes, per animation, the slot bone that holds each prop.
+    const json built = json::parse(readFile(kBuilt / "catButterWhite/catButterWhite.ExportJson"), nullptr, false);
+    ASSERT_TRUE(built.is_object());
+    std::map<std::string, json> slotsOf;
+    for (const auto& m : built["animation_data"][0]["mov_data"])
+        slotsOf[m.value("name", "")] = m.contains("props") ? m["props"] : json::object();
 
     for (const TrickInfo& entry : tables::trickCatalogue) {
         const TrickInfo* trick = &entry;
@@ -102,7 +108,9 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
         };
         int propsShown = 0;
         for (const auto& bone : src.value("bones", json::array())) {
-            const auto it = boneIndex.find(bone.value("name", ""));
+            const auto& slots = slotsOf[trick->animation];
+            const std::string name = bone.value("name", "");
+            const auto it = boneIndex.find(slots.value(name, name));
             ASSERT_NE(it, boneIndex.end()) << bone.value("name", "") << " is not in the export file";
             const int shown = static_cast<int>(pose[it->second][anim::DisplayIndex]);
             if (shown >= 0 && shown < static_cast<int>(cat->bones[it->second].displays.size()) &&
@@ -133,6 +141,25 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
         EXPECT_TRUE(fresh) << "the same picture as " << other->second;
     }
 }
+
+#ifdef MOFUTAMA_ART_RENDERED
+// The parts are found where the export file names them, relative to its own
+// folder ("catButterWhite/body.png"); a part rendered anywhere else is drawn
+// as a grey box in the room.
+TEST(DiaryPictures, EveryPartTheCatNamesIsRenderedBesideItsExportFile) {
+    anim::ParseReport report;
+    const auto cat = builtCat(report);
+    ASSERT_TRUE(cat);
+    std::set<std::string> pictures;
+    for (const auto& bone : cat->bones)
+        for (const auto& d : bone.displays) pictures.insert(d.picture);
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& picture : pictures) {
+        EXPECT_EQ(picture.rfind("catButterWhite/", 0), 0u) << picture;
+        EXPECT_NE(pngSize(readFile(kBuilt / picture)).first, 0u) << picture << " was not rendered there";
+    }
+}
+#endif
 
 #ifdef MOFUTAMA_HAVE_SDL
 // Each picture really holds the cat: a good share of its opaque pixels are

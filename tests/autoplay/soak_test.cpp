@@ -1,5 +1,7 @@
 // An hour of simulated play through the real binary: every invariant holds,
 // the player got somewhere, and the same seed plays the same game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>

@@ -3,6 +3,7 @@
 // as a player's device would run it: the fault tests kill it, starve it of
 // disk or hand it damaged files, then look at what it left behind.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -218,6 +219,15 @@ inline nlohmann::json meetAt(const fs::path& fifo, GameProcess& game, int timeou
     if (text.empty()) return nullptr;
     auto j = nlohmann::json::parse(text, nullptr, false);
     return j.is_discarded() ? nlohmann::json(nullptr) : j;
+}
+
+// Root ignores permissions: tests of unreadable or read-only files run the
+// game as nobody when the suite runs as root (as CI does).
+inline void asLesserUser() {
+    if (::geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
+    ::setgroups(0, nullptr);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
 }
 
 inline fs::path makeFifo(const fs::path& path) {
