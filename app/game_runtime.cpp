@@ -107,10 +107,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     engine::logInfo("assets: " + options_.assetsDir);
     for (const std::string& r : fallbackAssetDirs(options_.assetsDir)) d.fileUtils().addFallbackRoot(r);
     // The built asset folder carries a copy of the manifest; a folder of
-    // pictures alone borrows the first fallback's.
+    // pictures alone borrows the first fallback's. Something else in its place
+    // (a folder, say) is not borrowed over: the manifest's reader says what it is.
     fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    const bool ownManifest = fs::exists(fs::symlink_status(manifest, ec));
     for (const std::string& r : d.fileUtils().fallbackRoots())
-        if (!fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+        if (!ownManifest && !fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
             manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
