@@ -14,6 +14,12 @@ using engine::director;
 
 bool isShortScreenFrame(float h) { return h == 960 || h == 1024 || h == 2048; }
 
+namespace {
+bool launchedShort = false;
+}  // namespace
+
+bool shortScreenClass() { return launchedShort; }
+
 void AppDelegate::initGLContextAttrs() { glContextAttrs = engine::GLContextAttrs{8, 8, 8, 8, 24, 8}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -41,6 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     auto* view = d.getOpenGLView();
     const bool shortScreen = isShortScreenFrame(view->frameSize.height);
+    launchedShort = shortScreen;
     d.settings().setInteger(keys::screenClass, shortScreen ? 1 : 0);
     if (shortScreen) view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     else view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);

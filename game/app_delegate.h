@@ -19,3 +19,7 @@ private:
 
 // Short-screen layout (640 x 960) for frame heights 960, 1024 and 2048.
 bool isShortScreenFrame(float frameHeight);
+
+// The screen class chosen at launch, for every screen to lay itself out by
+// (it is also saved, under keys::screenClass, but not read back).
+bool shortScreenClass();

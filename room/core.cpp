@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/app_delegate.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "engine/director.h"
@@ -43,7 +44,7 @@ bool GameLayer::init() {
     zukanPage = zukanIndex = 0;
 
     auto& store = director().settings();
-    shortScreen = store.getInteger(keys::screenClass);
+    shortScreen = shortScreenClass() ? 1 : 0;
     firstBoot = store.getInteger(keys::firstBoot);
     stageNum = store.getInteger(keys::stagenum);
     level = store.getInteger(keys::level);

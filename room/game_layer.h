@@ -15,13 +15,12 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
-#include "platform/ads.h"
 #include "room/data/trick_catalogue.h"
 #include "room/play_state.h"
 
 class KakureruSprite;
 
-class GameLayer : public engine::Layer, public platform::AdsListener, public SceneState {
+class GameLayer : public engine::Layer, public SceneState {
 public:
     using Node = engine::Node;
     using TouchEventType = engine::TouchEventType;
@@ -40,10 +39,6 @@ public:
     const char* sceneName() const override { return "GameLayer"; }
     void dumpState(nlohmann::json& out) const override;
 
-    // Ads listener: nothing rests on the result.
-    void onAdsResult(int code, const std::string& message) override;
-    virtual float getRadius() const { return radius; }
-    virtual void setRadius(float r) { radius = r; }
 
     // --- core ---
     void showRetryButton();

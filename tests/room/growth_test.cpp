@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "platform/ad_network.h"
+#include "platform/ads.h"
 #include "platform/call_log.h"
 #include "room/tags.h"
 #include "room_fixture.h"
