@@ -202,7 +202,16 @@ Outcome tryFile(const std::string& file, const std::function<bool(const std::str
     return Outcome::Rejected;
 }
 
+std::function<void(const std::string&)>& replacedFileObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setReplacedFileObserver(std::function<void(const std::string& path)> observer) {
+    replacedFileObserver() = std::move(observer);
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::string* error) {
@@ -241,6 +250,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content,
         setError(error, errnoText("cannot sync the directory", dir, err));
         return false;
     }
+    if (const auto& observer = replacedFileObserver()) observer(path);
     return true;
 }
 
