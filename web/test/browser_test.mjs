@@ -239,6 +239,15 @@ try {
   check(back.store.NIBOSHI_BONUS === 3 && back.store.NIBOSHI === away.store.NIBOSHI + 3,
         'a minute away credits three niboshi', `${away.store.NIBOSHI} -> ${back.store.NIBOSHI}`);
 
+  // ---- Escape is the back key: from the room it ends the game ----
+  await page.clock.resume();
+  await play(page, 0.2);
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.mofutama.state().ended, 'the end after Escape');
+  const endNotice = await page.evaluate(() => getComputedStyle(document.getElementById('ended')).display);
+  check(endNotice !== 'none', 'Escape in the room ends the game and the page says so');
+  await savesSettled(page);
+
   check(back.web.syncFailures === 0, 'every save reached the storage', back.web.syncError);
   check(consoleErrors.length === 0, 'no console errors', consoleErrors.join(' | '));
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
