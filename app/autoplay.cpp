@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/purchase_view.h"
-#include "app/saved_keys.h"
-#include "app/scene_state.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "app/soak_invariants.h"
 #include "app/window_front.h"
 #include "engine/director.h"

@@ -8,7 +8,7 @@
 
 #include "app/game_runtime.h"
 #include "app/state_dump.h"
-#include "app/scene_state.h"
+#include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/random.h"
 

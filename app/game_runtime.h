@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
 #include "platform/desktop_host.h"

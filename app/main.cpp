@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
+#include "app/preview.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/director.h"
@@ -20,7 +21,8 @@ namespace {
 const char* kUsage =
     "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
     "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n"
-    "                [--autoplay [--autoplay-hours H] [--shots DIR]]\n";
+    "                [--autoplay [--autoplay-hours H] [--shots DIR]]\n"
+    "       mofutama --preview ARMATURE ANIMATION --shots DIR [--frames N] [--assets DIR]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     bool headless = false, runAll = false, autoplay = false, dataDirGiven = false;
     double autoplayHours = 1;
     std::string script, dumpFile, shotsDir;
+    bool preview = false;
+    PreviewOptions previewOptions;
 
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -66,6 +70,15 @@ int main(int argc, char** argv) {
             const char* v = value(a.c_str());
             if (!v || !*v) return usage("--shots needs a folder");
             shotsDir = v;
+        } else if (a == "--preview") {
+            if (i + 2 >= argc) return usage("--preview needs an armature and an animation");
+            preview = true;
+            previewOptions.armature = argv[++i];
+            previewOptions.animation = argv[++i];
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v || !parseInt64(v, n) || n < 1 || n > 64) return usage("--frames needs 1 to 64");
+            previewOptions.frames = static_cast<int>(n);
         } else if (a == "--run-all") {
             runAll = true;
         } else if (a == "--verbose") {
@@ -102,6 +115,13 @@ int main(int argc, char** argv) {
         } else {
             return usage("unknown option " + a);
         }
+    }
+
+    if (preview) {
+        if (shotsDir.empty()) return usage("--preview needs --shots DIR");
+        previewOptions.assetsDir = options.assetsDir;
+        previewOptions.shotsDir = shotsDir;
+        return runPreview(previewOptions);
     }
 
     if (autoplay) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/saved_keys.h"
-#include "app/scene_state.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/label.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "room/data/trick_catalogue.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/state_dump.h"
 
 #include "app/game_runtime.h"
-#include "app/saved_keys.h"
-#include "app/scene_state.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "engine/director.h"
 #include "platform/call_log.h"
 

@@ -12,7 +12,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/atomic_file.h"

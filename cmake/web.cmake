@@ -1,6 +1,8 @@
 # The browser build: the same game, engine and SDL2 backend compiled with
 # emscripten against the libraries scripts/web-deps builds (MOFUTAMA_WEB_DEPS,
-# their install prefix). Does nothing in other builds.
+# their install prefix), configured by scripts/web with -DMOFUTAMA_WITH_SDL=OFF
+# (this file makes the backend) and no tests or benchmarks. Does nothing in
+# other builds.
 #
 # Emscripten's -sUSE_SDL=2 ports, and plain -lSDL2 and friends, download at
 # build time; the imported targets of the built static libraries are linked
@@ -18,10 +20,9 @@ endif()
 list(PREPEND CMAKE_PREFIX_PATH ${MOFUTAMA_WEB_DEPS})
 list(PREPEND CMAKE_FIND_ROOT_PATH ${MOFUTAMA_WEB_DEPS})
 
-# No test runner, benchmark or JDK in the browser.
-set(MOFUTAMA_BUILD_TESTS OFF)
-set(MOFUTAMA_BUILD_BENCH OFF)
-set(JAVA_INCLUDE_PATH "")
+if(MOFUTAMA_BUILD_TESTS)
+  message(FATAL_ERROR "the browser build has no test runner: configure with -DMOFUTAMA_BUILD_TESTS=OFF (scripts/web does)")
+endif()
 
 find_package(SDL2 CONFIG REQUIRED)
 # SDL2_image's config asks for these even with its built-in stb loader.
@@ -41,16 +42,17 @@ target_link_libraries(engine_sdl PUBLIC engine SDL2::SDL2-static SDL2_image::SDL
 # No fontconfig: the game's font is packed with the assets.
 set(MOFUTAMA_WEB_FONT "fonts/mofutama-maru.ttf")
 target_compile_definitions(engine_sdl PUBLIC MOFUTAMA_HAVE_SDL=1 MOFUTAMA_BUNDLED_FONT="${MOFUTAMA_WEB_FONT}")
-set(MOFUTAMA_HAVE_SDL ON)
+# The front end (app/window_front_web.cpp) draws through it.
+target_link_libraries(desktop PUBLIC engine_sdl)
+message(STATUS "mofutama: SDL2 backend ON (the browser's)")
 
 # SDL 2.26's audio calls these library functions; a list in a file keeps the
 # '$' of their names away from CMake and the shell.
 set(MOFUTAMA_WEB_LIBFUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${MOFUTAMA_WEB_LIBFUNCS} "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
-set(CMAKE_EXECUTABLE_SUFFIX ".js")
-# Only the game's executable is linked in this build.
-add_link_options(
+set_target_properties(mofutama PROPERTIES SUFFIX ".js")
+target_link_options(mofutama PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
@@ -61,8 +63,7 @@ add_link_options(
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
   -sENVIRONMENT=web,worker)
 # The page's part of the module is linked in: a change to it links again.
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
-  set_property TARGET mofutama APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_property(TARGET mofutama APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 
 # The static site: page, manifest, service worker, icons, the packed assets
 # and the linked game, in <build>/site. Rebuilt on every build; cheap.
@@ -78,3 +79,12 @@ add_custom_target(web_site ALL
   COMMENT "web: the site in ${CMAKE_BINARY_DIR}/site"
   VERBATIM)
 add_dependencies(web_site mofutama)
+# The site packs <build>/assets whole: it waits for every step that fills it
+# (sounds, pictures, armatures: the custom targets of the top directory).
+get_property(mofutama_top_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+foreach(t ${mofutama_top_targets})
+  get_target_property(type ${t} TYPE)
+  if(type STREQUAL "UTILITY" AND NOT t STREQUAL "web_site")
+    add_dependencies(web_site ${t})
+  endif()
+endforeach()

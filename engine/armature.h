@@ -1,52 +1,101 @@
 #pragma once
-// Skeletal animations from exported JSON files. The engine only needs the
-// armature's name, its animation names and a size; frames are the renderer's
-// business.
+// Skeletal animations from export files (docs/ANIMATION.md). A file is read
+// once when it is registered and shared by every armature made from it; an
+// armature plays one animation at a time, cross-fading from the pose that
+// was showing, on the engine's own clock.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/armature_data.h"
 #include "engine/node.h"
 
 namespace engine {
 
 class ArmatureDataManager {
 public:
-    // Registers an exported file. When the file exists its armature and
-    // animation names are read; a missing file is fine (placeholder cat).
+    // Registers an export file by its asset name. A missing file is fine (a
+    // placeholder box is drawn); a damaged one is read as far as it goes,
+    // with one warning naming the file and the first bad field.
     void addArmatureFileInfo(const std::string& file);
+    // Reads an export file's text as if it had been found under `file`.
+    void addArmatureText(const std::string& file, const std::string& text);
     bool isRegistered(const std::string& armature) const;
-    // Known animation names, empty when the file was not found.
+    // Known animation names, nullptr when no file with the armature was read.
     const std::set<std::string>* animationsOf(const std::string& armature) const;
-    void clear() { armatures_.clear(); files_.clear(); }
+    std::shared_ptr<const anim::ArmatureData> data(const std::string& armature) const;
+    // True the first time an (armature, animation) pair is reported missing.
+    bool firstWarning(const std::string& armature, const std::string& animation);
+    void clear();
 
 private:
-    std::map<std::string, std::set<std::string>> armatures_;
-    std::map<std::string, bool> files_;   // armature name -> file was read
+    std::map<std::string, std::shared_ptr<const anim::ArmatureData>> armatures_;
+    std::map<std::string, bool> files_;   // armature name from the file name -> read
+    std::set<std::pair<std::string, std::string>> warned_;
 };
-
-// Reads armature name -> animation names from an exported file's text; false
-// on text that isn't such a file.
-bool parseArmatureExport(const std::string& text, std::map<std::string, std::set<std::string>>& out);
 
 class Armature : public Node {
 public:
     static Ptr<Armature> create(const std::string& name);
     // Plays a named animation with its own blend time and loop setting.
     void play(const std::string& animation);
-    void setSpeedScale(float s) { speed_ = s; }
+    // Moves the play position to `frame` of the current animation and ends
+    // any blend (previews and tests look at one frame).
+    void seek(float frame);
+    // Changes speed from now on: the play position never jumps.
+    void setSpeedScale(float s);
     float speedScale() const { return speed_; }
     const std::string& armatureName() const { return name_; }
+    // The animation last asked for, known or not.
     const std::string& animationName() const { return animation_; }
-    // Simulated seconds when the animation started, for the renderer.
-    double startedAt() const { return startedAt_; }
+    // Play position in frames (wrapped or held), 0 without an animation.
+    float currentFrame() const;
+    // True while the pose still cross-fades from the previous one.
+    bool isBlending() const;
+    // Playing a known animation (not holding a pose for an unknown one).
+    bool isPlaying() const { return current_ != nullptr; }
+    bool hasFrames() const { return data_ && !data_->bones.empty(); }
+
+    // Each bone's world transform in armature space (origin at the box's
+    // centre, y up), alpha and tint, for the engine's present time;
+    // computed at most once per frame.
+    struct BoneState {
+        Affine world;
+        float alpha = 1;
+        Color3B tint;
+        int display = -1;
+        int z = 0;
+    };
+    const std::vector<BoneState>& bones() const;
+    // Bone indices in drawing order.
+    const std::vector<int>& drawOrder() const;
+
     const char* kind() const override { return "armature"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
 
 private:
+    double now() const;
+    double rawFrames() const;   // frames since play, unwrapped
+    void evaluate() const;
+    void emitPlaceholder(render::DrawList& out, const render::DrawState& state) const;
+
     std::string name_, animation_;
+    std::shared_ptr<const anim::ArmatureData> data_;
+    const anim::AnimationData* current_ = nullptr;
     float speed_ = 1;
-    double startedAt_ = 0;
+    // Play position = baseFrames_ + (now - baseTime_) * speed * rate.
+    double baseFrames_ = 0, baseTime_ = 0;
+    std::vector<anim::Pose> from_;   // the pose a blend starts from
+    bool blendingFrom_ = false;
+    std::vector<anim::Pose> held_;   // the pose kept for an unknown animation
+
+    mutable double evaluatedAt_ = -1;
+    mutable std::vector<anim::Pose> pose_;
+    mutable std::vector<BoneState> world_;
+    mutable std::vector<int> order_;
 };
 
 }  // namespace engine

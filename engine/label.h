@@ -25,6 +25,7 @@ public:
     Color3B outlineColor() const { return outlineColor_; }
     const char* kind() const override { return "label"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
 
 private:
     void measure();

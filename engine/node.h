@@ -21,6 +21,10 @@ using Ptr = std::shared_ptr<T>;
 
 class Action;
 class EventListener;
+namespace render {
+class DrawList;
+struct DrawState;
+}  // namespace render
 
 inline constexpr int kNoTag = -1;
 
@@ -76,6 +80,16 @@ public:
     bool isVisible() const { return visible_; }
     void setContentSize(Size s) { contentSize_ = s; }
     Size getContentSize() const { return contentSize_; }
+    // Off by default: a node's colour tints only itself unless asked.
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // Drawing: the primitives this node shows itself (its children are
+    // walked by the draw list builder).
+    virtual void emit(render::DrawList& /*out*/, const render::DrawState& /*state*/) const {}
+    // True when opacity is that of the node's own fill and does not carry
+    // down to its children (a colour layer).
+    virtual bool opacityIsFillOnly() const { return false; }
 
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
@@ -138,6 +152,7 @@ protected:
     std::uint8_t opacity_ = 255;
     Color3B color_;
     bool visible_ = true;
+    bool cascadeColor_ = false;
     bool running_ = false;
     Size contentSize_;
 
@@ -166,6 +181,8 @@ public:
     static Ptr<LayerColor> create(Color4B color, float width, float height);
     const char* kind() const override { return "layer"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
+    bool opacityIsFillOnly() const override { return true; }
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ public:
     Sprite* sprite() const { return sprite_.get(); }
     const char* kind() const override { return "progress"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
 
 private:
     Ptr<Sprite> sprite_;

@@ -18,6 +18,7 @@ public:
     const std::string& imageName() const;
     const char* kind() const override { return "sprite"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -89,6 +89,22 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     return t;
 }
 
+std::shared_ptr<Texture> TextureCache::addPicture(const std::string& name, Size nominal) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->size = nominal;
+    t->placeholderColor = {170, 170, 170};
+    if (auto path = files_.fullPathFor(name)) {
+        if (pngSize(*path)) {
+            t->path = *path;
+            t->placeholder = false;
+        }
+    }
+    cache_[name] = t;
+    return t;
+}
+
 std::optional<ManifestEntry> TextureCache::armatureEntry(const std::string& name) const {
     auto it = armatures_.find(name);
     if (it == armatures_.end()) return std::nullopt;

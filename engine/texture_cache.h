@@ -35,6 +35,9 @@ public:
     bool loadManifest(const std::string& path);
     // nullptr when the picture is neither a file nor in the manifest.
     std::shared_ptr<Texture> addImage(const std::string& name);
+    // A picture whose nominal size its user knows (an armature's part): the
+    // file when there is one, else a grey placeholder of that size; never null.
+    std::shared_ptr<Texture> addPicture(const std::string& name, Size nominal);
     std::optional<ManifestEntry> armatureEntry(const std::string& name) const;
     bool knowsImage(const std::string& name) const { return images_.count(name) > 0; }
     void clear() { cache_.clear(); }

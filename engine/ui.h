@@ -30,6 +30,7 @@ public:
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     const char* kind() const override { return "button"; }
     void describe(nlohmann::json& out) const override;
+    void emit(render::DrawList& out, const render::DrawState& state) const override;
 
 private:
     bool hit(Vec2 world) const;

@@ -1,20 +1,41 @@
-// Any exported animation file: parseArmatureExport says yes or no without a
-// crash, and a yes names at least every armature of the file.
+// Any export file: it is read without a crash, every armature in it plays
+// every animation (a few of them) and draws, and nothing drawn is NaN.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
-#include <set>
 #include <string>
 
-#include "engine/armature.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/render/draw_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (engine::setLogSink([](engine::LogLevel, const std::string&) {}), true);
+    (void)quiet;
+    auto& d = engine::director();
+    d.reset();
+    d.armatures().clear();
+    d.textureCache().clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::map<std::string, std::set<std::string>> out;
-    if (!engine::parseArmatureExport(text, out)) return 0;
-    for (const auto& [armature, animations] : out)
-        for (const auto& a : animations)
-            if (a.size() > size) std::abort();
+    engine::anim::ParseReport report;
+    auto parsed = engine::anim::parseExport(text, "f/f.ExportJson", "f/", report);
+    d.armatures().addArmatureText("f/f.ExportJson", text);
+    for (const auto& arm : parsed) {
+        auto node = engine::Armature::create(arm->name);
+        int played = 0;
+        for (const auto& name : arm->animationNames) {
+            if (++played > 4) break;
+            node->play(name);
+            node->setSpeedScale(played * 0.7f);
+            for (int frame = 0; frame < 3; ++frame) {
+                d.mainLoop(0.37);
+                engine::render::DrawList list;
+                engine::render::appendTree(node.get(), {}, 1, engine::Color3B::white(), list);
+                for (const auto& v : list.vertices())
+                    if (std::isnan(v.pos.x) || std::isnan(v.pos.y)) std::abort();
+            }
+        }
+    }
     return 0;
 }

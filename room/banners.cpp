@@ -1,5 +1,5 @@
 // The completion check and the message banners that slide in from the left.
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "room/data/banners.h"
 #include "room/data/trick_catalogue.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/niboshi_credit.h"
-#include "app/saved_keys.h"
+#include "game/niboshi_credit.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "platform/ad_network.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/saturate.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "app/scene_state.h"
+#include "game/scene_state.h"
 #include "engine/armature.h"
 #include "engine/events.h"
 #include "engine/label.h"

@@ -1,6 +1,6 @@
 // How the cat grows: experience per trick, the level check after each
 // trick, the stages, the personality and its badge.
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/saturate.h"
 #include "room/data/tips.h"

@@ -1,6 +1,6 @@
 // Share texts: the diary's share button and the one-time invitation at
 // level 3 that rewards sharing with five cans.
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"

@@ -1,6 +1,6 @@
 // The niboshi supply while the room is open: the 0.2 s tick, its credit
 // about every 9 s, and the food left on the floor last time coming back.
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/saturate.h"
 #include "platform/ad_network.h"

@@ -1,6 +1,6 @@
 // The can wallet: cans live in the ad network's cloud wallet; the room only
 // mirrors the count it last read or wrote.
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/ad_network.h"
 #include "room/game_layer.h"

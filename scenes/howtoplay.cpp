@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/scene_state.h"
+#include "game/scene_state.h"
 #include "engine/events.h"
 #include "engine/node.h"
 #include "engine/ui.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The store: the wallet's purchase screen, the credits and the way back to
 // the room, with a banner and an occasional recommend-ad button.
-#include "app/scene_state.h"
+#include "game/scene_state.h"
 #include "engine/node.h"
 #include "engine/ui.h"
 #include "platform/ads.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/sprite.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/scene_state.h"
+#include "game/scene_state.h"
 #include "engine/events.h"
 #include "engine/node.h"
 #include "engine/ui.h"

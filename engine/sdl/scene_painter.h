@@ -1,23 +1,17 @@
 #pragma once
-// Draws a node tree through an SDL_Renderer: every node with its
-// parent-relative transform, children below zero before their parent and
-// the rest after it, in the order the parent keeps them; opacity carries
-// down the tree.
+// Draws a frame's draw list through an SDL_Renderer. It knows primitives
+// only (quads, textured triangles, polygons, text runs); what the nodes
+// show is decided by the engine when it builds the list.
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/node.h"
+#include "engine/render/draw_list.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/viewport.h"
-
-namespace engine {
-class Label;
-class ProgressTimer;
-class Armature;
-}  // namespace engine
 
 namespace engine::sdl {
 
@@ -27,30 +21,30 @@ public:
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
 
-    // Clears the frame to black and draws `scene`, with the transition the
-    // director runs, inside the viewport only.
+    // Builds the list of `scene` (with the transition the director runs)
+    // and draws it.
     void paint(Scene* scene, const Viewport& viewport);
+    // Clears the frame to black and draws `list` inside the viewport only.
+    void paint(const render::DrawList& list, const Viewport& viewport);
+    // The list last drawn by paint(scene, ...).
+    const render::DrawList& lastList() const { return list_; }
     std::size_t cachedTexts() const { return text_.size(); }
 
 private:
-    void paintTree(Node* node, const Affine& parentToPixels, float parentAlpha);
-    void drawNode(Node* node, const Affine& toPixels, float alpha);
-    void drawLabel(const Label& label, const Affine& m, float alpha);
-    void drawProgress(const ProgressTimer& bar, const Affine& m, float alpha);
-    void drawArmature(const Armature& cat, const Affine& m, float alpha);
-    // `local` in node units (y up); `uv` in texture fractions (v down).
-    void drawQuad(const Picture& picture, const Affine& m, const Rect& local, const Rect& uv, Color3B tint, float alpha);
-    void fillQuad(const Affine& m, const Rect& local, Color3B c, float alpha);
-    void fillPolygon(const Affine& m, const std::vector<Vec2>& points, Color3B c, float alpha);
-    void drawText(const std::string& text, const TextStyle& style, const Affine& m, Vec2 centre, float alpha);
+    void drawItem(const render::DrawList& list, const render::DrawItem& item, const Affine& base);
+    void drawText(const render::TextRun& run, const Affine& m, const Rect& box, std::uint8_t alpha);
+    // `local` in item units (y up); `uv` in texture fractions (v down).
+    void drawQuad(const Picture& picture, const Affine& m, const Rect& local, const Rect& uv, Color3B tint,
+                  std::uint8_t alpha);
+    void fillQuad(const Affine& m, const Rect& local, Color3B c, std::uint8_t alpha);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     TextCache text_;
     PictureCache pictures_;
     Viewport viewport_;
+    render::DrawList list_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace engine::sdl

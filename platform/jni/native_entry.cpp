@@ -1,6 +1,6 @@
 #include "platform/jni/native_entry.h"
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "platform/ads.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "room/data/trick_catalogue.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/deployment.h"
 #include "room/tags.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "room_fixture.h"
 

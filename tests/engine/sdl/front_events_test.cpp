@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "app/game_runtime.h"
-#include "app/saved_keys.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
 

@@ -222,7 +222,7 @@ TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {
     }
 }
 
-TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAPlaceholderCatInItsBox) {
+TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAnOutlinedBoxWithItsNames) {
     auto scene = engine::Scene::create();
     auto cat = engine::Armature::create("cat");
     cat->play("walkL");
@@ -231,8 +231,11 @@ TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAPlaceholderCatInItsBox) {
     auto shot = shoot(scene.get());
     const engine::Rect b = cat->worldBoundingBox();
     EXPECT_TRUE(near(atDesign(shot.get(), b.minX() + b.size.width * 0.5f, b.minY() + b.size.height * 0.12f), kWhite, 10))
-        << "white fur of the body";
-    EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), b), 30) << "eyes and the animation's name";
+        << "the manifest's colour inside";
+    EXPECT_LT(pixel_probe::luma(atDesign(shot.get(), b.minX() + 1, b.minY() + b.size.height * 0.12f)), 140)
+        << "a darker outline at the edge";
+    EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), {b.minX() + 5, b.minY() + 5, b.size.width - 10, b.size.height - 10}), 30)
+        << "the armature's and the animation's names";
     const engine::Rect wide{b.minX() - 30, b.minY() - 30, b.size.width + 60, b.size.height + 60};
     int lit = 0;
     for (int y = 0; y < shot->h; ++y)
@@ -240,7 +243,7 @@ TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAPlaceholderCatInItsBox) {
             if (pixel_probe::luma(pixel_probe::at(shot.get(), x, y)) > 0 &&
                 !wide.containsPoint({static_cast<float>(x), static_cast<float>(shot->h - 1 - y)}))
                 ++lit;
-    EXPECT_EQ(lit, 0) << "the cat and its name stay near its box";
+    EXPECT_EQ(lit, 0) << "the box and its names stay near its box";
 }
 
 TEST_F(ScenePainterTest, ButtonDrawsItsPictureAndDarkensWhilePressed) {

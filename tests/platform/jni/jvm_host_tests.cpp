@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "platform/ad_network.h"

@@ -1,4 +1,4 @@
-#include "app/niboshi_credit.h"
+#include "game/niboshi_credit.h"
 
 #include <climits>
 

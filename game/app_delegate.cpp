@@ -1,9 +1,9 @@
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 
 #include <climits>
 
-#include "app/niboshi_credit.h"
-#include "app/saved_keys.h"
+#include "game/niboshi_credit.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"

@@ -1,12 +1,12 @@
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/game_runtime.h"
-#include "app/niboshi_credit.h"
-#include "app/saved_keys.h"
+#include "game/niboshi_credit.h"
+#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/call_log.h"
 
