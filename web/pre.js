@@ -7,17 +7,24 @@ Module.preRun.push(function () {
   // Settings and wallet live in /save, copied to IndexedDB. The game starts
   // only once the last copy is read back, so it finds itself where it was.
   FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
-  addRunDependency('mofutama-saves');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      // Private modes and full disks refuse; the game still plays from memory.
-      Module.mofutamaStorageError = String(err && err.message || err);
-      console.warn('saves: the browser storage cannot be read: ' + Module.mofutamaStorageError);
-      if (Module.mofutamaSaveState) Module.mofutamaSaveState(false, Module.mofutamaStorageError);
-    }
-    removeRunDependency('mofutama-saves');
-  });
+  function refused(err) {
+    // Private modes and full disks refuse; the game still plays from memory.
+    Module.mofutamaStorageError = String(err && err.message || err);
+    console.warn('saves: the browser storage cannot be used: ' + Module.mofutamaStorageError);
+    if (Module.mofutamaSaveState) Module.mofutamaSaveState(false, Module.mofutamaStorageError);
+  }
+  var idb = typeof indexedDB !== 'undefined' ? indexedDB : window.indexedDB;
+  if (!idb) {
+    refused('this browser keeps no IndexedDB here');
+  } else {
+    FS.mount(IDBFS, {}, '/save');
+    Module.mofutamaStorageMounted = true;
+    addRunDependency('mofutama-saves');
+    FS.syncfs(true, function (err) {
+      if (err) refused(err);
+      removeRunDependency('mofutama-saves');
+    });
+  }
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().catch(function () {});
   }
@@ -31,7 +38,9 @@ Module.preRun.push(function () {
   Module.mofutamaSync = function () {
     if (running) { again = true; return; }
     running = true;
-    FS.syncfs(false, function (err) {
+    var sync = Module.mofutamaStorageMounted ? function (done) { FS.syncfs(false, done); }
+                                             : function (done) { setTimeout(done, 0, Module.mofutamaStorageError); };
+    sync(function (err) {
       running = false;
       var message = err ? String(err && err.message || err) : '';
       if (Module._mofutama_sync_done) {

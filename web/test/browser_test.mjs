@@ -250,10 +250,34 @@ try {
 
   check(back.web.syncFailures === 0, 'every save reached the storage', back.web.syncError);
   check(consoleErrors.length === 0, 'no console errors', consoleErrors.join(' | '));
+  await context.close();
+
+  // ---- storage refused (private modes, a full quota): said, and still played ----
+  const refused = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  const refusedPage = await refused.newPage(phone);
+  const refusedErrors = [];
+  refusedPage.on('pageerror', (e) => refusedErrors.push(String(e)));
+  await refusedPage.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+  });
+  await refusedPage.goto(origin);
+  await waitFor(refusedPage, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame without storage');
+  const noticeShown = () => refusedPage.evaluate(
+    () => getComputedStyle(document.getElementById('savenotice')).display !== 'none');
+  check(await noticeShown(), 'storage that cannot be read shows the cannot-save notice');
+  s = await state(refusedPage);
+  const startAgain = s.nodes.find((n) => n.image === 'startButton.png');
+  await tapDesign(refusedPage, startAgain.x, startAgain.y);
+  await waitFor(refusedPage, () => window.mofutama.state().web.syncFailures > 0, 'a refused save');
+  s = await state(refusedPage);
+  check(s.store.NIBOSHI === 100 && (await noticeShown()), 'a refused save keeps the game going and the notice up',
+        `${s.web.syncFailures} refused: ${s.web.syncError}`);
+  check(refusedErrors.length === 0, 'no page errors without storage', refusedErrors.join(' | '));
+  await refused.close();
+
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +
               Object.entries(transferred).map(([k, v]) => `${k} ${kb(v)}`).join(', '));
-  await context.close();
 } catch (e) {
   console.log(`FAIL ${e.message}`);
   failures++;
