@@ -91,14 +91,16 @@ async function play(page, seconds) {
 const savesSettled = (page) => waitFor(page, () => Module.mofutamaSyncIdle(), 'the saves to reach the storage');
 
 // Design units (origin bottom-left) to page pixels, through the same show-all
-// fit the game draws with.
-async function tapDesign(page, x, y) {
+// fit the game draws with; a finger where the page has touch, else the mouse.
+async function tapDesign(page, x, y, how = 'touch') {
   const s = await state(page);
   const design = { w: 640, h: s.store['4s3_5'] === 1 ? 960 : 1136 };
-  const vw = phone.viewport.width, vh = phone.viewport.height;
+  const { width: vw, height: vh } = page.viewportSize();
   const scale = Math.min(vw / design.w, vh / design.h);
   const left = (vw - design.w * scale) / 2, top = (vh - design.h * scale) / 2;
-  await page.touchscreen.tap(left + x * scale, top + (design.h - y) * scale);
+  const px = left + x * scale, py = top + (design.h - y) * scale;
+  if (how === 'touch') await page.touchscreen.tap(px, py);
+  else await page.mouse.click(px, py);
 }
 
 // The screenshot's pixels, read back through a 2D canvas in the page: for
@@ -204,6 +206,13 @@ try {
   s = await state(page);
   check(JSON.stringify(kept(s)) === JSON.stringify(saved), 'a reload finds the niboshi and counters as they were',
         `NIBOSHI ${s.store.NIBOSHI}`);
+  // The service worker keeps the game: it starts again with no network.
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+  await context.setOffline(true);
+  await page.reload();
+  await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game offline');
+  check((await state(page)).scene === 'TitleScene', 'with no network the game starts from its cache');
+  await context.setOffline(false);
   await savesSettled(page);
   await context.close();
   ({ context, page } = await openGame());
@@ -254,7 +263,8 @@ try {
 
   // ---- storage refused (private modes, a full quota): said, and still played ----
   const refused = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
-  const refusedPage = await refused.newPage(phone);
+  // A desktop browser's landscape window, a mouse and no touch.
+  const refusedPage = await refused.newPage({ viewport: { width: 900, height: 600 } });
   const refusedErrors = [];
   refusedPage.on('pageerror', (e) => refusedErrors.push(String(e)));
   await refusedPage.addInitScript(() => {
@@ -266,8 +276,10 @@ try {
     () => getComputedStyle(document.getElementById('savenotice')).display !== 'none');
   check(await noticeShown(), 'storage that cannot be read shows the cannot-save notice');
   s = await state(refusedPage);
+  check(s.store['4s3_5'] === 1, 'a landscape window takes the short-screen layout');
   const startAgain = s.nodes.find((n) => n.image === 'startButton.png');
-  await tapDesign(refusedPage, startAgain.x, startAgain.y);
+  await tapDesign(refusedPage, startAgain.x, startAgain.y, 'mouse');
+  await waitFor(refusedPage, () => window.mofutama.state().scene === 'GameLayer', 'the room by a mouse click');
   await waitFor(refusedPage, () => window.mofutama.state().web.syncFailures > 0, 'a refused save');
   s = await state(refusedPage);
   check(s.store.NIBOSHI === 100 && (await noticeShown()), 'a refused save keeps the game going and the notice up',
