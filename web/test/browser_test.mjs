@@ -164,7 +164,10 @@ try {
   check(title.start.colours >= 3, 'the Start button is drawn', JSON.stringify(title.start));
   check(title.letterbox.lit < 0.05, 'the rest of a taller screen is letterbox', JSON.stringify(title.letterbox));
 
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await tapDesign(page, start.x, start.y);
+  await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                'the sound to run after the first tap');
   await waitFor(page, () => window.mofutama.state().scene === 'GameLayer', 'the room');
   await waitFor(page, () => window.mofutama.state().room.playState === 1, 'play after the countdown');
   check(true, 'a tap on Start reaches the room');
@@ -284,6 +287,11 @@ try {
   s = await state(refusedPage);
   check(s.store.NIBOSHI === 100 && (await noticeShown()), 'a refused save keeps the game going and the notice up',
         `${s.web.syncFailures} refused: ${s.web.syncError}`);
+  // The browser's back (gesture or button) is the back key: the room ends.
+  await waitFor(refusedPage, () => window.mofutama.state().room.playState === 1, 'play without storage');
+  await refusedPage.goBack();
+  await waitFor(refusedPage, () => window.mofutama.state().ended, 'the end after the browser\'s back');
+  check(refusedPage.url().startsWith(origin), 'the browser\'s back stays on the game\'s page', refusedPage.url());
   check(refusedErrors.length === 0, 'no page errors without storage', refusedErrors.join(' | '));
   await refused.close();
 
