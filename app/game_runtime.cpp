@@ -34,6 +34,20 @@ std::string defaultAssetsDir(const char* argv0) {
     return "assets";
 }
 
+std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir) {
+    std::vector<std::string> out;
+#ifdef MOFUTAMA_SOURCE_DIR
+    // Running from a build tree: what the build did not make is looked for
+    // among the sources.
+    std::error_code ec;
+    const fs::path inTree = fs::path(MOFUTAMA_SOURCE_DIR) / "assets";
+    if (fs::is_directory(inTree, ec) && !fs::equivalent(inTree, fs::path(assetsDir), ec)) out.push_back(inTree.string());
+#else
+    (void)assetsDir;
+#endif
+    return out;
+}
+
 GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     auto& d = director();
     d.reset();
@@ -56,7 +70,13 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);
-    const fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    for (const std::string& r : fallbackAssetDirs(options_.assetsDir)) d.fileUtils().addFallbackRoot(r);
+    // The built asset folder carries a copy of the manifest; a folder of
+    // pictures alone borrows the first fallback's.
+    fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    for (const std::string& r : d.fileUtils().fallbackRoots())
+        if (!fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+            manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/app_delegate.h"
 #include "engine/clock.h"
@@ -52,5 +53,8 @@ private:
 
 // Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
 std::string defaultDataDir();
-// The in-tree or installed assets/ folder.
+// The built (beside the binary), installed or in-tree assets/ folder.
 std::string defaultAssetsDir(const char* argv0);
+// Folders searched after `assetsDir`: the in-tree assets/ when running from
+// a build tree and it is not `assetsDir` itself.
+std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "app/window_front.h"
 #include "engine/director.h"
@@ -17,6 +18,21 @@
 
 using engine::director;
 namespace sdl = engine::sdl;
+
+constexpr const char* kWindowIcon = "windowIcon.png";
+
+// The game's icon, rendered by the build beside the pictures; a window
+// without it keeps the system's.
+static void setWindowIcon(SDL_Window* window) {
+    const auto path = director().fileUtils().fullPathFor(kWindowIcon);
+    if (!path) return;
+    if (SDL_Surface* icon = IMG_Load(path->c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine::logWarning(std::string("window: cannot load the icon ") + *path + " (" + IMG_GetError() + ")");
+    }
+}
 
 // Every window event reaches the game through here.
 void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, const SDL_Event& event) {
@@ -92,6 +108,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       static_cast<int>(size.width), static_cast<int>(size.height),
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window) setWindowIcon(window);
             return view;
         };
         runtime.launch();

@@ -44,6 +44,7 @@ set(MOFUTAMA_WEB_FONT "fonts/mofutama-maru.ttf")
 target_compile_definitions(engine_sdl PUBLIC MOFUTAMA_HAVE_SDL=1 MOFUTAMA_BUNDLED_FONT="${MOFUTAMA_WEB_FONT}")
 # The front end (app/window_front_web.cpp) draws through it.
 target_link_libraries(desktop PUBLIC engine_sdl)
+set(MOFUTAMA_HAVE_SDL ON)
 message(STATUS "mofutama: SDL2 backend ON (the browser's)")
 
 # SDL 2.26's audio calls these library functions; a list in a file keeps the
@@ -80,11 +81,15 @@ add_custom_target(web_site ALL
   VERBATIM)
 add_dependencies(web_site mofutama)
 # The site packs <build>/assets whole: it waits for every step that fills it
-# (sounds, pictures, armatures: the custom targets of the top directory).
-get_property(mofutama_top_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-foreach(t ${mofutama_top_targets})
-  get_target_property(type ${t} TYPE)
-  if(type STREQUAL "UTILITY" AND NOT t STREQUAL "web_site")
-    add_dependencies(web_site ${t})
-  endif()
-endforeach()
+# (sounds, pictures, armatures: the custom targets of the top directory, some
+# defined after this file).
+function(mofutama_site_after_assets)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY" AND NOT t STREQUAL "web_site")
+      add_dependencies(web_site ${t})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mofutama_site_after_assets)

@@ -123,6 +123,8 @@ Picture PictureCache::load(const Texture& picture) {
         if (!s && warned_.insert(picture.path).second)
             logWarning("picture: cannot load " + picture.path + " (" + IMG_GetError() + "); drawing a placeholder");
     }
+    if (!s && picture.placeholder && warned_.insert(picture.name).second)
+        logWarning("picture: no file for '" + picture.name + "'; drawing a placeholder");
     if (!s) s = makePlaceholder(picture);
     if (!s) return {};
     Picture p{SDL_CreateTextureFromSurface(renderer_, s), everyPixelOpaque(s)};
