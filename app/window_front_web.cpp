@@ -6,6 +6,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -89,11 +91,19 @@ void handle(const SDL_Event& event) {
         case sdl::FrontEvent::Kind::Back:
             director().keyReleased(engine::KeyCode::Back);
             break;
+        case sdl::FrontEvent::Kind::ToggleMute:
+            director().audio().setMuted(!director().audio().isMuted());
+            break;
+        case sdl::FrontEvent::Kind::Redraw:
+            front->renderer->invalidate();
+            break;
         // The page's visibility, not the window's focus, says when the
-        // player is away (see mofutama_page_hidden).
+        // player is away (see mofutama_page_hidden); the browser has its own
+        // full screen, and a page is not quit but left.
         case sdl::FrontEvent::Kind::Background:
         case sdl::FrontEvent::Kind::Foreground:
         case sdl::FrontEvent::Kind::Quit:
+        case sdl::FrontEvent::Kind::ToggleFullscreen:
             break;
         }
     }
@@ -110,7 +120,9 @@ void browserFrame() {
     while (SDL_PollEvent(&e)) handle(e);
     if (f.runtime->inBackground()) return;
 
-    // A stall (a debugger, a busy device) is not made up for in a burst.
+    // Each step draws, unless its picture is the last one's; a browser frame
+    // that holds no whole step leaves the canvas as it was. A stall (a
+    // debugger, a busy device) is not made up for in a burst.
     const double step = director().getAnimationInterval();
     f.pending = std::min(f.pending + std::max(elapsed, 0.0), 0.25);
     while (f.pending + 1e-9 >= step && !director().hasEnded()) {
@@ -120,10 +132,6 @@ void browserFrame() {
     if (director().hasEnded()) {
         finish();
         return;
-    }
-    if (engine::Scene* scene = director().getRunningScene()) {
-        f.renderer->draw(scene);
-        f.renderer->present();
     }
     if (++f.browserFrames == 1) {
         EM_ASM({
@@ -153,11 +161,13 @@ EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
     if (!front) return;
     if (ok) {
         front->lastSyncError.clear();
+        front->runtime->setStorageStatus({});
         return;
     }
     if (front->syncFailures++ == 0)
         engine::logError(std::string("saves: the browser refused to keep them: ") + (error ? error : "unknown"));
     front->lastSyncError = error ? error : "unknown";
+    front->runtime->setStorageStatus({true, "the browser does not keep the saves: " + front->lastSyncError});
 }
 // The same state JSON the headless driver dumps, with the page's own
 // figures under "web"; for the browser test.
@@ -165,6 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
     if (!front) return "null";
     nlohmann::json state = dumpState(*front->runtime);
     state["web"] = {{"browserFrames", front->browserFrames},
+                    {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
                     {"syncFailures", front->syncFailures},
                     {"syncError", front->lastSyncError},
                     {"background", front->runtime->inBackground()}};
@@ -211,17 +222,36 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         return view;
     };
     front->runtime->launch();
+    // Storage that could not even be read back: said from the first frame.
+    const std::intptr_t refusedAt = EM_ASM_INT({
+        return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0;
+    });
+    if (char* refused = reinterpret_cast<char*>(refusedAt)) {
+        front->lastSyncError = refused;
+        front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
+        std::free(refused);
+    }
     if (front->window) front->renderer = sdl::SdlRenderer::forWindow(front->window);
     if (!front->renderer) {
         engine::logError(std::string("web: no renderer for the canvas: ") + SDL_GetError());
         return 2;
     }
-    front->renderer->setDrawEachFrame(false);   // drawn once per browser frame, after the steps
     director().setRenderer(front->renderer.get());
+    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     front->lastMs = emscripten_get_now();
     // One call per browser frame (requestAnimationFrame); never returns.
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
+}
+
+// Said where the game would be: the page's loading line.
+void showStartError(const std::string& message) {
+    EM_ASM({
+        var text = UTF8ToString($0);
+        console.error(text);
+        var line = document.getElementById('loading');
+        if (line) line.textContent = text;
+    }, message.c_str());
 }
 
 // The browser build has no headless mode.

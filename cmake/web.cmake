@@ -24,6 +24,10 @@ if(MOFUTAMA_BUILD_TESTS)
   message(FATAL_ERROR "the browser build has no test runner: configure with -DMOFUTAMA_BUILD_TESTS=OFF (scripts/web does)")
 endif()
 
+# The contact sheets of the animations are drawn by running the game, which
+# a build for the browser cannot do here.
+set(MOFUTAMA_ARMATURE_SHEETS OFF)
+
 find_package(SDL2 CONFIG REQUIRED)
 # SDL2_image's config asks for these even with its built-in stb loader.
 foreach(dep JPEG::JPEG PNG::PNG)

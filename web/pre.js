@@ -11,7 +11,6 @@ Module.preRun.push(function () {
     // Private modes and full disks refuse; the game still plays from memory.
     Module.mofutamaStorageError = String(err && err.message || err);
     console.warn('saves: the browser storage cannot be used: ' + Module.mofutamaStorageError);
-    if (Module.mofutamaSaveState) Module.mofutamaSaveState(false, Module.mofutamaStorageError);
   }
   var idb = typeof indexedDB !== 'undefined' ? indexedDB : window.indexedDB;
   if (!idb) {
@@ -53,7 +52,6 @@ Module.preRun.push(function () {
         Module._mofutama_sync_done(err ? 0 : 1, ptr);
         if (ptr) _free(ptr);
       }
-      if (Module.mofutamaSaveState) Module.mofutamaSaveState(!err, message);
       if (again) { again = false; Module.mofutamaSync(); }
     });
   };

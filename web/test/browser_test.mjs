@@ -260,7 +260,8 @@ try {
   check(endNotice !== 'none', 'Escape in the room ends the game and the page says so');
   await savesSettled(page);
 
-  check(back.web.syncFailures === 0, 'every save reached the storage', back.web.syncError);
+  check(back.web.syncFailures === 0 && back.save.notice === false, 'every save reached the storage, no notice',
+        back.web.syncError);
   check(consoleErrors.length === 0, 'no console errors', consoleErrors.join(' | '));
   await context.close();
 
@@ -275,8 +276,8 @@ try {
   });
   await refusedPage.goto(origin);
   await waitFor(refusedPage, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame without storage');
-  const noticeShown = () => refusedPage.evaluate(
-    () => getComputedStyle(document.getElementById('savenotice')).display !== 'none');
+  // The game's own cannot-save notice, as the state reports it.
+  const noticeShown = async () => (await state(refusedPage)).save.notice === true;
   check(await noticeShown(), 'storage that cannot be read shows the cannot-save notice');
   s = await state(refusedPage);
   check(s.store['4s3_5'] === 1, 'a landscape window takes the short-screen layout');
