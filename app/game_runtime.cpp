@@ -161,7 +161,8 @@ void GameRuntime::frame(double dt) {
 engine::SaveStatus GameRuntime::saveStatus() {
     auto& d = director();
     if (d.hasSettings() && d.settings().saveStatus().failed) return d.settings().saveStatus();
-    return host_->wallet().saveStatus();
+    if (host_->wallet().saveStatus().failed) return host_->wallet().saveStatus();
+    return storage_;
 }
 
 bool GameRuntime::saveNow() {

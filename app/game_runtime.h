@@ -39,8 +39,12 @@ public:
     // when its activity finishes. Runs once.
     void shutdown();
 
-    // Whether the last save of the settings or the wallet failed, and why.
+    // Whether the last save of the settings or the wallet failed, and why;
+    // then whether the copy of the data folder beyond it (a browser's
+    // storage) failed.
     engine::SaveStatus saveStatus();
+    // Set by a front end whose data folder lives in memory until copied.
+    void setStorageStatus(engine::SaveStatus status) { storage_ = std::move(status); }
     bool saveNoticeShown() const { return notice_.shown(); }
     // Saves what is waiting: the settings and a wallet a failed save left in
     // memory. False when something could not be saved.
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<platform::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
     SaveNotice notice_;
+    engine::SaveStatus storage_;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };

@@ -1,6 +1,6 @@
 // The desktop front end: the game in an SDL2 window, and the off-screen
 // renderer that headless runs take screenshots with.
-#ifdef MOFUTAMA_HAVE_SDL
+#if defined(MOFUTAMA_HAVE_SDL) && !defined(__EMSCRIPTEN__)
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -247,7 +247,16 @@ Outcome tryFile(const std::string& file, const std::function<bool(const std::str
     return Outcome::Rejected;
 }
 
+std::function<void(const std::string&)>& replacedFileObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setReplacedFileObserver(std::function<void(const std::string& path)> observer) {
+    replacedFileObserver() = std::move(observer);
+}
 
 bool writeFileAtomically(const std::string& linkOrPath, const std::string& content,
                          std::string* error) {
@@ -288,6 +297,7 @@ bool writeFileAtomically(const std::string& linkOrPath, const std::string& conte
         setError(error, errnoText("cannot sync the directory", dir, err));
         return false;
     }
+    if (const auto& observer = replacedFileObserver()) observer(path);
     return true;
 }
 

@@ -17,6 +17,11 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::string* error = nullptr);
 
+// Called with the path after every replacement that succeeded: where the
+// files live in memory until copied elsewhere (a browser's storage), the
+// copy starts here. One observer; an empty function removes it.
+void setReplacedFileObserver(std::function<void(const std::string& path)> observer);
+
 // Reads `path` and hands it to `accept`. A file that `accept` rejects is moved
 // aside as `path + ".corrupt-<epoch>-<n>"` (never overwritten, never deleted),
 // and the last good copy (`backupPathFor(path)`) is tried the same way. A

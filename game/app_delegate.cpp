@@ -20,6 +20,13 @@ bool launchedShort = false;
 
 bool shortScreenClass() { return launchedShort; }
 
+engine::Size phoneFrameForShape(float width, float height) {
+    // Halfway between the short screen's 1.5 and the tall one's 1.775.
+    constexpr float kBetween = (960.0f / 640 + 1136.0f / 640) / 2;
+    if (!(width > 0) || !(height > 0) || height / width < kBetween) return {640, 960};
+    return {640, 1136};
+}
+
 void AppDelegate::initGLContextAttrs() { glContextAttrs = engine::GLContextAttrs{8, 8, 8, 8, 24, 8}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {

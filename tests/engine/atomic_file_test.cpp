@@ -63,6 +63,21 @@ TEST_F(AtomicFile, EachWriteReplacesTheFileAndKeepsThePreviousAsBak) {
     EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"state.json", "state.json.bak"}));
 }
 
+// The browser copies its saves out after each replacement: a copy must start
+// for every write that landed and never for one that failed.
+TEST_F(AtomicFile, TheObserverHearsOfEachReplacementThatLanded) {
+    std::vector<std::string> seen;
+    engine::setReplacedFileObserver([&](const std::string& p) { seen.push_back(p); });
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:1"));
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:2"));
+    EXPECT_FALSE(engine::writeFileAtomically((dir_ / "absent" / "state.json").string(), "ok:3"));
+    fs::create_directories(dir_ / "taken.json");
+    EXPECT_FALSE(engine::writeFileAtomically((dir_ / "taken.json").string(), "ok:4"));
+    engine::setReplacedFileObserver(nullptr);
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:5"));
+    EXPECT_EQ(seen, (std::vector<std::string>{path(), path()}));
+}
+
 TEST_F(AtomicFile, EmptyContentIsWrittenToo) {
     spit(file_, "ok:old");
     ASSERT_TRUE(engine::writeFileAtomically(path(), ""));

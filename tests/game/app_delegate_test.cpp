@@ -49,6 +49,26 @@ TEST(StartUp, ScreenClassFollowsTheFrameHeightOnly) {
     }
 }
 
+TEST(StartUp, ABrowserViewportTakesThePhoneFrameOfItsShape) {
+    struct Case {
+        float w, h;
+        float frameHeight;
+    };
+    const Case cases[] = {
+        {390, 844, 1136},  {360, 640, 1136}, {390, 664, 1136},   // phones, some with the browser's bars
+        {320, 480, 960},   {768, 1024, 960}, {1280, 720, 960},   // 3:2, a tablet, a desktop window
+        {1000, 1637, 960}, {1000, 1638, 1136},                   // either side of the middle shape
+        {0, 0, 960},       {-5, 100, 960},                       // no size yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const engine::Size frame = phoneFrameForShape(c.w, c.h);
+        EXPECT_FLOAT_EQ(frame.width, 640);
+        EXPECT_FLOAT_EQ(frame.height, c.frameHeight);
+        EXPECT_EQ(isShortScreenFrame(frame.height), c.frameHeight == 960);
+    }
+}
+
 TEST(StartUp, StartsTheAdServicesAndAddsTheSearchPathsInOrder) {
     GameRuntime rt(optionsFor({640, 1136}, "services"));
     rt.launch();
