@@ -1,6 +1,7 @@
 #include "app/game_runtime.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/purchase_view.h"
@@ -14,17 +15,46 @@
 namespace fs = std::filesystem;
 using engine::director;
 
+namespace {
+
+// A relative XDG folder is to be ignored, and a relative HOME would put the
+// save wherever the game happened to be started.
+const char* absoluteFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+}  // namespace
+
 std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mofutama").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mofutama").string();
-    return "mofutama-data";
+    if (const char* x = absoluteFromEnv("XDG_DATA_HOME")) return (fs::path(x) / "mofutama").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".local/share/mofutama").string();
+    return {};
+}
+
+std::string defaultConfigFile() {
+    if (const char* x = absoluteFromEnv("XDG_CONFIG_HOME")) return (fs::path(x) / "mofutama/deploy.json").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".config/mofutama/deploy.json").string();
+    return {};
+}
+
+// Where the running binary lives: /proc/self/exe is right even when the
+// binary was found through PATH or a symbolic link; argv[0] is the fallback.
+std::filesystem::path executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        if (!argv0 || !std::strchr(argv0, '/')) return {};
+        exe = fs::weakly_canonical(fs::path(argv0), ec);
+    }
+    return exe.parent_path();
 }
 
 std::string defaultAssetsDir(const char* argv0) {
     std::error_code ec;
-    if (argv0) {
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-        for (const fs::path& p : {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "mofutama" / "assets"})
+    if (const fs::path exe = executableDir(argv0); !exe.empty()) {
+        // A build folder's own, then installed (prefix/bin next to prefix/share).
+        for (const fs::path& p : {exe / "assets", exe / ".." / "share" / "mofutama" / "assets", exe / ".." / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
 #ifdef MOFUTAMA_SOURCE_DIR
@@ -38,8 +68,12 @@ std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir) {
     std::vector<std::string> out;
 #ifdef MOFUTAMA_SOURCE_DIR
     // Running from a build tree: what the build did not make is looked for
-    // among the sources.
+    // among the sources. An installed copy stands on its own, even on the
+    // machine that built it.
     std::error_code ec;
+    if (const fs::path exe = executableDir(nullptr); !exe.empty() &&
+        fs::equivalent(exe / ".." / "share" / "mofutama" / "assets", fs::path(assetsDir), ec))
+        return out;
     const fs::path inTree = fs::path(MOFUTAMA_SOURCE_DIR) / "assets";
     if (fs::is_directory(inTree, ec) && !fs::equivalent(inTree, fs::path(assetsDir), ec)) out.push_back(inTree.string());
 #else
@@ -70,21 +104,20 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);
+    engine::logInfo("assets: " + options_.assetsDir);
     for (const std::string& r : fallbackAssetDirs(options_.assetsDir)) d.fileUtils().addFallbackRoot(r);
     // The built asset folder carries a copy of the manifest; a folder of
-    // pictures alone borrows the first fallback's.
+    // pictures alone borrows the first fallback's. Something else in its place
+    // (a folder, say) is not borrowed over: the manifest's reader says what it is.
     fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    const bool ownManifest = fs::exists(fs::symlink_status(manifest, ec));
     for (const std::string& r : d.fileUtils().fallbackRoots())
-        if (!fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+        if (!ownManifest && !fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
             manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
 
-    std::string config = options_.configFile;
-    if (config.empty()) {
-        if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) config = (fs::path(x) / "mofutama/deploy.json").string();
-        else if (const char* h = std::getenv("HOME"); h && *h) config = (fs::path(h) / ".config/mofutama/deploy.json").string();
-    }
+    const std::string config = options_.configFile.empty() ? defaultConfigFile() : options_.configFile;
     platform::deployment() = platform::loadDeployment(config);
 
     if (!d.glViewFactory) {
@@ -108,16 +141,38 @@ GameRuntime::~GameRuntime() {
 void GameRuntime::launch() {
     app_->initGLContextAttrs();
     app_->applicationDidFinishLaunching();
+    notice_.attach();
+    notice_.update(saveStatus());
 }
 
 void GameRuntime::frame(double dt) {
     director().mainLoop(dt);
     if (manualClock_) manualClock_->advance(dt);
+    // The settings retry at the room's next flush; a wallet that could not
+    // be saved is retried here too, five times a second, not only when the
+    // game next asks for cans.
+    if (host_->wallet().lastSaveFailed() && director().frames() % 10 == 0) host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+}
+
+engine::SaveStatus GameRuntime::saveStatus() {
+    auto& d = director();
+    if (d.hasSettings() && d.settings().saveStatus().failed) return d.settings().saveStatus();
+    return host_->wallet().saveStatus();
+}
+
+bool GameRuntime::saveNow() {
+    auto& d = director();
+    if (d.hasSettings()) d.settings().flush();
+    host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+    return !saveStatus().failed;
 }
 
 void GameRuntime::background() {
     inBackground_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }
 
 void GameRuntime::foreground() {
@@ -129,4 +184,5 @@ void GameRuntime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }

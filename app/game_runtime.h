@@ -2,11 +2,13 @@
 // Puts the engine, the platform stand-ins and the application together for
 // one run of the game, headless or in a window.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/save_notice.h"
 #include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
@@ -37,6 +39,13 @@ public:
     // when its activity finishes. Runs once.
     void shutdown();
 
+    // Whether the last save of the settings or the wallet failed, and why.
+    engine::SaveStatus saveStatus();
+    bool saveNoticeShown() const { return notice_.shown(); }
+    // Saves what is waiting: the settings and a wallet a failed save left in
+    // memory. False when something could not be saved.
+    bool saveNow();
+
     engine::ManualClock* manualClock() const { return manualClock_.get(); }
     platform::DesktopHost& host() { return *host_; }
     AppDelegate& app() { return *app_; }
@@ -47,14 +56,23 @@ private:
     std::shared_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
+    SaveNotice notice_;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };
 
-// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
+// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama;
+// empty when neither variable holds an absolute path.
 std::string defaultDataDir();
-// The built (beside the binary), installed or in-tree assets/ folder.
+// Default deployment file: $XDG_CONFIG_HOME/mofutama/deploy.json, else
+// ~/.config/mofutama/deploy.json; empty as above.
+std::string defaultConfigFile();
+// The folder of the running binary (argv0 only where /proc is missing);
+// empty when it can't be told.
+std::filesystem::path executableDir(const char* argv0);
+// The assets a build made beside the binary, else the installed ones
+// (../share/mofutama/assets beside it), else the source tree's.
 std::string defaultAssetsDir(const char* argv0);
 // Folders searched after `assetsDir`: the in-tree assets/ when running from
-// a build tree and it is not `assetsDir` itself.
+// a build tree and it is not `assetsDir` itself; none for installed assets.
 std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir);

@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "app/desktop_prefs.h"
+#include "app/desktop_window.h"
+#include "app/leave_signals.h"
 #include "app/window_front.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -34,6 +37,18 @@ static void setWindowIcon(SDL_Window* window) {
     }
 }
 
+// The window lost its picture (exposed, resized, restored): the next frame
+// draws whatever it shows. A paused game runs no frames, so it draws now.
+static void redrawWindow(GameRuntime& runtime) {
+    auto* renderer = dynamic_cast<sdl::SdlRenderer*>(director().renderer());
+    if (!renderer) return;
+    renderer->invalidate();
+    if (runtime.inBackground() && director().getRunningScene()) {
+        renderer->render(director().getRunningScene());
+        renderer->present();
+    }
+}
+
 // Every window event reaches the game through here.
 void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, const SDL_Event& event) {
     for (const sdl::FrontEvent& e : translator.translate(event)) {
@@ -49,9 +64,23 @@ void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, c
             break;
         case sdl::FrontEvent::Kind::Foreground:
             if (runtime.inBackground()) runtime.foreground();
+            redrawWindow(runtime);
             break;
         case sdl::FrontEvent::Kind::Quit:
             director().end();
+            break;
+        case sdl::FrontEvent::Kind::ToggleFullscreen:
+            if (DesktopWindow* w = DesktopWindow::active()) {
+                w->toggleFullscreen();
+                w->remember();
+            }
+            break;
+        case sdl::FrontEvent::Kind::ToggleMute:
+            director().audio().setMuted(!director().audio().isMuted());
+            if (DesktopWindow* w = DesktopWindow::active()) w->remember();
+            break;
+        case sdl::FrontEvent::Kind::Redraw:
+            redrawWindow(runtime);
             break;
         }
     }
@@ -67,13 +96,6 @@ int noDisplay(const char* why) {
                  "A line 'shot title.png' in the script writes a screenshot.\n",
                  why);
     return 2;
-}
-
-engine::Size usableScreen() {
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {640, 1136};
-    // Leave room for the window's title bar.
-    return {static_cast<float>(r.w), static_cast<float>(r.h) - 40};
 }
 
 }  // namespace
@@ -98,16 +120,16 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         GameRuntime runtime(windowed);
         director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
 
+        DesktopWindow desktop(desktopPrefsPath(windowed.dataDir));
+        director().audio().setMuted(desktop.prefs().muted);
         SDL_Window* window = nullptr;
         const engine::Size frame = windowed.frameSize;
-        director().glViewFactory = [&window, frame](const std::string& title) {
+        director().glViewFactory = [&window, &desktop, frame](const std::string& title) {
+            // The view keeps the phone's name; the window shows the game's.
             auto view = std::make_shared<engine::GLView>();
             view->title = title;
             view->frameSize = frame;
-            const engine::Size size = sdl::fitWithin(frame, usableScreen());
-            window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(size.width), static_cast<int>(size.height),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (desktop.open(frame)) window = desktop.sdl();
             if (window) setWindowIcon(window);
             return view;
         };
@@ -118,6 +140,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             exitCode = noDisplay(window ? "no renderer for the window" : SDL_GetError());
         } else {
             director().setRenderer(renderer.get());
+            engine::logInfo("window: drawing with SDL's " + renderer->driverName() + " renderer");
             sdl::EventTranslator translator;
             const Uint64 hz = SDL_GetPerformanceFrequency();
             Uint64 next = SDL_GetPerformanceCounter();
@@ -130,10 +153,12 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
                 if (runtime.inBackground()) {
                     // Nothing moves while away: sleep until the window comes back.
                     if (SDL_WaitEventTimeout(&e, 200)) handleWindowEvent(runtime, translator, e);
+                    if (leaveSignal()) director().end();
                     next = SDL_GetPerformanceCounter();
                     continue;
                 }
                 while (SDL_PollEvent(&e)) handleWindowEvent(runtime, translator, e);
+                if (leaveSignal()) director().end();   // a closed terminal: quit as the window would
                 if (director().hasEnded()) break;
                 const double interval = director().getAnimationInterval();
                 runtime.frame(interval);
@@ -144,13 +169,18 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             }
         }
         runtime.shutdown();
+        if (window) desktop.remember();
         director().setRenderer(nullptr);
         renderer.reset();
         director().setAudio(std::make_unique<engine::AudioEngine>());
-        if (window) SDL_DestroyWindow(window);
     }
     SDL_Quit();
     return exitCode;
+}
+
+void showStartError(const std::string& message) {
+    // Works before SDL_Init and without a display it fails quietly.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "mofutama", message.c_str(), nullptr);
 }
 
 void attachOffscreenRenderer() {

@@ -19,7 +19,10 @@ if(MOFUTAMA_RENDER_ART AND MOFUTAMA_HAVE_SDL AND MOFUTAMA_RSVG_CONVERT)
   set(art_outputs)
   foreach(svg ${art_sources})
     file(RELATIVE_PATH rel ${art_root} ${svg})
-    string(REGEX REPLACE "^[^/]+/" "" rel "${rel}")
+    # Only the group folder goes (REGEX REPLACE would strip every folder: its
+    # "^" matches again after each replacement).
+    string(REGEX MATCH "^[^/]+/(.*)$" _ "${rel}")
+    set(rel "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "\\.svg$" ".png" rel "${rel}")
     set(png ${MOFUTAMA_ASSET_DIR}/${rel})
     get_filename_component(png_dir ${png} DIRECTORY)

@@ -24,6 +24,10 @@ struct Texture {
     bool placeholder = true;
     // Whatever a renderer keeps for drawing it.
     mutable std::shared_ptr<void> rendererData;
+    // Set by a renderer that looked at the pixels: a part of the picture
+    // (fractions, v down) where every pixel is opaque, so what it covers
+    // can't be seen. Empty while unknown.
+    mutable Rect opaqueArea;
 };
 
 struct ManifestEntry {

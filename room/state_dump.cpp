@@ -12,7 +12,7 @@ nlohmann::json point(engine::Vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 void GameLayer::dumpState(nlohmann::json& j) const {
-    j["playState"] = playState;
+    j["playState"] = dumpValue(playState());
     j["totalTime"] = totalTime;
     j["niboshiTimer"] = niboshiTimer;
     j["idleTimer"] = idleTimer;
@@ -42,7 +42,7 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["alignment"] = alignment;
     j["niboshiNum"] = niboshiNum;
     j["nekokanNum"] = nekokanNum;
-    for (const char* key : tables::countKeysInLoadOrder) j[key] = *counterFor(key);
+    for (const TrickInfo& trick : tables::trickCatalogue) j[trick.countKey] = countOf(trick);
     j["jyarashiCaught"] = jyarashiCaught;
     j["isZukanMini"] = isZukanMini;
     j["isZukanBig"] = isZukanBig;

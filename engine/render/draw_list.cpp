@@ -210,6 +210,7 @@ void buildFrame(const Scene* scene, DrawList& out) {
     } else if (scene) {
         appendTree(scene, base, 1, Color3B::white(), out);
     }
+    if (const Node* overlay = d.overlay()) appendTree(overlay, base, 1, Color3B::white(), out);
 }
 
 }  // namespace engine::render
