@@ -37,13 +37,13 @@ set(CPACK_PACKAGE_VENDOR "The Mofutama developers")
 set(CPACK_PACKAGE_CONTACT "The Mofutama developers <games@mofutama.jp>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle cat game: niboshi, tricks and an observation diary")
-set(CPACK_PACKAGE_DESCRIPTION
+# No semicolons in here: CMake would take them for list separators.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Mofutama (もふたま) is an idle game about one cat in a room. Niboshi pile up\n"
-    "with real time, also while the game is closed; a tap on the floor puts one\n"
+    "with real time, also while the game is closed. A tap on the floor puts one\n"
     "out and the cat walks over to eat it. A well fed cat transforms and performs\n"
     "one of 28 tricks under five boxes that the player drags away, and every trick\n"
     "is recorded in an observation diary.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MOFUTAMA_HOMEPAGE})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB;TGZ")
@@ -56,8 +56,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # plug-ins are found at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-takao-gothic")
-string(REPLACE "\n" "\n " CPACK_DEBIAN_PACKAGE_DESCRIPTION
-       "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 include(CPack)
 
 if(MOFUTAMA_BUILD_TESTS)

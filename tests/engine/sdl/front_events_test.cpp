@@ -109,6 +109,8 @@ TEST(FrontEventsTest, WindowStateBecomesBackgroundAndForegroundOnce) {
         {SDL_WINDOWEVENT_FOCUS_GAINED, {}},
         {SDL_WINDOWEVENT_MINIMIZED, {K::Background}},
         {SDL_WINDOWEVENT_SHOWN, {K::Foreground}},
+        {SDL_WINDOWEVENT_EXPOSED, {K::Redraw}},   // uncovered: its picture is gone
+        {SDL_WINDOWEVENT_SIZE_CHANGED, {K::Redraw}},
         {SDL_WINDOWEVENT_CLOSE, {K::Quit}},
     };
     auto t = translatorFor({640, 1136}, {640, 1136});
