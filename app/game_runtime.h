@@ -55,6 +55,7 @@ private:
     std::unique_ptr<platform::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
     SaveNotice notice_;
+    int framesSinceWalletRetry_ = 0;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };
