@@ -152,7 +152,7 @@ private:
     std::map<std::string, double> timeBy_;
     std::map<std::string, std::int64_t> lastStore_;
     static std::string whereNow() {
-        if (GameLayer* room = runningRoom()) return "room state " + std::to_string(room->playState);
+        if (GameLayer* room = runningRoom()) return "room state " + std::to_string(dumpValue(room->playState()));
         return screenName().empty() ? "none" : screenName();
     }
 };
@@ -352,12 +352,12 @@ bool Player::actStore() {
 
 bool Player::actRoom(GameLayer& room) {
     shotIfNew("room");
-    switch (room.playState) {
-    case 1: return actPlay(room);
-    case 3: return actTransformation();
-    case 5: shotIfNew("diary"); return actDiary();
-    case 6: shotIfNew("ending"); return play(uniform(0.5, 2));
-    case 8: shotIfNew("invitation"); return actDialog();
+    switch (room.playState()) {
+    case PlayState::playing: return actPlay(room);
+    case PlayState::henshin: return actTransformation();
+    case PlayState::zukan: shotIfNew("diary"); return actDiary();
+    case PlayState::ending: shotIfNew("ending"); return play(uniform(0.5, 2));
+    case PlayState::inviteDialog: shotIfNew("invitation"); return actDialog();
     default: return play(uniform(0.2, 1));
     }
 }

@@ -1,6 +1,7 @@
 #include "app/game_runtime.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/purchase_view.h"
@@ -37,11 +38,23 @@ std::string defaultConfigFile() {
     return {};
 }
 
+// Where the running binary lives: /proc/self/exe is right even when the
+// binary was found through PATH or a symbolic link; argv[0] is the fallback.
+std::filesystem::path executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        if (!argv0 || !std::strchr(argv0, '/')) return {};
+        exe = fs::weakly_canonical(fs::path(argv0), ec);
+    }
+    return exe.parent_path();
+}
+
 std::string defaultAssetsDir(const char* argv0) {
     std::error_code ec;
-    if (argv0) {
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-        for (const fs::path& p : {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "mofutama" / "assets"})
+    if (const fs::path exe = executableDir(argv0); !exe.empty()) {
+        // A build folder's own, then installed (prefix/bin next to prefix/share).
+        for (const fs::path& p : {exe / "assets", exe / ".." / "share" / "mofutama" / "assets", exe / ".." / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
 #ifdef MOFUTAMA_SOURCE_DIR
@@ -49,6 +62,24 @@ std::string defaultAssetsDir(const char* argv0) {
         return (fs::path(MOFUTAMA_SOURCE_DIR) / "assets").string();
 #endif
     return "assets";
+}
+
+std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir) {
+    std::vector<std::string> out;
+#ifdef MOFUTAMA_SOURCE_DIR
+    // Running from a build tree: what the build did not make is looked for
+    // among the sources. An installed copy stands on its own, even on the
+    // machine that built it.
+    std::error_code ec;
+    if (const fs::path exe = executableDir(nullptr); !exe.empty() &&
+        fs::equivalent(exe / ".." / "share" / "mofutama" / "assets", fs::path(assetsDir), ec))
+        return out;
+    const fs::path inTree = fs::path(MOFUTAMA_SOURCE_DIR) / "assets";
+    if (fs::is_directory(inTree, ec) && !fs::equivalent(inTree, fs::path(assetsDir), ec)) out.push_back(inTree.string());
+#else
+    (void)assetsDir;
+#endif
+    return out;
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
@@ -73,7 +104,14 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);
-    const fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    engine::logInfo("assets: " + options_.assetsDir);
+    for (const std::string& r : fallbackAssetDirs(options_.assetsDir)) d.fileUtils().addFallbackRoot(r);
+    // The built asset folder carries a copy of the manifest; a folder of
+    // pictures alone borrows the first fallback's.
+    fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    for (const std::string& r : d.fileUtils().fallbackRoots())
+        if (!fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+            manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
 

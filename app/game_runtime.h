@@ -2,9 +2,11 @@
 // Puts the engine, the platform stand-ins and the application together for
 // one run of the game, headless or in a window.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/save_notice.h"
 #include "game/app_delegate.h"
@@ -66,5 +68,12 @@ std::string defaultDataDir();
 // Default deployment file: $XDG_CONFIG_HOME/mofutama/deploy.json, else
 // ~/.config/mofutama/deploy.json; empty as above.
 std::string defaultConfigFile();
-// The in-tree or installed assets/ folder.
+// The folder of the running binary (argv0 only where /proc is missing);
+// empty when it can't be told.
+std::filesystem::path executableDir(const char* argv0);
+// The assets a build made beside the binary, else the installed ones
+// (../share/mofutama/assets beside it), else the source tree's.
 std::string defaultAssetsDir(const char* argv0);
+// Folders searched after `assetsDir`: the in-tree assets/ when running from
+// a build tree and it is not `assetsDir` itself; none for installed assets.
+std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir);

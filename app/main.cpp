@@ -11,6 +11,7 @@
 #include "app/data_lock.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
+#include "app/help_text.h"
 #include "app/leave_signals.h"
 #include "app/preview.h"
 #include "app/state_dump.h"
@@ -21,12 +22,16 @@
 #include "engine/log.h"
 #include "platform/deployment.h"
 
+#ifndef MOFUTAMA_VERSION
+#define MOFUTAMA_VERSION "(unreleased)"
+#endif
+
 namespace {
 
 const char* kUsage =
     "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
     "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n"
-    "                [--autoplay [--autoplay-hours H] [--shots DIR]]\n"
+    "                [--autoplay [--autoplay-hours H] [--shots DIR]] [--help] [--version]\n"
     "       mofutama --preview ARMATURE ANIMATION --shots DIR [--frames N] [--assets DIR]\n";
 
 // Played through, but the last save failed: what was played is lost.
@@ -146,7 +151,10 @@ int main(int argc, char** argv) {
                 return usage("--frame-size needs WxH, e.g. 640x1136");
             options.frameSize = {static_cast<float>(w), static_cast<float>(h)};
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(helpText(), stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("mofutama %s\n", MOFUTAMA_VERSION);
             return 0;
         } else {
             return usage("unknown option " + a);

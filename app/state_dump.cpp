@@ -72,6 +72,7 @@ nlohmann::json dumpState(GameRuntime& runtime) {
         if (c.op == "musicVolume" || c.op == "effectsVolume") a["volume"] = c.value;
         audio.push_back(std::move(a));
     }
+    j["textures"] = {{"placeholders", d.textureCache().placeholderNames()}};
     j["log"] = {{"ads", platform::callLog().ads}, {"host", platform::callLog().host}, {"audio", audio}};
     return j;
 }

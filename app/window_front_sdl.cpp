@@ -6,7 +6,10 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include "app/desktop_prefs.h"
+#include "app/desktop_window.h"
 #include "app/leave_signals.h"
 #include "app/window_front.h"
 #include "engine/director.h"
@@ -18,6 +21,33 @@
 
 using engine::director;
 namespace sdl = engine::sdl;
+
+constexpr const char* kWindowIcon = "windowIcon.png";
+
+// The game's icon, rendered by the build beside the pictures; a window
+// without it keeps the system's.
+static void setWindowIcon(SDL_Window* window) {
+    const auto path = director().fileUtils().fullPathFor(kWindowIcon);
+    if (!path) return;
+    if (SDL_Surface* icon = IMG_Load(path->c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine::logWarning(std::string("window: cannot load the icon ") + *path + " (" + IMG_GetError() + ")");
+    }
+}
+
+// The window lost its picture (exposed, resized, restored): the next frame
+// draws whatever it shows. A paused game runs no frames, so it draws now.
+static void redrawWindow(GameRuntime& runtime) {
+    auto* renderer = dynamic_cast<sdl::SdlRenderer*>(director().renderer());
+    if (!renderer) return;
+    renderer->invalidate();
+    if (runtime.inBackground() && director().getRunningScene()) {
+        renderer->render(director().getRunningScene());
+        renderer->present();
+    }
+}
 
 // Every window event reaches the game through here.
 void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, const SDL_Event& event) {
@@ -34,9 +64,23 @@ void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, c
             break;
         case sdl::FrontEvent::Kind::Foreground:
             if (runtime.inBackground()) runtime.foreground();
+            redrawWindow(runtime);
             break;
         case sdl::FrontEvent::Kind::Quit:
             director().end();
+            break;
+        case sdl::FrontEvent::Kind::ToggleFullscreen:
+            if (DesktopWindow* w = DesktopWindow::active()) {
+                w->toggleFullscreen();
+                w->remember();
+            }
+            break;
+        case sdl::FrontEvent::Kind::ToggleMute:
+            director().audio().setMuted(!director().audio().isMuted());
+            if (DesktopWindow* w = DesktopWindow::active()) w->remember();
+            break;
+        case sdl::FrontEvent::Kind::Redraw:
+            redrawWindow(runtime);
             break;
         }
     }
@@ -52,13 +96,6 @@ int noDisplay(const char* why) {
                  "A line 'shot title.png' in the script writes a screenshot.\n",
                  why);
     return 2;
-}
-
-engine::Size usableScreen() {
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {640, 1136};
-    // Leave room for the window's title bar.
-    return {static_cast<float>(r.w), static_cast<float>(r.h) - 40};
 }
 
 }  // namespace
@@ -83,16 +120,17 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         GameRuntime runtime(windowed);
         director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
 
+        DesktopWindow desktop(desktopPrefsPath(windowed.dataDir));
+        director().audio().setMuted(desktop.prefs().muted);
         SDL_Window* window = nullptr;
         const engine::Size frame = windowed.frameSize;
-        director().glViewFactory = [&window, frame](const std::string& title) {
+        director().glViewFactory = [&window, &desktop, frame](const std::string& title) {
+            // The view keeps the phone's name; the window shows the game's.
             auto view = std::make_shared<engine::GLView>();
             view->title = title;
             view->frameSize = frame;
-            const engine::Size size = sdl::fitWithin(frame, usableScreen());
-            window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(size.width), static_cast<int>(size.height),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (desktop.open(frame)) window = desktop.sdl();
+            if (window) setWindowIcon(window);
             return view;
         };
         runtime.launch();
@@ -102,6 +140,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             exitCode = noDisplay(window ? "no renderer for the window" : SDL_GetError());
         } else {
             director().setRenderer(renderer.get());
+            engine::logInfo("window: drawing with SDL's " + renderer->driverName() + " renderer");
             sdl::EventTranslator translator;
             const Uint64 hz = SDL_GetPerformanceFrequency();
             Uint64 next = SDL_GetPerformanceCounter();
@@ -130,10 +169,10 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             }
         }
         runtime.shutdown();
+        if (window) desktop.remember();
         director().setRenderer(nullptr);
         renderer.reset();
         director().setAudio(std::make_unique<engine::AudioEngine>());
-        if (window) SDL_DestroyWindow(window);
     }
     SDL_Quit();
     return exitCode;

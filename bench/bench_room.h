@@ -1,6 +1,7 @@
 #pragma once
 // A launched game with a room in play, for benchmarks.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,8 @@ struct BenchRoom {
     std::unique_ptr<GameRuntime> runtime;
     GameLayer* room = nullptr;
 
-    explicit BenchRoom(const std::string& name) {
+    // `beforeRoom` runs once the game is up, before the room is built.
+    explicit BenchRoom(const std::string& name, const std::function<void()>& beforeRoom = {}) {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         RuntimeOptions o;
         o.dataDir = scratchDir(name);
@@ -30,6 +32,7 @@ struct BenchRoom {
         o.seed = 1;
         runtime = std::make_unique<GameRuntime>(o);
         runtime->launch();
+        if (beforeRoom) beforeRoom();
         engine::director().replaceScene(GameLayer::createScene());
         runtime->frame();
         for (const auto& c : engine::director().getRunningScene()->getChildren())

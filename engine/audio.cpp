@@ -31,5 +31,10 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     doPlayEffect(file, loop, pitch, pan, gain);
     return nextEffectId_++;
 }
+void AudioEngine::setMuted(bool on) {
+    if (on == muted_) return;
+    muted_ = on;
+    doMute(on);
+}
 
 }  // namespace engine

@@ -23,6 +23,10 @@ public:
     void setEffectsVolume(float v);
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
+    // The player's mute, apart from the volumes the game sets: those are
+    // kept and come back on unmute.
+    void setMuted(bool on);
+    bool isMuted() const { return muted_; }
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
@@ -35,10 +39,12 @@ protected:
     virtual void doMusicVolume(float) {}
     virtual void doEffectsVolume(float) {}
     virtual void doPlayEffect(const std::string&, bool, float, float, float) {}
+    virtual void doMute(bool) {}
 
 private:
     std::vector<AudioCall> calls_;
     unsigned nextEffectId_ = 1;
+    bool muted_ = false;
 };
 
 }  // namespace engine

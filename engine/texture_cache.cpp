@@ -79,7 +79,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (auto path = files_.fullPathFor(name)) {
         if (auto s = pngSize(*path)) {
             t->path = *path;
-            t->size = *s;
+            t->pixelSize = *s;
+            if (m == images_.end()) t->size = *s;
             t->placeholder = false;
         } else {
             logWarning("texture: " + *path + " is not a readable PNG");
@@ -89,8 +90,16 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         logWarning("texture: no picture and no manifest entry for '" + name + "'");
         return nullptr;
     }
+    if (t->placeholder) t->pixelSize = t->size;
     cache_[name] = t;
     return t;
+}
+
+std::vector<std::string> TextureCache::placeholderNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : cache_)
+        if (t->placeholder) out.push_back(name);
+    return out;
 }
 
 std::shared_ptr<Texture> TextureCache::addPicture(const std::string& name, Size nominal) {
@@ -98,10 +107,12 @@ std::shared_ptr<Texture> TextureCache::addPicture(const std::string& name, Size 
     auto t = std::make_shared<Texture>();
     t->name = name;
     t->size = nominal;
+    t->pixelSize = nominal;
     t->placeholderColor = {170, 170, 170};
     if (auto path = files_.fullPathFor(name)) {
-        if (pngSize(*path)) {
+        if (auto s = pngSize(*path)) {
             t->path = *path;
+            t->pixelSize = *s;
             t->placeholder = false;
         }
     }

@@ -1,11 +1,13 @@
 #pragma once
-// Knows every picture's size: from the file itself when it exists under the
-// asset root, else from the manifest (a data file listing every picture and
-// armature with a size and a placeholder colour).
+// Knows every picture's size. The manifest (a data file listing every picture
+// and armature with a size and a placeholder colour) gives the nominal size
+// the game lays a picture out at, whatever the file's pixels (art is rendered
+// at 2x); a picture the manifest doesn't list takes its file's size.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -16,11 +18,16 @@ class FileUtils;
 struct Texture {
     std::string name;   // as the game names it
     std::string path;   // resolved file, empty for a placeholder
-    Size size;
+    Size size;        // nominal: the box it is drawn into
+    Size pixelSize;   // of the file; the nominal size for a placeholder
     Color3B placeholderColor{200, 200, 200};
     bool placeholder = true;
     // Whatever a renderer keeps for drawing it.
     mutable std::shared_ptr<void> rendererData;
+    // Set by a renderer that looked at the pixels: a part of the picture
+    // (fractions, v down) where every pixel is opaque, so what it covers
+    // can't be seen. Empty while unknown.
+    mutable Rect opaqueArea;
 };
 
 struct ManifestEntry {
@@ -40,6 +47,11 @@ public:
     std::shared_ptr<Texture> addPicture(const std::string& name, Size nominal);
     std::optional<ManifestEntry> armatureEntry(const std::string& name) const;
     bool knowsImage(const std::string& name) const { return images_.count(name) > 0; }
+    // Every picture of the manifest, by name.
+    const std::map<std::string, ManifestEntry>& images() const { return images_; }
+    // Names of the pictures asked for so far that had no file (drawn as
+    // placeholders), in name order.
+    std::vector<std::string> placeholderNames() const;
     void clear() { cache_.clear(); }
 
 private:

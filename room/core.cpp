@@ -55,7 +55,7 @@ bool GameLayer::init() {
     amariNekokan = std::clamp(store.getInteger(keys::amariNekokan), 0, 1);
     medalAll = store.getInteger(keys::medalall);
     zukanAll = store.getInteger(keys::zukanall);
-    for (const char* key : tables::countKeysInLoadOrder) *counterFor(key) = std::max(0, store.getInteger(key));
+    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = std::max(0, store.getInteger(trick.countKey));
     alignment = store.getInteger(keys::alignment);
     const std::int64_t saveTime = store.getInteger64(keys::saveTime);
     const std::int64_t now = director().clock().now();
@@ -130,7 +130,7 @@ void GameLayer::onEnter() {
     if (level > 4) showStageChangeButton();
     showItemNum();
 
-    playState = 0;
+    setPlayState(PlayState::countdown);
 
     catCreator();
     if (firstBoot == 0) {
@@ -153,20 +153,24 @@ void GameLayer::update(float dt) {
         niboshiNum = director().settings().getInteger(keys::niboshi);
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
     }
-    if (totalTime > 2.0f && playState == 0) {
+    if (totalTime > 2.0f && playState() == PlayState::countdown) {
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
-        playState = 1;
+        setPlayState(PlayState::playing);
         totalTime = 0;
     }
-    if (playState == 1) {
+    if (playState() == PlayState::playing) {
         contactItemCat();
         if (isWaiting && !isJyarashi && idleTimer > 2.5f) {
             stopPlayLoops();
             catTaiki();
         }
     }
-    if (playState == 5 || playState == 6) stopPlayLoops();
+    if (playState() == PlayState::zukan || playState() == PlayState::ending) stopPlayLoops();
 }
+
+// The one place the room's state changes: every transition passes here, so
+// a breakpoint or a log line sees them all.
+void GameLayer::setPlayState(PlayState next) { playState_ = next; }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
@@ -196,7 +200,7 @@ void GameLayer::onTapRetry(Node*, TouchEventType) {
     startPlayLoops();
     removeChildByTag(tag::retryButton);
     blockItems = false;
-    playState = 1;
+    setPlayState(PlayState::playing);
     stageAdding();
     showBuyNekokanButton();
 }
@@ -210,23 +214,6 @@ int* GameLayer::counterFor(const std::string& key) {
 }
 
 const int* GameLayer::counterFor(const std::string& key) const {
-    struct Counter {
-        const char* key;
-        int GameLayer::*member;
-    };
-    static constexpr Counter counters[] = {
-        {"nTsukare2", &GameLayer::nTsukare2}, {"nMaru", &GameLayer::nMaru},     {"nLetter", &GameLayer::nLetter},
-        {"nFukkin", &GameLayer::nFukkin},     {"nFukuro", &GameLayer::nFukuro}, {"nSoujiki", &GameLayer::nSoujiki},
-        {"nLine", &GameLayer::nLine},         {"nSushi", &GameLayer::nSushi},   {"nLetter2", &GameLayer::nLetter2},
-        {"nHako", &GameLayer::nHako},         {"nEaro", &GameLayer::nEaro},     {"nHoop", &GameLayer::nHoop},
-        {"nSara", &GameLayer::nSara},         {"nSuke", &GameLayer::nSuke},     {"nNawa", &GameLayer::nNawa},
-        {"nRibbon", &GameLayer::nRibbon},     {"nFire", &GameLayer::nFire},     {"nFuro", &GameLayer::nFuro},
-        {"nYoko", &GameLayer::nYoko},         {"nTrain", &GameLayer::nTrain},   {"nSync", &GameLayer::nSync},
-        {"nGoku", &GameLayer::nGoku},         {"nCristmas", &GameLayer::nCristmas}, {"nBd", &GameLayer::nBd},
-        {"nIchirin", &GameLayer::nIchirin},   {"nJason", &GameLayer::nJason},   {"nManeki", &GameLayer::nManeki},
-        {"nRai", &GameLayer::nRai},
-    };
-    for (const auto& c : counters)
-        if (key == c.key) return &(this->*c.member);
-    return nullptr;
+    const TrickInfo* trick = findTrickByKey(key);
+    return trick ? &trickCounts[trickIndex(*trick)] : nullptr;
 }

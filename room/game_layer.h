@@ -16,6 +16,8 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "platform/ads.h"
+#include "room/data/trick_catalogue.h"
+#include "room/play_state.h"
 
 class KakureruSprite;
 
@@ -81,34 +83,6 @@ public:
 
     // --- tricks ---
     void playTrick(int trickNumber);
-    void catTsukare2();
-    void catMaru();
-    void catHoop();
-    void catFire();
-    void catLetter();
-    void catSuke();
-    void catSara();
-    void catLine();
-    void catIchirin();
-    void catFuro();
-    void catRai();
-    void catSushi();
-    void catManeki();
-    void catLetter2();
-    void catTrain();
-    void catSync();
-    void catHako();
-    void catNawa();
-    void catFukuro();
-    void catFukkin();
-    void catEaro();
-    void catSoujiki();
-    void catCristmas();
-    void catBd();
-    void catGoku();
-    void catYoko();
-    void catJason();
-    void catRibbon();
 
     // --- hide-and-seek ---
     void nekoKakure();
@@ -203,8 +177,11 @@ public:
     void showAds();
     void preload();
 
+    // What the room is doing; every change goes through setPlayState.
+    PlayState playState() const { return playState_; }
+    void setPlayState(PlayState next);
+
     // --- members given values at set-up or entry ---
-    int playState = 0;
     float totalTime = 0;
     float niboshiTimer = 0;
     float idleTimer = 0;
@@ -235,12 +212,12 @@ public:
     int niboshiNum = 0;
     int nekokanNum = 0;
 
-    // The 28 trick counters, named as their saved keys.
-    int nTsukare2 = 0, nMaru = 0, nLetter = 0, nFukkin = 0, nFukuro = 0, nSoujiki = 0, nLine = 0;
-    int nSushi = 0, nLetter2 = 0, nHako = 0, nEaro = 0, nHoop = 0, nSara = 0, nSuke = 0;
-    int nNawa = 0, nRibbon = 0, nFire = 0, nFuro = 0, nYoko = 0, nTrain = 0, nSync = 0;
-    int nGoku = 0, nCristmas = 0, nBd = 0, nIchirin = 0, nJason = 0, nManeki = 0, nRai = 0;
-    // The counter member of a count key; nullptr for an unknown key.
+    // The 28 trick counters, one per row of the catalogue and in its order;
+    // each is saved and dumped under its row's count key.
+    std::array<int, tables::trickCount> trickCounts{};
+    int& countOf(const TrickInfo& trick) { return trickCounts[trickIndex(trick)]; }
+    int countOf(const TrickInfo& trick) const { return trickCounts[trickIndex(trick)]; }
+    // The counter of a count key; nullptr for an unknown key.
     int* counterFor(const std::string& countKey);
     const int* counterFor(const std::string& countKey) const;
 
@@ -255,6 +232,11 @@ public:
     bool isZukanMini = false;
     bool isZukanBig = false;
     float radius = 0;
+
+private:
+    PlayState playState_ = PlayState::countdown;
+
+public:
 
     // Diary views: pictures of the page's four slots, their twelve medals,
     // the detail picture.

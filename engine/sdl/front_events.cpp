@@ -31,6 +31,16 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
         last_ = viewport_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         touch(TouchPhase::Ended, last_);
         break;
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const Uint16 mod = e.key.keysym.mod;
+        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) out.push_back({K::ToggleFullscreen, {}, {}});
+        // Ctrl+M and the like belong to the desktop, not to us.
+        else if (sym == SDLK_m && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) out.push_back({K::ToggleMute, {}, {}});
+        break;
+    }
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back, {}, {}});
         break;
@@ -59,6 +69,10 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
                 away_ = false;
                 out.push_back({K::Foreground, {}, {}});
             }
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.push_back({K::Redraw, {}, {}});
             break;
         case SDL_WINDOWEVENT_CLOSE:
             cancelDrag();

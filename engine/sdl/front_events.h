@@ -1,7 +1,8 @@
 #pragma once
 // What the window's events mean to the game: the mouse is the one touch,
 // Escape and the Android back key are the back key, a minimised or
-// unfocused window is the app in the background.
+// unfocused window is the app in the background. F11 and Alt+Enter ask for
+// full screen, M for mute; an exposed or resized window needs drawing again.
 #include <vector>
 
 #include <SDL.h>
@@ -12,7 +13,7 @@
 namespace engine::sdl {
 
 struct FrontEvent {
-    enum class Kind { Touch, Back, Background, Foreground, Quit };
+    enum class Kind { Touch, Back, Background, Foreground, Quit, ToggleFullscreen, ToggleMute, Redraw };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     Vec2 location;   // design units

@@ -90,28 +90,58 @@ Picture PictureCache::get(const Texture& picture) {
         it = textures_.emplace(key, p).first;
     }
     seen_[&picture] = Seen{picture.name, picture.path, picture.size, picture.placeholderColor, it->second};
+    picture.opaqueArea = it->second.opaqueArea;
     return it->second;
 }
 
 namespace {
 
-bool everyPixelOpaque(SDL_Surface* s) {
-    if (SDL_HasColorKey(s)) return false;
-    if (s->format->Amask == 0 && !s->format->palette) return true;
+// The part of a picture whose every pixel is opaque, as fractions of it (v
+// down): the whole picture, or a box around its middle (a page with rounded
+// corners and a shadow still hides what lies under its middle); empty when
+// the middle itself shows through.
+Rect opaqueArea(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return {};
+    if (s->format->Amask == 0 && !s->format->palette) return {0, 0, 1, 1};
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = SDL_LockSurface(argb) == 0;
-    for (int y = 0; opaque && y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
+    if (!argb) return {};
+    Rect out;
+    if (SDL_LockSurface(argb) == 0 && argb->w > 0 && argb->h > 0) {
+        const int w = argb->w, h = argb->h;
+        auto solid = [&](int x, int y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            return (row[x] >> 24) == 0xff;
+        };
+        auto allSolid = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!solid(x, y)) return false;
+            return true;
+        };
+        const int cx = w / 2, cy = h / 2;
+        if (solid(cx, cy)) {
+            // The opaque run through the middle, across and down; then inset
+            // until the box holds no transparent corner.
+            int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+            while (x0 > 0 && solid(x0 - 1, cy)) --x0;
+            while (x1 < w && solid(x1, cy)) ++x1;
+            while (y0 > 0 && solid(cx, y0 - 1)) --y0;
+            while (y1 < h && solid(cx, y1)) ++y1;
+            const int stepX = std::max(1, (x1 - x0) / 25), stepY = std::max(1, (y1 - y0) / 25);
+            for (int i = 0; i < 12 && x0 < x1 && y0 < y1; ++i) {
+                if (allSolid(x0, y0, x1, y1)) {
+                    out = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(h),
+                           static_cast<float>(x1 - x0) / static_cast<float>(w),
+                           static_cast<float>(y1 - y0) / static_cast<float>(h)};
+                    break;
+                }
+                x0 += stepX, x1 -= stepX, y0 += stepY, y1 -= stepY;
             }
+        }
+        SDL_UnlockSurface(argb);
     }
-    SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    return opaque;
+    return out;
 }
 
 }  // namespace
@@ -123,9 +153,13 @@ Picture PictureCache::load(const Texture& picture) {
         if (!s && warned_.insert(picture.path).second)
             logWarning("picture: cannot load " + picture.path + " (" + IMG_GetError() + "); drawing a placeholder");
     }
+    if (!s && picture.placeholder && warned_.insert(picture.name).second)
+        logWarning("picture: no file for '" + picture.name + "'; drawing a placeholder");
     if (!s) s = makePlaceholder(picture);
     if (!s) return {};
-    Picture p{SDL_CreateTextureFromSurface(renderer_, s), everyPixelOpaque(s)};
+    const Rect area = opaqueArea(s);
+    const bool whole = area.minX() == 0 && area.minY() == 0 && area.size.width == 1 && area.size.height == 1;
+    Picture p{SDL_CreateTextureFromSurface(renderer_, s), whole, area};
     SDL_FreeSurface(s);
     return p;
 }

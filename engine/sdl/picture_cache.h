@@ -17,6 +17,8 @@ struct Picture {
     SDL_Texture* texture = nullptr;
     // Every pixel fully opaque: drawn unblended, it looks the same, faster.
     bool opaque = false;
+    // What of it is opaque for sure, as fractions (v down).
+    Rect opaqueArea;
 };
 
 class PictureCache {

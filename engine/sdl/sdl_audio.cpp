@@ -79,11 +79,17 @@ void SdlAudioEngine::doResumeMusic() {
     if (open_) Mix_ResumeMusic();
 }
 void SdlAudioEngine::doMusicVolume(float v) {
-    if (open_) Mix_VolumeMusic(mixerVolume(v));
+    musicVolume_ = v;
+    if (open_) Mix_VolumeMusic(isMuted() ? 0 : mixerVolume(v));
 }
 void SdlAudioEngine::doEffectsVolume(float v) {
     effectsVolume_ = v;
-    if (open_) Mix_Volume(-1, mixerVolume(v));
+    if (open_) Mix_Volume(-1, isMuted() ? 0 : mixerVolume(v));
+}
+void SdlAudioEngine::doMute(bool on) {
+    if (!open_) return;
+    Mix_VolumeMusic(on ? 0 : mixerVolume(musicVolume_));
+    Mix_Volume(-1, on ? 0 : mixerVolume(effectsVolume_));
 }
 
 void SdlAudioEngine::doPlayEffect(const std::string& file, bool loop, float, float, float gain) {
@@ -100,7 +106,7 @@ void SdlAudioEngine::doPlayEffect(const std::string& file, bool loop, float, flo
     if (!it->second) return;
     Mix_VolumeChunk(it->second, mixerVolume(gain));
     const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, mixerVolume(effectsVolume_));
+    if (channel >= 0) Mix_Volume(channel, isMuted() ? 0 : mixerVolume(effectsVolume_));
 }
 
 }  // namespace engine::sdl

@@ -28,6 +28,7 @@ protected:
     void doMusicVolume(float v) override;
     void doEffectsVolume(float v) override;
     void doPlayEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void doMute(bool on) override;
 
 private:
     // Full path of a sound, or empty after one warning.
@@ -40,6 +41,7 @@ private:
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> warned_;
     float effectsVolume_ = 1;
+    float musicVolume_ = 1;
 };
 
 // 0..1 to SDL_mixer's 0..128.

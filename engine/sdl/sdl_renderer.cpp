@@ -26,6 +26,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
         return nullptr;
     }
     r->painter_ = std::make_unique<ScenePainter>(r->renderer_);
+    r->skipUnchanged_ = true;
     return r;
 }
 
@@ -62,10 +63,32 @@ bool SdlRenderer::prepareOffscreen(Size frame) {
 void SdlRenderer::render(Scene* scene) {
     lastScene_ = scene ? scene->weak_from_this() : std::weak_ptr<Node>();
     drawn_ = false;
-    if (drawEachFrame_) draw(scene);
+    if (!drawEachFrame_) return;
+    if (!skipUnchanged_) {
+        draw(scene);
+        if (drawn_) ++drawnFrames_;
+        return;
+    }
+    render::buildFrame(scene, list_);
+    key_.build(list_);
+    int w = 0, h = 0;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    key_.add((static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+    if (key_ == lastKey_) return;
+    std::swap(key_, lastKey_);
+    if (!prepareTarget()) return;
+    painter_->paint(list_, viewport_);
+    drawn_ = true;
+    ++drawnFrames_;
 }
 
-void SdlRenderer::draw(Scene* scene) {
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    if (!window_ || !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+    return info.name;
+}
+
+bool SdlRenderer::prepareTarget() {
     Size frame;
     if (window_) {
         int w = 0, h = 0;
@@ -73,9 +96,14 @@ void SdlRenderer::draw(Scene* scene) {
         frame = {static_cast<float>(w), static_cast<float>(h)};
     } else {
         frame = frameOfView();
-        if (!prepareOffscreen(frame)) return;
+        if (!prepareOffscreen(frame)) return false;
     }
     viewport_ = Viewport::fit(frame, director().getVisibleSize());
+    return true;
+}
+
+void SdlRenderer::draw(Scene* scene) {
+    if (!prepareTarget()) return;
     painter_->paint(scene, viewport_);
     drawn_ = true;
 }

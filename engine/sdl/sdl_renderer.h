@@ -1,11 +1,14 @@
 #pragma once
 // The engine's renderer on SDL2: into a window, or off-screen into a
 // software surface that needs no display at all.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_key.h"
 #include "engine/renderer.h"
 #include "engine/sdl/scene_painter.h"
 #include "engine/sdl/viewport.h"
@@ -28,6 +31,15 @@ public:
     // Off: render() only remembers the scene, which is drawn when a picture
     // is asked for. Headless runs use this so scripts stay fast.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    // On: a frame that would draw the same picture as the last one drawn is
+    // neither drawn nor presented. Windows start with it on.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // The next frame is drawn whatever it shows (the window was exposed).
+    void invalidate() { lastKey_.clear(); }
+    // Frames drawn by render() since the renderer was made.
+    std::uint64_t drawnFrames() const { return drawnFrames_; }
+    // The SDL renderer in use ("opengl", "software"...), empty off-screen.
+    std::string driverName() const;
     // A frame is drawn and not yet presented.
     bool hasDrawn() const { return drawn_; }
     void render(Scene* scene) override;
@@ -42,10 +54,15 @@ public:
     SDL_Surface* frameSurface() const { return surface_; }
     const Viewport& viewport() const { return viewport_; }
     std::size_t cachedTexts() const { return painter_ ? painter_->cachedTexts() : 0; }
+    // The draw list of the last drawing (empty before one): a front end
+    // that compares it with the one before may skip presenting.
+    const render::DrawList* lastDrawList() const { return painter_ ? &painter_->lastList() : nullptr; }
 
 private:
     SdlRenderer() = default;
     bool prepareOffscreen(Size frame);
+    // The frame to draw into and its viewport; false when there is none.
+    bool prepareTarget();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -54,6 +71,10 @@ private:
     Viewport viewport_;
     std::weak_ptr<Node> lastScene_;
     bool drawEachFrame_ = true;
+    bool skipUnchanged_ = false;
+    render::DrawList list_;
+    render::FrameKey key_, lastKey_;
+    std::uint64_t drawnFrames_ = 0;
     bool drawn_ = false;
     bool imageReady_ = false;
 };

@@ -8,11 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 namespace {
 
-// CTest runs tests in parallel processes: one directory each.
+// CTest runs tests in parallel processes: one directory each, the same
+// for every run within one test.
 std::string testDir() {
-    return ::testing::TempDir() + "/driver_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static std::string test, dir;
+    const std::string current = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (current != test) {
+        test = current;
+        dir = testfiles::scratchDirUntilExit("driver").string();
+    }
+    return dir;
 }
 
 struct DriverRun {

@@ -13,21 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testfiles::setAsideFiles;
+using testfiles::slurp;
+using testfiles::spit;
 
 std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
@@ -35,22 +29,10 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-std::vector<fs::path> setAsideFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
-            out.push_back(e.path());
-    return out;
-}
-
 class AtomicFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               (std::string("atomic_file_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testfiles::makeScratchDir("atomic_file");
         file_ = dir_ / "state.json";
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -25,7 +25,7 @@ std::vector<std::string> everyKeyTheGameReads() {
                                   keys::amariNiboshi, keys::amariNekokan, keys::henshinpow, keys::exp,
                                   keys::level,        keys::stagenum,  keys::alignment,   keys::zukanall,
                                   keys::medalall,     keys::firstBoot};
-    for (const char* c : tables::countKeysInLoadOrder) k.push_back(c);
+    for (const TrickInfo& trick : tables::trickCatalogue) k.push_back(trick.countKey);
     return k;
 }
 

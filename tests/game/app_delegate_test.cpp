@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include "app/game_runtime.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
@@ -16,8 +18,7 @@ namespace {
 
 RuntimeOptions optionsFor(engine::Size frame, const std::string& name) {
     RuntimeOptions o;
-    o.dataDir = ::testing::TempDir() + "/app_delegate_" + name;
-    std::filesystem::remove_all(o.dataDir);
+    o.dataDir = testfiles::scratchDirUntilExit(name).string();
     o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
     o.frameSize = frame;
     o.now = 1700000000;

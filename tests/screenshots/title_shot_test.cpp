@@ -1,6 +1,6 @@
 // The real game, headless, photographed by its own driver: what a player
-// would see of the title in both screen classes. The room gets the same
-// checks (bottom buttons, the tip's glyphs) once it is built.
+// would see of the title in both screen classes, drawn from the built
+// pictures.
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
@@ -10,14 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/sdl/pixel_probe.h"
+#include "tests/screenshots/art_probe.h"
 #include "tests/screenshots/driver_shots.h"
 
-using pixel_probe::Rgb;
+using art_probe::nodeWithImage;
 
 namespace {
 
-constexpr Rgb kTitleBackground{0xfb, 0xe9, 0xd7};   // the manifest's colour of "start00.png"
-constexpr Rgb kButton{0xc8, 0xe6, 0xd4};
 // The opening story covers the title until its picture comes back at 29.5 s.
 constexpr double kAfterTheStory = 30.0;
 
@@ -35,12 +34,6 @@ void takeTitleShot(const std::string& frameSize, double seconds, Shot& out) {
     out.image = out.run.image("title");
     ASSERT_TRUE(out.image);
     out.state = out.run.state;
-}
-
-const nlohmann::json* nodeWithImage(const nlohmann::json& state, const std::string& image) {
-    for (const auto& n : state["nodes"])
-        if (n.value("image", "") == image) return &n;
-    return nullptr;
 }
 
 struct ScreenClass {
@@ -64,8 +57,11 @@ TEST(TitleShotTest, BackgroundCoversTheWholeDesignArea) {
             for (int x = 0; x < shot.image->w; x += 4)
                 uncovered += pixel_probe::luma(pixel_probe::at(shot.image, x, y)) < 10;
         EXPECT_EQ(uncovered, 0) << "frame colour shows through";
-        for (auto [x, y] : {std::pair{20, 20}, {620, 20}, {20, sc.designHeight - 20}, {620, sc.designHeight - 20}})
-            EXPECT_TRUE(pixel_probe::near(pixel_probe::at(shot.image, x, y), kTitleBackground)) << x << "," << y;
+#ifdef MOFUTAMA_ART_RENDERED
+        EXPECT_EQ(art_probe::foreignPlaceholders(shot.state), std::vector<std::string>{});
+        // The picture itself, at its nominal size: the buttons cover a little of it.
+        art_probe::expectShown(shot.image, shot.state, "start00.png", 0.85);
+#endif
     }
 }
 
@@ -80,12 +76,10 @@ TEST(TitleShotTest, ButtonsStandWhereTheTitlePutsThem) {
         for (auto [node, y] : {std::pair{start, sc.startY}, {howto, sc.howtoplayY}}) {
             EXPECT_FLOAT_EQ((*node)["x"].get<float>(), 320);
             EXPECT_FLOAT_EQ((*node)["y"].get<float>(), y);
-            // Left and right of the name written on the placeholder.
-            for (float dx : {-120.f, 120.f})
-                EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.image, 320 + dx, y + 30), kButton))
-                    << (*node)["image"] << " at y " << y;
-            EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.image, 320 + 170, y), kTitleBackground))
-                << "the button is no wider than its picture";
+            EXPECT_FLOAT_EQ((*node)["width"].get<float>(), 300) << "the nominal size, not the 2x file's";
+#ifdef MOFUTAMA_ART_RENDERED
+            art_probe::expectShown(shot.image, shot.state, (*node)["image"], 0.9);
+#endif
         }
     }
 }

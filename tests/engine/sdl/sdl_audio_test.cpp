@@ -73,6 +73,25 @@ TEST_F(SdlAudioTest, MissingSoundsAreSkippedWithOneWarningEach) {
     EXPECT_EQ(audio.calls().size(), 9u) << "every call is still recorded";
 }
 
+TEST_F(SdlAudioTest, MuteSilencesBothAndGivesBackTheGamesVolumes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudioEngine audio;
+    ASSERT_TRUE(audio.hasDevice());
+    audio.setBackgroundMusicVolume(0.5f);
+    audio.setEffectsVolume(0.25f);
+    audio.setMuted(true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(-1, -1), 0) << "every channel";
+    audio.playEffect("eat.wav");
+    EXPECT_EQ(Mix_Volume(-1, -1), 0) << "an effect started while muted stays silent";
+    audio.setEffectsVolume(0.5f);   // the game changes its volume meanwhile
+    EXPECT_EQ(Mix_Volume(-1, -1), 0);
+    audio.setMuted(false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), engine::sdl::mixerVolume(0.5f));
+    EXPECT_EQ(Mix_Volume(-1, -1), engine::sdl::mixerVolume(0.5f)) << "the volume set while muted";
+    EXPECT_FALSE(audio.isMuted());
+}
+
 TEST_F(SdlAudioTest, WithoutAnAudioDeviceSoundIsOffWithOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::sdl::SdlAudioEngine audio;

@@ -1,0 +1,3 @@
+#pragma once
+// The full text of `mofutama --help`.
+const char* helpText();

@@ -1,0 +1,103 @@
+// The real cat: its built export file, one armature advanced and emitted per
+// frame, and the room frame (with its draw list) with that cat walking
+// among N food items.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bench_room.h"
+#include "engine/armature.h"
+#include "engine/render/draw_list.h"
+#include "room/tags.h"
+#include "sprites/items.h"
+
+namespace {
+
+const char* const kExport = "catButterWhite/catButterWhite.ExportJson";
+
+std::string exportText() {
+    std::ifstream in(std::string(MOFUTAMA_ARMATURE_DIR) + "/" + kExport);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Registers the built file before the room asks for it, so the room's own
+// registration (by the same name) keeps it.
+void useRealCat() {
+    static const std::string text = exportText();
+    engine::director().armatures().addArmatureText(kExport, text);
+}
+
+struct CatRoom : bench::BenchRoom {
+    explicit CatRoom(const std::string& name) : BenchRoom(name, [] { useRealCat(); }) {}
+};
+
+}  // namespace
+
+// One armature at scale 1, advanced by one frame and emitted into a list.
+static void BM_CatArmatureFrame(benchmark::State& state, const char* animation) {
+    bench::BenchRoom b("cat_armature", [] { useRealCat(); });
+    auto cat = engine::Armature::create("catButterWhite");
+    cat->play(animation);
+    if (!cat->hasFrames()) {
+        state.SkipWithError("the built export file was not read");
+        return;
+    }
+    engine::render::DrawList list;
+    float frame = 0;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        cat->seek(frame += 1);
+        list.clear();
+        engine::render::appendTree(cat.get(), engine::Affine{}, 1.0f, engine::Color3B::white(), list);
+        items = list.items().size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["bones"] = static_cast<double>(cat->bones().size());
+    state.counters["drawn parts"] = static_cast<double>(items);
+}
+BENCHMARK_CAPTURE(BM_CatArmatureFrame, walk, "catWhiteFree");
+BENCHMARK_CAPTURE(BM_CatArmatureFrame, resting, "catWhiteTaiki2");
+BENCHMARK_CAPTURE(BM_CatArmatureFrame, trick_ribbon, "catWhiteRibbon");
+BENCHMARK_CAPTURE(BM_CatArmatureFrame, trick_sushi, "catWhiteSushi");
+
+// BM_RoomFrame with the real cat, plus the draw list of the whole room, which
+// is where the cat's pose is worked out.
+static void BM_RoomFrameRealCat(benchmark::State& state) {
+    CatRoom b("room_frame_real_cat");
+    GameLayer& room = *b.room;
+    if (!room.catNode || !room.catNode->hasFrames()) {
+        state.SkipWithError("the room's cat has no frames");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto item = Items::create(Items::PlainNiboshi);
+        item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
+        room.addChild(item, 3, tag::food);
+    }
+    room.touchPos = {320, 700};
+    for (int i = 0; i < 50; ++i) b.runtime->frame();
+    engine::render::DrawList list;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        room.idleTimer = 0;
+        if (++frames % 100 == 0) room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
+        b.runtime->frame();
+        list.clear();
+        engine::render::buildFrame(engine::director().getRunningScene(), list);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["draw items"] = static_cast<double>(list.items().size());
+}
+BENCHMARK(BM_RoomFrameRealCat)->Arg(0)->Arg(10)->Arg(100);
+
+static void BM_CatExportSize(benchmark::State& state) {
+    const auto size = std::filesystem::file_size(std::string(MOFUTAMA_ARMATURE_DIR) + "/" + kExport);
+    for (auto _ : state) benchmark::DoNotOptimize(size);
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_CatExportSize)->Iterations(1);

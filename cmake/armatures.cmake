@@ -1,0 +1,96 @@
+# The cat's and the teaser's skeletal animations: each armature's export file
+# is built from its readable sources under assets/animation/<Armature>/ and
+# its part pictures under assets/art/cat/<Armature>/ by scripts/armature.py,
+# into <build>/assets/<Armature>/<Armature>.ExportJson. The same script
+# composes the pictures made from the cat's parts (the diary's, the
+# silhouette, the story's), rendered like every other picture at twice their
+# size. The game's preview then draws a contact sheet of every animation into
+# <build>/armature-sheets/<Armature>/<Armature>-<animation>-sheet.png.
+if(NOT DEFINED MOFUTAMA_ASSET_DIR)
+  set(MOFUTAMA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(MOFUTAMA_RSVG_CONVERT rsvg-convert)
+option(MOFUTAMA_ARMATURE_SHEETS "Draw a contact sheet of every animation at build time" ON)
+
+set(armature_script ${CMAKE_SOURCE_DIR}/scripts/armature.py)
+set(armature_outputs)
+set(armature_sheets)
+set(MOFUTAMA_ARMATURES catButterWhite catJyarashi)
+foreach(arm ${MOFUTAMA_ARMATURES})
+  set(src ${CMAKE_SOURCE_DIR}/assets/animation/${arm})
+  set(art ${CMAKE_SOURCE_DIR}/assets/art/cat/${arm})
+  if(NOT EXISTS ${src}/armature.json)
+    continue()
+  endif()
+  file(GLOB_RECURSE arm_sources CONFIGURE_DEPENDS ${src}/*.json ${art}/*.svg)
+  set(export ${MOFUTAMA_ASSET_DIR}/${arm}/${arm}.ExportJson)
+  add_custom_command(OUTPUT ${export}
+    COMMAND ${Python3_EXECUTABLE} ${armature_script} export ${src} ${art} ${export}
+    DEPENDS ${armature_script} ${arm_sources}
+    COMMENT "Building ${arm}/${arm}.ExportJson"
+    VERBATIM)
+  list(APPEND armature_outputs ${export})
+
+  if(MOFUTAMA_RSVG_CONVERT)
+    # Pictures composed from the parts; their list is only known by reading the
+    # sources, so a stamp stands for them and a script renders what is new.
+    set(pictures_stamp ${CMAKE_BINARY_DIR}/armature-pictures/${arm}.stamp)
+    add_custom_command(OUTPUT ${pictures_stamp}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/armature-pictures/${arm}
+      COMMAND ${Python3_EXECUTABLE} ${armature_script} pictures ${src} ${art} ${CMAKE_BINARY_DIR}/armature-pictures/${arm}
+      COMMAND ${CMAKE_COMMAND} -DRSVG=${MOFUTAMA_RSVG_CONVERT} -DIN=${CMAKE_BINARY_DIR}/armature-pictures/${arm}
+              -DOUT=${MOFUTAMA_ASSET_DIR} -DZOOM=2 -P ${CMAKE_SOURCE_DIR}/cmake/render_svgs.cmake
+      COMMAND ${CMAKE_COMMAND} -E touch ${pictures_stamp}
+      DEPENDS ${armature_script} ${arm_sources} ${CMAKE_SOURCE_DIR}/cmake/render_svgs.cmake
+      COMMENT "Composing the pictures of ${arm}"
+      VERBATIM)
+    list(APPEND armature_outputs ${pictures_stamp})
+    if(MOFUTAMA_ARMATURE_SHEETS AND MOFUTAMA_HAVE_SDL)
+      # drawn by the game itself, from the built parts
+      set(sheets_stamp ${CMAKE_BINARY_DIR}/armature-sheets/${arm}.stamp)
+      add_custom_command(OUTPUT ${sheets_stamp}
+        COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:mofutama> -DASSETS=${MOFUTAMA_ASSET_DIR} -DARMATURE=${arm}
+                -DEXPORT=${export} -DOUT=${CMAKE_BINARY_DIR}/armature-sheets/${arm}
+                -P ${CMAKE_SOURCE_DIR}/cmake/armature_previews.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${sheets_stamp}
+        DEPENDS ${export} ${arm_sources} mofutama ${CMAKE_SOURCE_DIR}/cmake/armature_previews.cmake
+        COMMENT "Drawing the contact sheets of ${arm}"
+        VERBATIM)
+      list(APPEND armature_sheets ${sheets_stamp})
+    elseif(MOFUTAMA_ARMATURE_SHEETS)
+      # without the SDL backend: the same frames composed as SVG by the script
+      set(sheets_stamp ${CMAKE_BINARY_DIR}/armature-sheets/${arm}.stamp)
+      add_custom_command(OUTPUT ${sheets_stamp}
+        COMMAND ${Python3_EXECUTABLE} ${armature_script} sheets ${src} ${art} ${CMAKE_BINARY_DIR}/armature-sheets/${arm}
+        COMMAND ${CMAKE_COMMAND} -DRSVG=${MOFUTAMA_RSVG_CONVERT} -DIN=${CMAKE_BINARY_DIR}/armature-sheets/${arm}
+                -DOUT=${CMAKE_BINARY_DIR}/armature-sheets/${arm} -DZOOM=1 -P ${CMAKE_SOURCE_DIR}/cmake/render_svgs.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${sheets_stamp}
+        DEPENDS ${armature_script} ${arm_sources} ${CMAKE_SOURCE_DIR}/cmake/render_svgs.cmake
+        COMMENT "Drawing the contact sheets of ${arm}"
+        VERBATIM)
+      list(APPEND armature_sheets ${sheets_stamp})
+    endif()
+  endif()
+endforeach()
+add_custom_target(armatures ALL DEPENDS ${armature_outputs})
+if(TARGET mofutama)
+  add_dependencies(mofutama armatures)
+endif()
+if(armature_sheets)
+  add_custom_target(armature_sheets ALL DEPENDS ${armature_sheets})
+  if(TARGET art)
+    add_dependencies(armature_sheets art)
+  endif()
+endif()
+if(TARGET unit_tests)
+  add_dependencies(unit_tests armatures)
+  target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ARMATURE_DIR="${MOFUTAMA_ASSET_DIR}")
+endif()
+if(TARGET cat_frame_bench)
+  add_dependencies(cat_frame_bench armatures)
+  target_compile_definitions(cat_frame_bench PRIVATE MOFUTAMA_ARMATURE_DIR="${MOFUTAMA_ASSET_DIR}")
+endif()
+if(MOFUTAMA_BUILD_TESTS)
+  add_test(NAME armature_script COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/assets/armature_script_test.py)
+endif()

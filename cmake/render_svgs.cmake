@@ -1,0 +1,12 @@
+# Renders every IN/*.svg newer than its OUT/*.png with rsvg-convert at ZOOM.
+file(GLOB svgs ${IN}/*.svg)
+foreach(svg ${svgs})
+  get_filename_component(stem ${svg} NAME_WE)
+  set(png ${OUT}/${stem}.png)
+  if(NOT EXISTS ${png} OR ${svg} IS_NEWER_THAN ${png})
+    execute_process(COMMAND ${RSVG} --zoom ${ZOOM} --output ${png} ${svg} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "rsvg-convert failed on ${svg}")
+    endif()
+  endif()
+endforeach()

@@ -1,0 +1,606 @@
+#!/usr/bin/env python3
+"""Builds an armature's export file from its readable sources, and draws its
+frames as SVG (contact sheets, key-pose pictures).
+
+  armature.py export  SOURCE_DIR ART_DIR OUT.ExportJson
+  armature.py sheet   SOURCE_DIR ART_DIR ANIMATION OUT.svg [--frames N] [--zoom Z]
+  armature.py sheets  SOURCE_DIR ART_DIR OUT_DIR [--frames N] [--zoom Z]
+  armature.py pictures SOURCE_DIR ART_DIR OUT_DIR
+
+SOURCE_DIR holds armature.json (bones and parts) and one JSON file per
+animation (any depth below it); ART_DIR holds the part pictures as SVG.
+The source format is described in assets/animation/README.md. Only the
+standard library is used.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+TWEENS = {"step": "step", "linear": "linear", "in": "ease_in", "out": "ease_out", "inout": "ease_in_out"}
+CHANNELS = ("x", "y", "rot", "sx", "sy", "alpha", "color", "show", "z")
+
+
+class SourceError(Exception):
+    pass
+
+
+def fail(where, what):
+    raise SourceError(f"{where}: {what}")
+
+
+# ---------------------------------------------------------------- reading
+
+def read_json(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except json.JSONDecodeError as e:
+        fail(path, f"not valid JSON: {e}")
+
+
+def svg_size(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r'viewBox="\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)\s*"', text)
+    if not m:
+        fail(path, "has no viewBox")
+    return float(m.group(3)), float(m.group(4))
+
+
+def number(where, v):
+    if isinstance(v, bool) or not isinstance(v, (int, float)) or not math.isfinite(v):
+        fail(where, f"{v!r} is not a number")
+    return v
+
+
+class Armature:
+    def __init__(self, source_dir, art_dir):
+        self.source_dir = source_dir
+        self.art_dir = art_dir
+        path = os.path.join(source_dir, "armature.json")
+        src = read_json(path)
+        self.name = src.get("name") or fail(path, "needs a name")
+        self.box = src.get("box", [100, 100])
+        self.fps = src.get("fps", 30)
+        self.blend = src.get("blend", 0.2)
+        self.blink_bones = src.get("blink", {})
+        self.bones = []
+        self.by_name = {}
+        for b in src.get("bones", []):
+            self.add_bone(b, path, owner=None)
+        self.animations = []
+        for root, dirs, files in os.walk(source_dir):
+            dirs.sort()
+            for f in sorted(files):
+                if f.endswith(".json") and os.path.join(root, f) != path and f != "pictures.json":
+                    self.load_animation(os.path.join(root, f))
+        names = {}
+        for a in self.animations:
+            if a["name"] in names:
+                fail(a["file"], f"animation {a['name']!r} is also in {names[a['name']]}")
+            names[a["name"]] = a["file"]
+        for a in self.animations:
+            for b in a["show"]:
+                if b not in self.by_name:
+                    fail(a["file"], f"shows unknown bone {b!r}")
+            self.resolve_tracks(a)
+
+    def add_bone(self, b, where, owner):
+        name = b.get("name") or fail(where, "a bone needs a name")
+        w = f"{where}: bone {name!r}"
+        if name in self.by_name:
+            fail(w, f"is declared twice (also in {self.by_name[name]['where']})")
+        parent = b.get("parent")
+        if parent and parent not in self.by_name:
+            fail(w, f"has unknown parent {parent!r} (parents come first)")
+        at = b.get("at", [0, 0])
+        bone = {
+            "name": name, "parent": parent, "where": where, "owner": owner,
+            "view": b.get("view", "prop" if owner else "front"),
+            "x": number(w, at[0]), "y": number(w, at[1]),
+            "rot": number(w, b.get("rot", 0)),
+            "sx": number(w, b.get("sx", b.get("scale", 1))), "sy": number(w, b.get("sy", b.get("scale", 1))),
+            "z": number(w, b.get("z", 0)), "alpha": number(w, b.get("alpha", 1)),
+            "displays": [],
+        }
+        for d in b.get("displays", []):
+            if isinstance(d, str):
+                d = {"picture": d}
+            pic = d.get("picture") or fail(w, "a display needs a picture")
+            svg = os.path.join(self.art_dir, os.path.splitext(pic)[0] + ".svg")
+            if not os.path.exists(svg):
+                fail(w, f"display {pic!r} has no source picture {os.path.basename(svg)}")
+            width, height = svg_size(svg)
+            pivot = d.get("pivot", [width / 2, height / 2])
+            off = d.get("at", [0, 0])
+            bone["displays"].append({
+                "picture": pic, "svg": svg, "stem": os.path.splitext(pic)[0],
+                "width": width, "height": height,
+                "px": number(w, pivot[0]), "py": number(w, pivot[1]),
+                "x": number(w, off[0]), "y": number(w, off[1]),
+                "rot": number(w, d.get("rot", 0)),
+                "sx": number(w, d.get("sx", d.get("scale", 1))), "sy": number(w, d.get("sy", d.get("scale", 1))),
+            })
+        self.bones.append(bone)
+        self.by_name[name] = bone
+
+    def load_animation(self, path):
+        src = read_json(path)
+        name = src.get("name") or fail(path, "needs a name")
+        for b in src.get("bones", []):
+            self.add_bone(b, path, owner=name)
+        frames = number(path, src.get("frames", 0))
+        if frames <= 0:
+            fail(path, "needs \"frames\" > 0")
+        view = src.get("view", "front")
+        if view not in ("front", "top"):
+            fail(path, f"view {view!r} is neither front nor top")
+        self.animations.append({
+            "name": name, "file": path, "frames": frames,
+            "loop": bool(src.get("loop", True)),
+            "fps": number(path, src.get("fps", self.fps)),
+            "blend": number(path, src.get("blend", self.blend)),
+            "view": view, "show": list(src.get("show", [])),
+            "blink": [number(path, f) for f in src.get("blink", [])],
+            "tracks_src": src.get("tracks", {}),
+            "diary": src.get("diary"),
+        })
+
+    def visible(self, anim, bone):
+        if bone["owner"] == anim["name"] or bone["name"] in anim["show"]:
+            return True
+        return bone["owner"] is None and bone["view"] == anim["view"]
+
+    # Source values are relative to the setup pose (x, y, rot added, sx, sy
+    # multiplied); the export holds absolute values.
+    def resolve_tracks(self, a):
+        tracks = {}
+        for bone_name, chans in a["tracks_src"].items():
+            where = f"{a['file']}: track {bone_name!r}"
+            bone = self.by_name.get(bone_name) or fail(where, "names no bone")
+            if not self.visible(a, bone) and bone["displays"]:
+                fail(where, f"moves a bone this {a['view']} animation does not show (add it to \"show\")")
+            out = {}
+            for ch, keys in chans.items():
+                if ch not in CHANNELS:
+                    fail(where, f"unknown channel {ch!r} (one of {', '.join(CHANNELS)})")
+                if not isinstance(keys, list):
+                    keys = [[0, keys]]
+                out[ch] = self.resolve_keys(f"{where}.{ch}", a, bone, ch, keys)
+            tracks[bone_name] = out
+        for f in a["blink"]:
+            bone_name = self.blink_bones.get(a["view"])
+            if not bone_name:
+                fail(a["file"], f"blinks, but armature.json names no blinking bone for the {a['view']} view")
+            self.add_blink(a, tracks.setdefault(bone_name, {}), self.by_name[bone_name], f)
+        a["tracks"] = tracks
+
+    def resolve_keys(self, where, a, bone, ch, keys):
+        out = []
+        last = -1
+        for k in keys:
+            if not isinstance(k, list) or len(k) < 2:
+                fail(where, f"key {k!r} is not [frame, value] or [frame, value, tween]")
+            f = number(where, k[0])
+            if f < last:
+                fail(where, f"key at frame {f} comes after frame {last}")
+            if f < 0 or f > a["frames"]:
+                fail(where, f"key at frame {f} lies outside 0..{a['frames']}")
+            last = f
+            v = k[1]
+            tween = k[2] if len(k) > 2 else ("step" if ch in ("show", "z") else "inout")
+            if isinstance(tween, str) and tween not in TWEENS:
+                fail(where, f"unknown tween {tween!r} (one of {', '.join(TWEENS)} or [x1, y1, x2, y2])")
+            if ch == "show":
+                if v is None:
+                    v = -1
+                else:
+                    stems = [d["stem"] for d in bone["displays"]]
+                    if v not in stems:
+                        fail(where, f"bone {bone['name']!r} has no picture {v!r} (has {', '.join(stems)})")
+                    v = stems.index(v)
+            elif ch == "color":
+                if not (isinstance(v, str) and re.fullmatch(r"#[0-9a-fA-F]{6}", v)):
+                    fail(where, f"{v!r} is not a colour #rrggbb")
+            else:
+                v = number(where, v)
+                if ch in ("x", "y", "rot"):
+                    v = bone[{"rot": "rot"}.get(ch, ch)] + v
+                elif ch in ("sx", "sy"):
+                    v = bone[ch] * v
+            out.append([f, v, tween])
+        return out
+
+    def add_blink(self, a, chans, bone, f):
+        stems = [d["stem"] for d in bone["displays"]]
+        base = chans.get("show", [[0, 0, "step"]])
+        def at(frame):
+            v = base[0][1]
+            for k in base:
+                if k[0] <= frame:
+                    v = k[1]
+            return v
+        half = stems.index(next((s for s in stems if s.endswith("half")), stems[0]))
+        closed = stems.index(next(s for s in stems if s.endswith("closed")))
+        seq = [(f, half), (f + 1, closed), (f + 4, half), (f + 5, at(f + 5))]
+        keys = [k for k in base if not (f <= k[0] <= f + 5)]
+        keys += [[fr, v, "step"] for fr, v in seq if fr <= a["frames"]]
+        keys.sort(key=lambda k: k[0])
+        chans["show"] = keys
+
+    # ------------------------------------------------------------ export
+
+    # Props of different animations never show at once, so the export gives
+    # them shared slot bones (one per parent and rank): a player works out
+    # every bone of the armature each frame, shown or not, and the tricks'
+    # props would otherwise multiply the cat's bones several times over.
+    def slot_plan(self):
+        slots, plans = {}, {}
+        for a in self.animations:
+            props = [b for b in self.bones if b["owner"] == a["name"]]
+            props += [self.by_name[n] for n in a["show"] if self.by_name[n]["owner"] not in (None, a["name"])]
+            plan, ranks = {}, {}
+            for b in props:
+                p = b["parent"]
+                if p and self.by_name[p]["owner"] is not None:
+                    if p not in plan:
+                        fail(a["file"], f"shows {b['name']!r} but not its parent {p!r}")
+                    parent = plan[p]
+                else:
+                    parent = p
+                rank = ranks.get(parent, 0)
+                ranks[parent] = rank + 1
+                name = f"prop_{parent or ''}_{rank}"
+                slot = slots.setdefault(name, {"parent": parent, "displays": [], "keys": []})
+                index = []
+                for d in b["displays"]:
+                    key = tuple(d[k] for k in ("picture", "px", "py", "x", "y", "rot", "sx", "sy"))
+                    if key not in slot["keys"]:
+                        slot["keys"].append(key)
+                        slot["displays"].append(d)
+                    index.append(slot["keys"].index(key))
+                plan[b["name"]] = name
+                plan[b["name"] + "\0index"] = index
+            plans[a["name"]] = plan
+        return slots, plans
+
+    def export(self):
+        def r(v):
+            return round(v, 3) if isinstance(v, float) else v
+
+        def display_json(d):
+            disp = {"picture": d["picture"], "width": r(d["width"]), "height": r(d["height"]),
+                    "pivot_x": r(d["px"] / d["width"]), "pivot_y": r(1 - d["py"] / d["height"])}
+            for k, ek in (("x", "x"), ("y", "y"), ("rot", "rotation"), ("sx", "scale_x"), ("sy", "scale_y")):
+                if d[k] != (1 if k in ("sx", "sy") else 0):
+                    disp[ek] = r(d[k])
+            return disp
+
+        def timeline(ch, keys, index=None):
+            tl = []
+            for i, (f, v, t) in enumerate(keys):
+                if index is not None and v >= 0:
+                    v = index[int(v)]
+                key = {"frame": r(f), "value": r(v)}
+                if ch not in ("show", "z") and i + 1 < len(keys):
+                    key["tween"] = TWEENS[t] if isinstance(t, str) else t
+                tl.append(key)
+            return tl
+
+        slots, plans = self.slot_plan()
+        bones = []
+        for b in self.bones:
+            if b["owner"] is not None:
+                continue
+            out = {"name": b["name"]}
+            if b["parent"]:
+                out["parent"] = b["parent"]
+            out.update({"x": r(b["x"]), "y": r(b["y"]), "rotation": r(b["rot"]),
+                        "scale_x": r(b["sx"]), "scale_y": r(b["sy"]), "z": r(b["z"])})
+            if b["alpha"] != 1:
+                out["alpha"] = b["alpha"]
+            # Only the front view shows by default; the top view is switched
+            # on by the animations that use it.
+            out["display"] = 0 if (b["view"] == "front" and b["displays"]) else -1
+            out["displays"] = [display_json(d) for d in b["displays"]]
+            bones.append(out)
+        for name, slot in slots.items():
+            out = {"name": name}
+            if slot["parent"]:
+                out["parent"] = slot["parent"]
+            out.update({"display": -1, "displays": [display_json(d) for d in slot["displays"]]})
+            bones.append(out)
+
+        names = {"x": "x", "y": "y", "rot": "rotation", "sx": "scale_x", "sy": "scale_y",
+                 "alpha": "alpha", "color": "color", "show": "display", "z": "z"}
+        movs = []
+        for a in self.animations:
+            timelines = {}
+            plan = plans[a["name"]]
+            for b in self.bones:
+                if b["owner"] is not None or not b["displays"]:
+                    continue
+                shown = self.visible(a, b)
+                if shown != (b["view"] == "front") and "show" not in a["tracks"].get(b["name"], {}):
+                    timelines.setdefault(b["name"], {})["display"] = [{"frame": 0, "value": 0 if shown else -1}]
+            for bone, chans in a["tracks"].items():
+                if bone in plan:
+                    continue
+                for ch, keys in chans.items():
+                    timelines.setdefault(bone, {})[names[ch]] = timeline(ch, keys)
+            for prop, slot in plan.items():
+                if "\0" in prop:
+                    continue
+                b, chans = self.by_name[prop], a["tracks"].get(prop, {})
+                index = plan[prop + "\0index"]
+                out = timelines.setdefault(slot, {})
+                # the prop's setup pose, which the slot does not carry
+                for ch, neutral in (("x", 0), ("y", 0), ("rot", 0), ("sx", 1), ("sy", 1), ("z", 0), ("alpha", 1)):
+                    if ch in chans:
+                        out[names[ch]] = timeline(ch, chans[ch])
+                    elif b[ch] != neutral:
+                        out[names[ch]] = [{"frame": 0, "value": r(b[ch])}]
+                if "color" in chans:
+                    out["color"] = timeline("color", chans["color"])
+                if "show" in chans:
+                    out["display"] = timeline("show", chans["show"], index)
+                elif index:
+                    out["display"] = [{"frame": 0, "value": index[0]}]
+            mov = {"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
+                   "loop": a["loop"], "blend": a["blend"], "bones": timelines}
+            # a note for readers (the player ignores it): which slot holds which prop
+            props = {k: v for k, v in plan.items() if "\0" not in k}
+            if props:
+                mov["props"] = props
+            movs.append(mov)
+        return {
+            "format": "mofutama-armature", "version": 1,
+            "generator": "scripts/armature.py from assets/animation/" + self.name,
+            "armature_data": [{"name": self.name, "bones": bones}],
+            "animation_data": [{"name": self.name, "mov_data": movs}],
+        }
+
+    # ------------------------------------------------------------ posing
+
+    def layer(self, name, where):
+        """A backdrop or overlay of a still: pictures/ beside the sources
+        first (not a part, so not rendered on its own), then the art folder."""
+        for d in (os.path.join(self.source_dir, "pictures"), self.art_dir):
+            if os.path.exists(os.path.join(d, name)):
+                return os.path.join(d, name)
+        fail(where, f"no layer {name!r} in pictures/ or the art folder")
+
+    def animation(self, name):
+        for a in self.animations:
+            if a["name"] == name:
+                return a
+        fail(self.source_dir, f"no animation {name!r}")
+
+    def pose(self, a, frame):
+        """World transforms and the shown picture of every visible bone at a frame."""
+        world = {}
+        drawn = []
+        for order, b in enumerate(self.bones):
+            chans = a["tracks"].get(b["name"], {})
+            val = lambda ch, setup: sample(chans[ch], frame) if ch in chans else setup
+            x, y = val("x", b["x"]), val("y", b["y"])
+            rot, sx, sy = val("rot", b["rot"]), val("sx", b["sx"]), val("sy", b["sy"])
+            alpha = val("alpha", b["alpha"])
+            z = val("z", b["z"])
+            local = mul(mul(translate(x, y), rotate(rot)), scale(sx, sy))
+            parent = world.get(b["parent"]) if b["parent"] else None
+            m = mul(parent[0], local) if parent else local
+            alpha *= parent[1] if parent else 1
+            world[b["name"]] = (m, alpha)
+            if not b["displays"] or not self.visible(a, b):
+                continue
+            shown = int(val("show", 0))
+            if 0 <= shown < len(b["displays"]) and alpha > 0:
+                drawn.append((z, order, b, b["displays"][shown], m, alpha))
+        drawn.sort(key=lambda t: (t[0], t[1]))
+        return drawn
+
+    def frame_svg(self, a, frame, zoom=1.0, recolour=None):
+        """One frame as SVG elements, in box coordinates scaled by zoom (y down)."""
+        w, h = self.box
+        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)   # box centre, y up -> SVG, y down
+        parts = []
+        for z, order, b, d, m, alpha in self.pose(a, frame):
+            dm = mul(translate(d["x"], d["y"]), mul(rotate(d["rot"]), scale(d["sx"], d["sy"])))
+            # picture pixel (u, v), v down -> picture space y up, pivot at origin
+            pic = (1, 0, 0, -1, -d["px"], d["py"])
+            full = mul(flip, mul(m, mul(dm, pic)))
+            parts.append(f'<g transform="matrix({" ".join(f"{v:.4f}" for v in full)})"'
+                         + (f' opacity="{alpha:.3f}"' if alpha < 1 else "") + ">"
+                         + inner_svg(d["svg"], recolour) + "</g>")
+        return "\n".join(parts)
+
+
+def sample(keys, frame):
+    if frame <= keys[0][0]:
+        return keys[0][1]
+    for i in range(len(keys) - 1):
+        f0, v0, t = keys[i]
+        f1, v1, _ = keys[i + 1]
+        if frame < f1:
+            if t == "step" or isinstance(v0, str):
+                return v0
+            s = (frame - f0) / (f1 - f0)
+            return v0 + (v1 - v0) * ease(t, s)
+    return keys[-1][1]
+
+
+def ease(t, s):
+    if t == "linear":
+        return s
+    if t == "in":
+        return s * s
+    if t == "out":
+        return 1 - (1 - s) ** 2
+    if t == "inout":
+        return 2 * s * s if s < 0.5 else 1 - 2 * (1 - s) ** 2
+    if isinstance(t, list):
+        x1, y1, x2, y2 = t
+        lo, hi = 0.0, 1.0
+        for _ in range(30):
+            u = (lo + hi) / 2
+            x = 3 * (1 - u) ** 2 * u * x1 + 3 * (1 - u) * u * u * x2 + u ** 3
+            lo, hi = (u, hi) if x < s else (lo, u)
+        u = (lo + hi) / 2
+        return 3 * (1 - u) ** 2 * u * y1 + 3 * (1 - u) * u * u * y2 + u ** 3
+    return s
+
+
+def mul(p, q):
+    a, b, c, d, e, f = p
+    A, B, C, D, E, F = q
+    return (a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D, a * E + c * F + e, b * E + d * F + f)
+
+
+def translate(x, y):
+    return (1, 0, 0, 1, x, y)
+
+
+def rotate(deg):
+    # clockwise in a y-up space
+    r = math.radians(deg)
+    return (math.cos(r), -math.sin(r), math.sin(r), math.cos(r), 0, 0)
+
+
+def scale(sx, sy):
+    return (sx, 0, 0, sy, 0, 0)
+
+
+_inner_cache = {}
+
+
+def inner_svg(path, recolour=None):
+    key = (path, recolour)
+    if key not in _inner_cache:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        m = re.search(r"<svg\b[^>]*>(.*)</svg>", text, re.S)
+        body = m.group(1) if m else ""
+        vb = re.search(r'viewBox="([^"]+)"', text).group(1)
+        if recolour:
+            body = re.sub(r'(fill|stroke)="#[0-9A-Fa-f]{3,6}"', lambda mm: f'{mm.group(1)}="{recolour}"', body)
+            body = re.sub(r'opacity="[\d.]+"', "", body)
+        w, h = vb.split()[2:4]
+        _inner_cache[key] = f'<svg width="{w}" height="{h}" viewBox="{vb}" overflow="visible">{body}</svg>'
+    return _inner_cache[key]
+
+
+# ---------------------------------------------------------------- commands
+
+def contact_sheet(arm, a, count, zoom):
+    w, h = arm.box
+    cw, ch = w * zoom, h * zoom
+    pad, label = 8, 16
+    cols = min(count, 6)
+    rows = (count + cols - 1) // cols
+    width = cols * (cw + pad) + pad
+    height = rows * (ch + pad + label) + pad + 22
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width:.0f}" height="{height:.0f}" '
+           f'viewBox="0 0 {width:.0f} {height:.0f}">',
+           f'<rect width="100%" height="100%" fill="#FFF3DC"/>',
+           f'<text x="{pad}" y="17" font-family="MotoyaLMaru, sans-serif" font-size="14" fill="#5B4636">'
+           f'{a["name"]}  {a["frames"]:g} frames at {a["fps"]:g} fps, {"loops" if a["loop"] else "once"}</text>']
+    for i in range(count):
+        frame = a["frames"] * i / count if a["loop"] else a["frames"] * i / max(1, count - 1)
+        x = pad + (i % cols) * (cw + pad)
+        y = 22 + pad + (i // cols) * (ch + pad + label)
+        out.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{cw:.1f}" height="{ch:.1f}" fill="#FFFFFF" '
+                   f'stroke="#D9A877" stroke-width="1"/>')
+        out.append(f'<g transform="translate({x:.1f} {y:.1f})">{arm.frame_svg(a, frame, zoom)}</g>')
+        out.append(f'<text x="{x + 3:.1f}" y="{y + ch + 13:.1f}" font-family="MotoyaLMaru, sans-serif" '
+                   f'font-size="11" fill="#5B4636">frame {frame:.1f}</text>')
+    out.append("</svg>")
+    return "\n".join(out)
+
+
+def picture_svg(arm, still, where):
+    """A still picture composed from one animation's frame, over optional
+    backdrop and overlay SVGs from the art folder."""
+    w, h = still["size"]
+    a = arm.animation(still["animation"])
+    frame = number(where, still.get("frame", 0))
+    zoom = number(where, still.get("zoom", 1))
+    ox, oy = still.get("offset", [0, 0])
+    rot = still.get("rot", 0)
+    bw, bh = arm.box
+    # centre the armature's box on the picture's centre, then shift
+    tx = w / 2 - bw * zoom / 2 + ox
+    ty = h / 2 - bh * zoom / 2 - oy
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">']
+    for layer in still.get("under", []):
+        out.append(inner_svg(arm.layer(layer, where)))
+    out.append(f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
+               + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    for layer in still.get("over", []):
+        out.append(inner_svg(arm.layer(layer, where)))
+    out.append("</svg>")
+    return "\n".join(out)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return   # unchanged: keeps its time, so nothing is rendered again
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def option(args, name, default):
+    if name in args:
+        i = args.index(name)
+        v = args[i + 1]
+        del args[i:i + 2]
+        return type(default)(v)
+    return default
+
+
+def main(argv):
+    args = list(argv[1:])
+    frames = option(args, "--frames", 12)
+    zoom = option(args, "--zoom", 1.5)
+    if len(args) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    cmd, source, art = args[0], args[1], args[2]
+    arm = Armature(source, art)
+    if cmd == "export" and len(args) == 4:
+        write(args[3], json.dumps(arm.export(), ensure_ascii=False, separators=(",", ":")) + "\n")
+    elif cmd == "sheet" and len(args) == 5:
+        write(args[4], contact_sheet(arm, arm.animation(args[3]), frames, zoom))
+    elif cmd == "sheets" and len(args) == 4:
+        for a in arm.animations:
+            write(os.path.join(args[3], a["name"] + ".svg"), contact_sheet(arm, a, frames, zoom))
+    elif cmd == "pictures" and len(args) == 4:
+        # pictures.json beside armature.json, plus each animation's "diary" entry
+        stills = []
+        p = os.path.join(source, "pictures.json")
+        if os.path.exists(p):
+            stills += [(s, p) for s in read_json(p)]
+        stills += [(dict(a["diary"], animation=a["name"]), a["file"]) for a in arm.animations if a["diary"]]
+        for still, where in stills:
+            name = still.get("name") or fail(where, "a picture needs a name")
+            still.setdefault("size", [180, 180])
+            write(os.path.join(args[3], os.path.splitext(name)[0] + ".svg"), picture_svg(arm, still, where))
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv))
+    except SourceError as e:
+        print(f"armature.py: {e}", file=sys.stderr)
+        sys.exit(1)

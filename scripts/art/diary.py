@@ -1,0 +1,113 @@
+"""The diary: page frames, the entry frame, medals, personality badges, the
+invitation card."""
+from kit import *
+from cat import face
+
+
+def paper(w, h, fill="#FFFBF2", r=18, sw=6):
+    out = [rect(sw / 2 + 4, sw / 2 + 6, w - sw - 4, h - sw - 6, r, shade(fill, 0.86), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw - 4, h - sw - 6, r, fill, INK, sw))
+    return "\n".join(out)
+
+
+def heading(w, y, label, fill=CORAL):
+    out = [rect(w / 2 - 70, y - 16, 140, 32, 16, fill, INK, 4)]
+    out.append(text(w / 2, y, label, 20, WHITE, "middle", INK, 3.5))
+    return "\n".join(out)
+
+
+def mini_page(w, h):
+    """Four cells: name over picture over three medals (the game places
+    them; see the diary's slot table)."""
+    out = [paper(w, h)]
+    for y in range(30, h - 20, 16):
+        out.append(line(14, y, w - 18, y, "#F0E3CF", 1.5))
+    cells = [(87.5, 40, 190), (215, 40, 190), (87.5, 212, 362), (215, 212, 362)]
+    for cx, top, bottom in cells:
+        out.append(rect(cx - 60, top, 120, bottom - top, 14, WHITE, INK, 3))
+        out.append(rect(cx - 50, 70, 100, 0, 0, "none", None, 0))
+        out.append(rect(cx - 48, top + 28, 96, 94, 10, "#F7EFE3", None, 0))
+        out.append(rect(cx - 46, bottom - 26, 92, 18, 9, "#F3E6D2", None, 0))
+    out.append(heading(w / 2, 20, "ずかん"))
+    out.append(path("M258,6 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3))
+    return "\n".join(out)
+
+
+def big_page(w, h):
+    """The entry page: a round spot for the picture top right, room for the
+    name, the two bars and the description."""
+    out = [paper(w, h)]
+    for y in range(30, h - 20, 16):
+        out.append(line(14, y, w - 18, y, "#F0E3CF", 1.5))
+    out.append(circle(200, 114, 66, WHITE, INK, 4))
+    out.append(circle(200, 114, 58, "#F7EFE3", None, 0))
+    for a in range(0, 360, 30):
+        import math
+        x, y = 200 + 72 * math.cos(math.radians(a)), 114 + 72 * math.sin(math.radians(a))
+        out.append(circle(x, y, 3, SAKURA, None, 0))
+    out.append(rect(22, 186, 252, 176, 14, WHITE, INK, 3))
+    out.append(heading(w / 2 - 60, 24, "ずかん"))
+    out.append(path("M258,6 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3))
+    return "\n".join(out)
+
+
+def entry_frame(w, h):
+    """Lies over an entry's picture as its button: a ring with photo
+    corners, clear in the middle so the picture shows."""
+    out = [rect(6, 6, w - 12, h - 12, 18, "none", INK, 8), rect(6, 6, w - 12, h - 12, 18, "none", "#FFF3DC", 4)]
+    for x, y, sx, sy in ((10, 10, 1, 1), (w - 10, 10, -1, 1), (10, h - 10, 1, -1), (w - 10, h - 10, -1, -1)):
+        out.append(poly([(x, y), (x + sx * 34, y), (x, y + sy * 34)], WOOD, INK, 3))
+    return "\n".join(out)
+
+
+def medal(w, h, metal, rim, mark):
+    """A medal shaped like a cat's head, so that its silhouette reads when
+    it is shown black (not yet earned)."""
+    cx, cy, r = w / 2, h / 2 + 8, 44
+    out = []
+    for s in (-1, 1):
+        out.append(poly([(cx + s * 40, cy - 20), (cx + s * 36, cy - 58), (cx + s * 8, cy - 40)], metal, INK, 6))
+        out.append(poly([(cx + s * 33, cy - 30), (cx + s * 31, cy - 48), (cx + s * 16, cy - 38)], rim, None, 0))
+    out.append(circle(cx, cy, r, metal, INK, 6))
+    out.append(circle(cx, cy, r - 10, rim, None, 0))
+    out.append(circle(cx, cy, r - 14, metal, None, 0))
+    out.append(poly(star(cx, cy + 2, 22, 9), rim, INK, 3))
+    out.append(text(cx, cy + 3, mark, 14, INK))
+    out.append(ellipse(cx - 18, cy - 20, 10, 6, WHITE, None, 0, f' opacity="0.7" transform="rotate(-30 {cx - 18} {cy - 20})"'))
+    return "\n".join(out)
+
+
+def badge(w, h, fill, label, icon):
+    out = [poly([(6, 20), (30, 20), (30, h - 10), (6, h - 10), (16, h / 2 + 5)], shade(fill, 0.8), INK, 4)]
+    out.append(poly([(w - 6, 20), (w - 30, 20), (w - 30, h - 10), (w - 6, h - 10), (w - 16, h / 2 + 5)], shade(fill, 0.8), INK, 4))
+    out.append(rect(20, 8, w - 40, h - 22, 18, fill, INK, 4))
+    out.append(icon)
+    out.append(text(w / 2 + 18, (h - 14) / 2 + 8, label, 20 if len(label) > 5 else 22, WHITE, "middle", INK, 4))
+    return "\n".join(out)
+
+
+def invite_card(w, h):
+    out = [paper(w, h, "#FFF7EA", 16, 4)]
+    out.append(path(f"M20,26 L{w / 2:g},70 L{w - 24:g},26", "none", "#F3D9C0", 4))
+    out.append(path(heart_path(w / 2, 78, 22), CORAL, INK, 3))
+    for x, y in ((26, h - 26), (w - 30, h - 26)):
+        out.append(ellipse(x, y + 4, 7, 6, SAKURA, None, 0))
+        for dx, dy in ((-8, -5), (-3, -10), (3, -10), (8, -5)):
+            out.append(circle(x + dx, y + dy, 2.6, SAKURA, None, 0))
+    return "\n".join(out)
+
+
+def build(root, size):
+    write(root, "diary/zukanWakuMini_h4", *size("zukanWakuMini_h4"), mini_page(*size("zukanWakuMini_h4")))
+    write(root, "diary/zukanWakuBig_h", *size("zukanWakuBig_h"), big_page(*size("zukanWakuBig_h")))
+    write(root, "diary/zukanWakuMini_dammy", *size("zukanWakuMini_dammy"), entry_frame(*size("zukanWakuMini_dammy")))
+    for name, metal, rim, mark in (("kunCopper", "#E59B6A", "#C9774A", "銅"), ("kunSilver", "#D9DEE6", "#A9B2C0", "銀"),
+                                   ("kunGold", "#FFD45C", "#E5A92E", "金")):
+        write(root, "diary/" + name, *size(name), medal(*size(name), metal, rim, mark))
+    w, h = size("al_0neko")
+    write(root, "diary/al_0neko", w, h, badge(w, h, CORAL, "ねこらしい", face(50, 36, 16, 3, "open")))
+    w, h = size("al_1nonbiri")
+    write(root, "diary/al_1nonbiri", w, h, badge(w, h, LEAF, "のんびりや", face(50, 36, 16, 3, "closed")))
+    w, h = size("al_2human")
+    write(root, "diary/al_2human", w, h, badge(w, h, "#8FB3D9", "ひとなつこい", face(48, 36, 16, 3, "happy")))
+    write(root, "diary/dbmini", *size("dbmini"), invite_card(*size("dbmini")))

@@ -1,0 +1,117 @@
+"""The store at the harbour, its buttons, the credits card and the empty
+ad space."""
+from kit import *
+from cat import face
+
+
+def shop(w, h, counter_y, pier_y):
+    """A shop front at the harbour; `counter_y` is where the buttons stand."""
+    out = ['<defs><linearGradient id="storeSky%d" x1="0" y1="0" x2="0" y2="1">'
+           '<stop offset="0" stop-color="#BFDDF2"/><stop offset="1" stop-color="#EAF5FB"/></linearGradient></defs>' % h]
+    out.append(rect(0, 0, w, h, 0, "url(#storeSky%d)" % h, None, 0))
+    for x, y, s in ((90, 130, 1.6), (470, 100, 1.3)):
+        out.append("".join(circle(x + dx * s, y + dy * s, r * s, WHITE, None, 0)
+                           for dx, dy, r in ((-10, 2, 8), (0, -3, 10), (11, 2, 8), (0, 4, 8))))
+    # Sea, a lighthouse and a boat behind the shop.
+    out.append(rect(0, 200, w, 80, 0, "#8FC3E6", None, 0))
+    for x in range(20, w, 70):
+        out.append(path(f"M{x},230 q10,-8 20,0", "none", WHITE, 3))
+    out.append(rect(560, 130, 30, 100, 6, WHITE, INK, 5) + rect(560, 160, 30, 16, 0, CORAL, INK, 3) +
+               poly([(552, 132), (575, 106), (598, 132)], CORAL, INK, 5))
+    out.append(path("M60,236 h90 l-14,20 h-62 z", WHITE, INK, 4) + line(100, 236, 100, 190, INK, 4) +
+               poly([(104, 194), (104, 232), (136, 232)], BUTTER, INK, 3))
+    # The shop.
+    top = 230
+    out.append(rect(24, top, w - 48, pier_y - top, 10, "#FFF3DC", INK, 6))
+    stripes = 9
+    sw_ = (w - 20) / stripes
+    for i in range(stripes):
+        out.append(path(f"M{10 + i * sw_:g},{top - 10} h{sw_:g} v56 q-{sw_ / 2:g},24 -{sw_:g},0 z",
+                        CORAL if i % 2 == 0 else WHITE, INK, 4))
+    out.append(rect(w / 2 - 140, top + 70, 280, 50, 14, WOOD, INK, 5))
+    out.append(text(w / 2, top + 95, "ねこ缶やさん", 30, WHITE, "middle", INK, 6))
+    # The window with shelves of cans.
+    wy = top + 134
+    wh = counter_y - 90 - wy
+    out.append(rect(60, wy, w - 120, wh, 10, "#DDEEF7", INK, 5))
+    for k in range(1, 3):
+        y = wy + wh * k / 3 + 8
+        out.append(rect(64, y - 4, w - 128, 8, 2, WOOD, INK, 3))
+        for i in range(7):
+            x = 100 + i * 72
+            out.append(rect(x - 20, y - 40, 40, 36, 8, [SKY, CORAL, MINT, BUTTER][(i + k) % 4], INK, 3))
+            out.append(ellipse(x, y - 40, 20, 6, "#E6E9EE", INK, 3))
+    out.append(line(80, wy + 16, 120, wy + 56, WHITE, 6) + line(100, wy + 16, 124, wy + 40, WHITE, 4))
+    # The counter the buttons stand on, and the shop's lower wall.
+    out.append(rect(24, counter_y - 90, w - 48, 190, 10, "#E8C49A", INK, 6))
+    out.append(rect(24, counter_y - 90, w - 48, 24, 6, "#D9A877", INK, 4))
+    for x in range(60, w - 40, 90):
+        out.append(rect(x, counter_y + 120, 60, pier_y - counter_y - 140, 8, "#F6E6CC", INK, 3))
+    # The pier.
+    out.append(rect(0, pier_y, w, h - pier_y, 0, "#D9B48A", None, 0))
+    for y in range(pier_y + 30, h, 40):
+        out.append(line(0, y, w, y, "#C79E72", 3))
+    out.append(line(-4, pier_y, w + 4, pier_y, INK, 6))
+    out.append(face(90, pier_y + 70, 30, 5, "closed"))
+    return "\n".join(out)
+
+
+def banner(w, h):
+    """The ad space: a quiet, clearly labelled empty frame."""
+    k = w / 320
+    out = [rect(0, 0, w, h, 0, "#EDEBEA", None, 0)]
+    out.append(rect(4 * k, 4 * k, w - 8 * k, h - 8 * k, 6 * k, "none", "#B9B2AC", 2 * k, f' stroke-dasharray="{6 * k:g} {5 * k:g}"'))
+    out.append(text(w / 2, h / 2, "広告スペース", 16 * k, "#9A918A"))
+    return "\n".join(out)
+
+
+def signboard(w, h):
+    out = [line(w / 2 - 30, 20, w / 2 - 30, h - 6, INK, 8), line(w / 2 + 30, 20, w / 2 + 30, h - 6, INK, 8)]
+    out.append(line(w / 2 - 30, 20, w / 2 - 30, h - 6, WOOD, 4) + line(w / 2 + 30, 20, w / 2 + 30, h - 6, WOOD, 4))
+    out.append(rect(6, 14, w - 12, 90, 16, shade(WOOD, 0.8), INK, 6))
+    out.append(rect(6, 10, w - 12, 88, 16, WOOD, INK, 6))
+    out.append(rect(16, 18, w - 32, 72, 10, "#FFF3DC", INK, 3))
+    out.append(text(w / 2, 40, "ねこ缶", 26, INK))
+    out.append(text(w / 2, 72, "かう", 24, CORAL))
+    out.append(circle(w - 20, 14, 14, CORAL, INK, 4) + text(w - 20, 13, "+", 22, WHITE, "middle", INK, 3))
+    return "\n".join(out)
+
+
+def recommend(w, h):
+    cx, cy = w / 2, h / 2
+    out = [poly(star(cx, cy, 56, 46, 14), BUTTER, INK, 5)]
+    out.append(circle(cx, cy, 40, WHITE, INK, 4))
+    out.append(face(cx, cy + 2, 22, 3, "happy"))
+    out.append(rect(cx - 46, cy + 26, 92, 26, 13, CORAL, INK, 4))
+    out.append(text(cx, cy + 39, "おすすめ", 17, WHITE, "middle", INK, 3))
+    return "\n".join(out)
+
+
+def credits_card(w, h):
+    out = [rect(5, 9, w - 10, h - 12, 22, shade(CREAM, 0.86), INK, 6)]
+    out.append(rect(5, 5, w - 10, h - 12, 22, "#FFFBF2", INK, 6))
+    out.append(rect(18, 18, w - 36, h - 38, 14, "none", "#E9D8BE", 3, ' stroke-dasharray="2 9"'))
+    out.append(face(w / 2, 44, 18, 3, "happy"))
+    return "\n".join(out)
+
+
+def credits_close(w, h):
+    """Lies over the whole credits card as its close button: clear, but a
+    round "×" in the card's corner says that a tap closes it."""
+    x, y = w - 56, 56
+    return (circle(x, y, 26, CORAL, INK, 5) + line(x - 9, y - 9, x + 9, y + 9, WHITE, 6) +
+            line(x + 9, y - 9, x - 9, y + 9, WHITE, 6))
+
+
+def build(root, size):
+    w, h = size("store_bg")
+    write(root, "store/store_bg", w, h, shop(w, h, 598, 900))
+    w, h = size("store_bg4s_half")
+    write(root, "store/store_bg4s_half", w, h,
+          f'<g transform="scale(0.5)">{shop(640, 960, 580, 800)}</g>')
+    write(root, "store/dummyBanner", *size("dummyBanner"), banner(*size("dummyBanner")))
+    write(root, "store/dummyBanner@2x", *size("dummyBanner@2x"), banner(*size("dummyBanner@2x")))
+    write(root, "store/buyKanbanButton", *size("buyKanbanButton"), signboard(*size("buyKanbanButton")))
+    write(root, "store/recommendNekoButton", *size("recommendNekoButton"), recommend(*size("recommendNekoButton")))
+    write(root, "store/creditbg", *size("creditbg"), credits_card(*size("creditbg")))
+    write(root, "store/creditDammy", *size("creditDammy"), credits_close(*size("creditDammy")))

@@ -1,0 +1,212 @@
+"""Buttons, arrows, plates, gauges, message bars and the tips window."""
+from kit import *
+
+
+def pill_button(w, h, fill, label, size, icon="", r=None, sw=None, label_x=None, dark_text=False):
+    """A raised, rounded button: a flat shadow tone under the face, the
+    label white with a brown edge on colour (or brown on light fills)."""
+    sw = sw or outline_for(w, h)
+    r = r if r is not None else min(h / 2 - sw, 28)
+    depth = max(4, round(h * 0.08))
+    out = [rect(sw / 2, sw / 2 + depth, w - sw, h - sw - depth, r, shade(fill, 0.8), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw, h - sw - depth, r, fill, INK, sw))
+    out.append(rect(sw * 2, sw * 1.6, w - sw * 4, (h - depth) * 0.22, min(r, (h - depth) * 0.11), WHITE, None, 0,
+                    ' opacity="0.35"'))
+    out.append(icon)
+    lx = label_x if label_x is not None else w / 2
+    ly = (h - depth) / 2 + sw * 0.1
+    if dark_text:
+        out.append(text(lx, ly, label, size, INK))
+    else:
+        out.append(text(lx, ly, label, size, WHITE, "middle", INK, max(3, size * 0.16)))
+    return "\n".join(out)
+
+
+def round_button(w, h, fill, label, icon):
+    """The room's bottom buttons: a round tile, a picture, a word under it."""
+    sw = 4
+    cx, r = w / 2, w / 2 - sw
+    out = [circle(cx, h / 2 + 3, r - 1, shade(fill, 0.8), INK, sw)]
+    out.append(circle(cx, h / 2 - 1, r - 1, fill, INK, sw))
+    out.append(ellipse(cx, h * 0.24, r * 0.55, r * 0.16, WHITE, None, 0, ' opacity="0.45"'))
+    out.append(icon)
+    out.append(text(cx, h * 0.74, label, 15, WHITE, "middle", INK, 3.2))
+    return "\n".join(out)
+
+
+def fish_icon(cx, cy, s, fill="#C9D3DC", sw=3):
+    d = (f"M{cx - s * 0.5:g},{cy:g} C{cx - s * 0.3:g},{cy - s * 0.34:g} {cx + s * 0.2:g},{cy - s * 0.3:g} {cx + s * 0.32:g},{cy:g} "
+         f"L{cx + s * 0.52:g},{cy - s * 0.2:g} L{cx + s * 0.48:g},{cy:g} L{cx + s * 0.52:g},{cy + s * 0.2:g} L{cx + s * 0.32:g},{cy:g} "
+         f"C{cx + s * 0.2:g},{cy + s * 0.3:g} {cx - s * 0.3:g},{cy + s * 0.34:g} {cx - s * 0.5:g},{cy:g} Z")
+    return (path(d, fill, INK, sw) + circle(cx - s * 0.3, cy - s * 0.04, s * 0.05, EYE, None, 0)
+            + path(f"M{cx - s * 0.16:g},{cy - s * 0.16:g} Q{cx - s * 0.1:g},{cy:g} {cx - s * 0.16:g},{cy + s * 0.16:g}", "none", INK, 2))
+
+
+def can_icon(cx, cy, s, sw=3):
+    w, h = s, s * 0.8
+    x0, y0 = cx - w / 2, cy - h / 2
+    out = [path(f"M{x0:g},{y0 + h * 0.2:g} L{x0:g},{y0 + h * 0.8:g} A{w / 2:g},{h * 0.2:g} 0 0 0 {x0 + w:g},{y0 + h * 0.8:g} L{x0 + w:g},{y0 + h * 0.2:g} Z", SKY, INK, sw)]
+    out.append(rect(x0 + sw / 2, y0 + h * 0.42, w - sw, h * 0.2, 0, CORAL, None, 0))
+    out.append(ellipse(cx, y0 + h * 0.2, w / 2, h * 0.2, "#E6E9EE", INK, sw))
+    out.append(ellipse(cx, y0 + h * 0.2, w * 0.3, h * 0.1, "none", "#A9B0BA", 2))
+    return "\n".join(out)
+
+
+def teaser_icon(cx, cy, s, sw=3):
+    """A cat teaser: a stick with a fluffy pompom on a string."""
+    out = [line(cx - s * 0.45, cy + s * 0.45, cx + s * 0.2, cy - s * 0.4, INK, sw + 3)]
+    out.append(line(cx - s * 0.45, cy + s * 0.45, cx + s * 0.2, cy - s * 0.4, WOOD, sw))
+    out.append(path(f"M{cx + s * 0.2:g},{cy - s * 0.4:g} Q{cx + s * 0.5:g},{cy - s * 0.3:g} {cx + s * 0.35:g},{cy + s * 0.05:g}", "none", INK, 2))
+    for i, (dx, dy) in enumerate([(0, 0), (-0.1, 0.06), (0.1, 0.07), (0, 0.14)]):
+        out.append(circle(cx + s * (0.35 + dx), cy + s * (0.12 + dy), s * 0.11, [SAKURA, "#F39BB4", SAKURA, "#F39BB4"][i], INK, 2))
+    return "\n".join(out)
+
+
+def book_icon(cx, cy, s, sw=3):
+    w, h = s, s * 0.8
+    out = [rect(cx - w / 2, cy - h / 2, w, h, 6, CORAL, INK, sw)]
+    out.append(rect(cx - w / 2 + w * 0.12, cy - h / 2 + h * 0.1, w * 0.76, h * 0.8, 4, CREAM, INK, 2))
+    out.append(line(cx, cy - h / 2 + h * 0.1, cx, cy + h / 2 - h * 0.1, INK, 2))
+    out.append(path(heart_path(cx - w * 0.2, cy - h * 0.05, w * 0.2), SAKURA, INK, 1.6))
+    out.append(poly(star(cx + w * 0.2, cy - h * 0.05, w * 0.12, w * 0.05), BUTTER, INK, 1.6))
+    return "\n".join(out)
+
+
+def arrow(w, h, direction, outlined):
+    """The page arrows: a fat rounded chevron on a soft tab; the "_line"
+    ones have a white ring so they read on the busy how-to pages."""
+    s = 1 if direction == "R" else -1
+    cx, cy = w / 2, h / 2
+    pts = [(cx - s * w * 0.22, cy - h * 0.34), (cx + s * w * 0.3, cy), (cx - s * w * 0.22, cy + h * 0.34)]
+    d = f"M{pts[0][0]:g},{pts[0][1]:g} L{pts[1][0]:g},{pts[1][1]:g} L{pts[2][0]:g},{pts[2][1]:g}"
+    out = []
+    if outlined:
+        out.append(path(d, "none", WHITE, 26))
+    out.append(path(d, "none", INK, 20))
+    out.append(path(d, "none", CORAL if not outlined else BUTTER, 11))
+    return "\n".join(out)
+
+
+def gauge_bg(w, h):
+    sw = 6
+    out = [rect(sw / 2, sw / 2, w - sw, h - sw, (h - sw) / 2, "#FFF7EA", INK, sw)]
+    out.append(rect(10, 8, w - 20, h - 16, (h - 16) / 2, "#EADBC6", None, 0))
+    return "\n".join(out)
+
+
+def gauge_bar(w, h):
+    out = [rect(0, 0, w, h, h / 2, CORAL, None, 0)]
+    out.append(rect(0, h * 0.55, w, h * 0.45, h * 0.22, shade(CORAL, 0.86), None, 0))
+    out.append(rect(h * 0.4, h * 0.14, w - h * 0.8, h * 0.2, h * 0.1, WHITE, None, 0, ' opacity="0.55"'))
+    for i in range(1, 10):
+        out.append(circle(w * i / 10, h * 0.5, 2.5, WHITE, None, 0, ' opacity="0.6"'))
+    return "\n".join(out)
+
+
+def heart(w, h):
+    return path(heart_path(w / 2, h * 0.52, w * 0.86), CORAL, INK, 4) + \
+        ellipse(w * 0.34, h * 0.36, w * 0.09, h * 0.06, WHITE, None, 0, ' opacity="0.8"')
+
+
+def message_bar(w, h, fill):
+    """A banner strip with ribbon ends; the text is written by the game."""
+    out = []
+    for s in (0, 1):
+        x = 2 if s == 0 else w - 26
+        out.append(poly([(x, 8), (x + 24, 8), (x + 24, h - 4), (x, h - 4), (x + (8 if s == 0 else 16), h / 2 + 2)][:4]
+                        + [(x + (8 if s == 0 else 16), h / 2 + 2)], shade(fill, 0.82), INK, 3))
+    out.append(rect(12, 3, w - 24, h - 10, 8, fill, INK, 3))
+    out.append(rect(18, 7, w - 36, 5, 2.5, WHITE, None, 0, ' opacity="0.45"'))
+    return "\n".join(out)
+
+
+def tips_window(w, h):
+    """A speech bubble on a cream card; the tip text is written on it."""
+    sw = 6
+    out = [rect(sw / 2, sw / 2 + 4, w - sw, h - sw - 4, 26, shade(CREAM, 0.88), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 4, 26, "#FFFBF2", INK, sw))
+    out.append(rect(16, 12, w - 32, h - 34, 16, "none", "#E9D8BE", 3, ' stroke-dasharray="2 9"'))
+    for x in (24, w - 24):
+        out.append(path(f"M{x - 7:g},{h - 24:g} l5,-6 l5,6", "none", "#E2C7A2", 3))
+    # A paw print in a corner, for the cat's voice.
+    px, py = w - 34, 26
+    out.append(ellipse(px, py + 4, 7, 6, SAKURA, None, 0))
+    for dx, dy in ((-8, -5), (-3, -10), (3, -10), (8, -5)):
+        out.append(circle(px + dx, py + dy, 2.6, SAKURA, None, 0))
+    return "\n".join(out)
+
+
+def level_plate(w, h):
+    """Behind the level number and EXP: a wooden plate with "Lv." burnt in."""
+    sw = 6
+    out = [rect(sw / 2, sw / 2 + 5, w - sw, h - sw - 5, 20, shade(WOOD, 0.78), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 5, 20, WOOD, INK, sw))
+    out.append(rect(16, 10, w - 32, 6, 3, WHITE, None, 0, ' opacity="0.3"'))
+    out.append(text(48, (h - 5) / 2 + 2, "Lv.", 30, WHITE, "middle", INK, 5))
+    out.append(line(168, 16, 168, h - 20, shade(WOOD, 0.78), 4))
+    return "\n".join(out)
+
+
+def backplate(w, h):
+    sw = 4
+    return rect(sw / 2, sw / 2, w - sw, h - sw, (h - sw) / 2, "#FFF7EA", INK, sw) + \
+        rect(10, 7, w - 20, 6, 3, WHITE, None, 0, ' opacity="0.8"')
+
+
+def retry_arrow(w, h):
+    cx, cy, r = w / 2, h / 2, 30
+    out = [circle(cx, cy + 3, 44, shade(MINT, 0.8), INK, 4), circle(cx, cy, 44, MINT, INK, 4)]
+    d = f"M{cx + r:g},{cy:g} A{r:g},{r:g} 0 1 1 {cx + r * 0.2:g},{cy - r * 0.98:g}"
+    out.append(path(d, "none", INK, 16))
+    out.append(path(d, "none", WHITE, 8))
+    tip = (cx + r * 0.2, cy - r * 0.98)
+    out.append(poly([(tip[0] - 2, tip[1] - 16), (tip[0] + 18, tip[1] + 2), (tip[0] - 4, tip[1] + 16)], WHITE, INK, 4))
+    return "\n".join(out)
+
+
+def build(root, size):
+    icons = {
+        "niboshiButton": (BUTTER, "ニボシ", fish_icon(50, 40, 52)),
+        "nekokanButton": (SKY, "ねこ缶", can_icon(50, 40, 38)),
+        "jyarashiButton": (SAKURA, "じゃらし", teaser_icon(50, 38, 46)),
+        "zukanButton": (LAVENDER, "ずかん", book_icon(50, 39, 42)),
+    }
+    for name, (fill, label, icon) in icons.items():
+        w, h = size(name)
+        write(root, "room/" + name, w, h, round_button(w, h, fill, label, icon))
+
+    w, h = size("buynekokanButton")
+    plus = circle(74, 24, 13, CORAL, INK, 3) + text(74, 23, "+", 22, WHITE, "middle", INK, 3)
+    write(root, "room/buynekokanButton", w, h, round_button(w, h, PEACH, "かう", can_icon(48, 40, 38) + plus))
+
+    write(root, "room/retryarrow", *size("retryarrow"), retry_arrow(*size("retryarrow")))
+    w, h = size("stageChangeButton")
+    door = (rect(18, 16, 34, 48, 6, WOOD, INK, 4) + circle(44, 42, 3, INK, None, 0))
+    write(root, "room/stageChangeButton", w, h, pill_button(w, h, LEAF, "おへや", 28, door, label_x=122))
+    w, h = size("tweet")
+    bubble = path("M14,14 h18 a7,7 0 0 1 7,7 v8 a7,7 0 0 1 -7,7 h-10 l-7,6 v-6 h-1 a7,7 0 0 1 -7,-7 v-8 a7,7 0 0 1 7,-7 z",
+                  WHITE, INK, 3)
+    write(root, "diary/tweet", w, h, pill_button(w, h, SKY, "シェア", 20, bubble, r=18, label_x=78))
+    write(root, "room/icon_backplate", *size("icon_backplate"), backplate(*size("icon_backplate")))
+    write(root, "room/level2", *size("level2"), level_plate(*size("level2")))
+    write(root, "room/tensionBg", *size("tensionBg"), gauge_bg(*size("tensionBg")))
+    write(root, "room/tensionBar", *size("tensionBar"), gauge_bar(*size("tensionBar")))
+    write(root, "room/hart", *size("hart"), heart(*size("hart")))
+    write(root, "room/tipsWindow", *size("tipsWindow"), tips_window(*size("tipsWindow")))
+    write(root, "room/messagebar_orange", *size("messagebar_orange"), message_bar(*size("messagebar_orange"), "#FFA86B"))
+    write(root, "room/messagebar_yellow", *size("messagebar_yellow"), message_bar(*size("messagebar_yellow"), BUTTER))
+
+    for name in ("arrowL", "arrowR", "arrowL_line", "arrowR_line"):
+        w, h = size(name)
+        write(root, "buttons/" + name, w, h, arrow(w, h, name[5], name.endswith("_line")))
+    w, h = size("returnBackButton")
+    back = path("M24,33 l14,-12 v7 h12 v10 h-12 v7 z", WHITE, INK, 3)
+    write(root, "buttons/returnBackButton", w, h, pill_button(w, h, MINT, "もどる", 26, back, label_x=96))
+    w, h = size("startButton")
+    paw = "".join([ellipse(52, 50, 14, 11, WHITE, INK, 3)] + [circle(52 + dx, 50 + dy, 5, WHITE, INK, 3)
+                                                            for dx, dy in ((-14, -11), (-5, -19), (5, -19), (14, -11))])
+    write(root, "title/startButton", w, h, pill_button(w, h, CORAL, "はじめる", 40, paw, label_x=166))
+    q = circle(52, 44, 20, WHITE, INK, 3) + text(52, 43, "?", 28, CORAL)
+    write(root, "title/htpButton", w, h, pill_button(w, h, SKY, "あそびかた", 36, q, label_x=170))
+    w, h = size("creditButton")
+    write(root, "store/creditButton", w, h, pill_button(w, h, LAVENDER, "クレジット", 20, r=20))
