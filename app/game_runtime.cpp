@@ -154,7 +154,10 @@ void GameRuntime::frame(double dt) {
     // The settings retry at the room's next flush; a wallet that could not
     // be saved is retried here too, five times a second, not only when the
     // game next asks for cans.
-    if (host_->wallet().lastSaveFailed() && director().frames() % 10 == 0) host_->wallet().retryFailedSave();
+    if (host_->wallet().lastSaveFailed() && ++framesSinceWalletRetry_ >= 10) {
+        framesSinceWalletRetry_ = 0;
+        host_->wallet().retryFailedSave();
+    }
     notice_.update(saveStatus());
 }
 

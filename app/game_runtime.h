@@ -62,6 +62,7 @@ private:
     std::unique_ptr<AppDelegate> app_;
     SaveNotice notice_;
     engine::SaveStatus storage_;
+    int framesSinceWalletRetry_ = 0;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };

@@ -124,6 +124,22 @@ struct Unwritable {
 
 void nothingInChild() {}
 
+void fullDiskInChild() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+void giveRoom(pid_t game) {
+    rlimit r{};
+    ::prlimit(game, RLIMIT_FSIZE, nullptr, &r);
+    r.rlim_cur = r.rlim_max;
+    ::prlimit(game, RLIMIT_FSIZE, &r, nullptr);
+}
+
+
 constexpr Unwritable kUnwritable[] = {
     {"a file in its place",
      [](const fs::path& root) {
@@ -151,13 +167,7 @@ constexpr Unwritable kUnwritable[] = {
      nothingInChild},
     {"a full disk",
      [](const fs::path& root) { return root / "data"; },
-     [] {
-         std::signal(SIGXFSZ, SIG_IGN);
-         rlimit r{};
-         ::getrlimit(RLIMIT_FSIZE, &r);
-         r.rlim_cur = 0;
-         ::setrlimit(RLIMIT_FSIZE, &r);
-     }},
+     fullDiskInChild},
 };
 
 TEST(Unsaved, AFolderThatCannotBeWrittenIsShownInTheStateAndTheExitStatus) {
@@ -181,35 +191,37 @@ TEST(Unsaved, AFolderThatCannotBeWrittenIsShownInTheStateAndTheExitStatus) {
     }
 }
 
-// Cans bought while the disk was full are saved at exit once it has room,
-// with no host call in between to retry on.
-TEST(Unsaved, AWalletRefusedByAFullDiskIsSavedAtExit) {
-    const fs::path root = faults::scratchDir("exit");
-    const fs::path data = root / "data";
-    ASSERT_EQ(faults::runGame({data, 1700000000, "tap 320 222\nwait 3\nback\n", {}, {}}).status, 0);
-    const fs::path full = faults::makeFifo(root / "full");
-    const fs::path lifted = faults::makeFifo(root / "lifted");
-    faults::GameProcess game({data, 1700001000,
-                              "wallet 44\ndump " + full.string() + "\ndump " + lifted.string() + "\nback\n", {},
-                              [] {
-                                  std::signal(SIGXFSZ, SIG_IGN);
-                                  rlimit r{};
-                                  ::getrlimit(RLIMIT_FSIZE, &r);
-                                  r.rlim_cur = 0;
-                                  ::setrlimit(RLIMIT_FSIZE, &r);
-                              }});
-    const json during = faults::meetAt(full, game);
-    ASSERT_FALSE(during.is_null());
-    EXPECT_EQ(during["save"]["failed"], true);
-    EXPECT_EQ(json::parse(faults::slurp(data / "wallet.json"))["nekokan_appc"], 30);
-    rlimit r{};
-    ::prlimit(game.pid(), RLIMIT_FSIZE, nullptr, &r);
-    r.rlim_cur = r.rlim_max;
-    ::prlimit(game.pid(), RLIMIT_FSIZE, &r, nullptr);
-    ASSERT_FALSE(faults::meetAt(lifted, game).is_null());
-    EXPECT_EQ(game.wait(), 0) << game.log();
-    EXPECT_EQ(json::parse(faults::slurp(data / "wallet.json"))["nekokan_appc"], 44);
-    fs::remove_all(root);
+// Cans bought while the disk was full are saved as soon as it has room: within
+// a few frames while playing, or at exit, with no host call in between to
+// retry on.
+TEST(Unsaved, AWalletRefusedByAFullDiskIsSavedOnceThereIsRoom) {
+    for (const bool playOn : {true, false}) {
+        SCOPED_TRACE(playOn ? "playing on" : "quitting at once");
+        const fs::path root = faults::scratchDir(playOn ? "frames" : "exit");
+        const fs::path data = root / "data";
+        ASSERT_EQ(faults::runGame({data, 1700000000, "tap 320 222\nwait 3\nback\n", {}, {}}).status, 0);
+        const fs::path full = faults::makeFifo(root / "full"), lifted = faults::makeFifo(root / "lifted");
+        const fs::path played = faults::makeFifo(root / "played");
+        const std::string script = "wallet 44\ndump " + full.string() + "\ndump " + lifted.string() + "\n" +
+                                   (playOn ? "wait 1\ndump " + played.string() + "\n" : "") + "back\n";
+        faults::GameProcess game({data, 1700001000, script, {}, fullDiskInChild});
+        const json during = faults::meetAt(full, game);
+        ASSERT_FALSE(during.is_null());
+        EXPECT_EQ(during["save"]["failed"], true);
+        EXPECT_EQ(json::parse(faults::slurp(data / "wallet.json"))["nekokan_appc"], 30);
+        giveRoom(game.pid());
+        ASSERT_FALSE(faults::meetAt(lifted, game).is_null());
+        if (playOn) {
+            const json after = faults::meetAt(played, game);
+            ASSERT_FALSE(after.is_null());
+            EXPECT_EQ(after["save"]["failed"], false);
+            EXPECT_EQ(json::parse(faults::slurp(data / "wallet.json"))["nekokan_appc"], 44)
+                << "the wallet waited for a host call";
+        }
+        EXPECT_EQ(game.wait(), 0) << game.log();
+        EXPECT_EQ(json::parse(faults::slurp(data / "wallet.json"))["nekokan_appc"], 44);
+        fs::remove_all(root);
+    }
 }
 
 }  // namespace
