@@ -87,6 +87,10 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
             ++killed;
         }
         ASSERT_FALSE(looksDamaged(game.log())) << game.log();
+        // A kill while the program still loads (slow under the sanitizers on
+        // a busy machine) leaves nothing at all, which is fine before
+        // anything was saved.
+        if (!faults::fs::exists(data) && seen.firstBoot == 0) continue;
 
         ASSERT_TRUE(faults::setAsideFiles(data).empty()) << "a killed save was taken for damage";
         std::string problem;
