@@ -98,9 +98,9 @@ TEST(HostileFiles, FoldersInPlaceOfTheDeploymentFileOrTheManifestAreSaidNotFatal
     EXPECT_EQ(r.status, 0) << r.log;
     EXPECT_FALSE(faults::hasSanitizerReport(r.log)) << r.log;
     EXPECT_NE(r.log.find("deploy.json: is a folder"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("manifest.json: is a folder"), std::string::npos) << r.log;
     EXPECT_TRUE(r.dump.is_object());
-    // The game borrows another manifest where it can; read directly, the
-    // folder is refused with a line, not an exception.
+    // Read directly, too, the folder is refused with a line, not an exception.
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     engine::FileUtils files;
     engine::TextureCache cache(files);
