@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "app/leave_signals.h"
 #include "app/purchase_view.h"
 #include "game/saved_keys.h"
 #include "game/scene_state.h"
@@ -151,7 +152,7 @@ private:
     std::map<std::string, double> timeBy_;
     std::map<std::string, std::int64_t> lastStore_;
     static std::string whereNow() {
-        if (GameLayer* room = runningRoom()) return "room state " + std::to_string(room->playState);
+        if (GameLayer* room = runningRoom()) return "room state " + std::to_string(dumpValue(room->playState()));
         return screenName().empty() ? "none" : screenName();
     }
 };
@@ -242,7 +243,7 @@ bool Player::drag(Vec2 from, Vec2 to, int moves) {
 bool Player::play(double seconds) {
     const long n = std::max(1L, std::lround(seconds / frameSeconds));
     long ran = 0;
-    for (; ran < n && !director().hasEnded(); ++ran) runtime_->frame(frameSeconds);
+    for (; ran < n && !director().hasEnded() && !leaveSignal(); ++ran) runtime_->frame(frameSeconds);
     played_ += static_cast<double>(ran) * frameSeconds;
     timeBy_[whereNow()] += static_cast<double>(ran) * frameSeconds;
     return check({SoakStep::Kind::Frames, static_cast<double>(ran) * frameSeconds, 0, 0});
@@ -351,12 +352,12 @@ bool Player::actStore() {
 
 bool Player::actRoom(GameLayer& room) {
     shotIfNew("room");
-    switch (room.playState) {
-    case 1: return actPlay(room);
-    case 3: return actTransformation();
-    case 5: shotIfNew("diary"); return actDiary();
-    case 6: shotIfNew("ending"); return play(uniform(0.5, 2));
-    case 8: shotIfNew("invitation"); return actDialog();
+    switch (room.playState()) {
+    case PlayState::playing: return actPlay(room);
+    case PlayState::henshin: return actTransformation();
+    case PlayState::zukan: shotIfNew("diary"); return actDiary();
+    case PlayState::ending: shotIfNew("ending"); return play(uniform(0.5, 2));
+    case PlayState::inviteDialog: shotIfNew("invitation"); return actDialog();
     default: return play(uniform(0.2, 1));
     }
 }
@@ -462,12 +463,14 @@ int Player::run(AutoplaySummary& summary) {
 
     const double target = options_.hours * 3600;
     bool ok = true;
-    while (ok && played_ < target) {
+    while (ok && played_ < target && !leaveSignal()) {
         ok = act();
         if (ok && director().hasEnded()) ok = restart();
     }
-    // A last restart shows that the end state survives too.
-    if (ok) ok = restart();
+    // A last restart shows that the end state survives too; a signal asks
+    // only for the leave step.
+    if (leaveSignal()) runtime_->shutdown();
+    else if (ok) ok = restart();
 
     const SoakSnapshot last = snapshot();
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

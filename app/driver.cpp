@@ -2,12 +2,17 @@
 
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "app/game_runtime.h"
+#include "app/leave_signals.h"
 #include "app/state_dump.h"
+#include "engine/bounded_read.h"
+#include "engine/clock.h"
 #include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/random.h"
@@ -15,6 +20,15 @@
 using engine::director;
 
 namespace {
+
+constexpr double kFrame = 0.02;
+// Limits that keep a hostile script from hanging or overflowing the game;
+// scripts of ours stay far below each.
+constexpr double kLongestWait = 10 * 365.0 * 24 * 3600;   // ten simulated years
+constexpr long long kMostRepeats = 1000000;
+constexpr std::size_t kDeepestNesting = 16;
+constexpr long long kMostSteps = 100000000;
+constexpr int kDeepestExpectation = 32;
 
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -115,6 +129,14 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        if (raw.find('\0') != std::string::npos) {
+            error = std::to_string(number) + ": a NUL byte; a script is text";
+            return false;
+        }
+        if (raw.size() > kLongestScriptLine) {
+            error = std::to_string(number) + ": line longer than " + std::to_string(kLongestScriptLine) + " bytes";
+            return false;
+        }
         ScriptLine line{number, {}};
         std::size_t i = 0;
         while (i < raw.size()) {
@@ -195,6 +217,333 @@ bool jsonMatches(const nlohmann::json& got, const nlohmann::json& want) {
     return got == want;
 }
 
+// The commands, in one table that both the check before the run and the run
+// itself read: a line is checked against its entry's arity and check, then
+// run by its handler.
+struct DriverCommands {
+    using Words = std::vector<std::string>;
+    struct Command {
+        const char* name;
+        std::size_t minArgs, maxArgs;   // words after the name
+        const char* usage;
+        // Checks the words beyond their count; "" when fine.
+        std::string (*check)(const Words&);
+        // Null for repeat and end, which shape the script rather than run.
+        DriverExit (*run)(Driver&, const ScriptLine&);
+    };
+
+    static const Command* find(const std::string& name);
+    static const Command kTable[];
+
+    // Checks.
+    static std::string seconds(const Words& w) {
+        double s;
+        if (!parseNumber(w[1], s) || s < 0) return "bad";
+        return s > kLongestWait ? w[0] + ": more than ten simulated years" : "";
+    }
+    static std::string frameCount(const Words& w) {
+        long long n;
+        if (!parseLong(w[1], n) || n < 0) return "bad";
+        return n > kLongestWait / kFrame ? "frames: more than ten simulated years" : "";
+    }
+    static std::string point(const Words& w) {
+        double x, y;
+        return parseNumber(w[1], x) && parseNumber(w[2], y) ? "" : "bad";
+    }
+    static std::string clockMove(const Words& w) {
+        long long v;
+        if (w[1].size() < 2 || !std::strchr("+-=", w[1][0]) || !parseLong(w[1].substr(1), v)) return "bad";
+        // No move from a date the clock can keep reaches past twice its limit.
+        const long double limit = w[1][0] == '=' ? engine::kClockLimit : 2.0L * engine::kClockLimit;
+        if (std::fabs(static_cast<long double>(v)) > limit)
+            return "clock: " + w[1] + " is beyond any date the clock can keep";
+        return "";
+    }
+    static std::string draws(const Words& w) {
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            double r;
+            if (!parseNumber(w[i], r) || r < 0 || r > 1) return "rand: values are 0 to 1";
+        }
+        return "";
+    }
+    static std::string integer(const Words& w) {
+        long long v;
+        return parseLong(w.back(), v) ? "" : "bad";
+    }
+    static std::string walletCount(const Words& w) {
+        long long v;
+        return parseLong(w[1], v) && v >= INT32_MIN && v <= INT32_MAX ? "" : "bad";
+    }
+    static std::string purchaseCount(const Words& w) {
+        long long v;
+        return parseLong(w[1], v) && v >= 0 && v <= INT32_MAX ? "" : "bad";
+    }
+    static std::string expectedValue(const Words& w) {
+        std::string text = joined(w, 2);
+        if (!engine::jsonDepthWithin(text, kDeepestExpectation)) return "expected value nested too deep";
+        if (nlohmann::json::parse(text, nullptr, false).is_discarded()) return "not a JSON value: " + text;
+        return "";
+    }
+    static std::string sumTerms(const Words& w) {
+        // TERM [+|- TERM]... = TERM [+|- TERM]...
+        bool wantTerm = true, equals = false;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const std::string& t = w[i];
+            if (wantTerm) {
+                wantTerm = false;
+                continue;
+            }
+            if (t == "=" && !equals) equals = true;
+            else if (t != "+" && t != "-") return "expect-sum: '+', '-' or '=' expected at '" + t + "'";
+            wantTerm = true;
+        }
+        return equals && !wantTerm ? "" : "bad";
+    }
+    static std::string repeatCount(const Words& w) {
+        long long n;
+        if (!parseLong(w[1], n) || n < 0) return "bad";
+        return n > kMostRepeats ? "repeat: more than " + std::to_string(kMostRepeats) + " times" : "";
+    }
+
+    // Handlers.
+    static DriverExit wait(Driver& d, const ScriptLine& l) {
+        double s = 0;
+        parseNumber(l.words[1], s);
+        d.frames(std::lround(s / kFrame));
+        return DriverExit::Ok;
+    }
+    static DriverExit frames(Driver& d, const ScriptLine& l) {
+        long long n = 0;
+        parseLong(l.words[1], n);
+        d.frames(static_cast<long>(n));
+        return DriverExit::Ok;
+    }
+    static DriverExit touch(Driver&, const ScriptLine& l) {
+        const auto& w = l.words;
+        double x = 0, y = 0;
+        parseNumber(w[1], x);
+        parseNumber(w[2], y);
+        const engine::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        using P = engine::TouchPhase;
+        auto& dir = director();
+        const std::string& cmd = w[0];
+        if (cmd == "tap" || cmd == "down") dir.touch(P::Began, p);
+        if (cmd == "move") dir.touch(P::Moved, p);
+        if (cmd == "tap" || cmd == "up") dir.touch(P::Ended, p);
+        if (cmd == "cancel") dir.touch(P::Cancelled, p);
+        return DriverExit::Ok;
+    }
+    static DriverExit tapNode(Driver& d, const ScriptLine& l) {
+        std::string err;
+        auto c = d.nodeCentre(unquote(l.words[1]), err);
+        if (!c) {
+            // tap-node-if: a missing node is no error, nothing is tapped.
+            if (l.words[0] == "tap-node-if") return DriverExit::Ok;
+            return d.fail(l, err);
+        }
+        director().touch(engine::TouchPhase::Began, *c);
+        director().touch(engine::TouchPhase::Ended, *c);
+        return DriverExit::Ok;
+    }
+    static DriverExit expectSum(Driver& d, const ScriptLine& l) { return d.expectSum(l); }
+    static DriverExit back(Driver&, const ScriptLine&) {
+        director().keyReleased(engine::KeyCode::Back);
+        return DriverExit::Ok;
+    }
+    static DriverExit background(Driver& d, const ScriptLine&) {
+        d.runtime_.background();
+        return DriverExit::Ok;
+    }
+    static DriverExit foreground(Driver& d, const ScriptLine&) {
+        d.runtime_.foreground();
+        return DriverExit::Ok;
+    }
+    static DriverExit away(Driver& d, const ScriptLine& l) {
+        double s = 0;
+        parseNumber(l.words[1], s);
+        auto* c = d.runtime_.manualClock();
+        if (c && !c->canAdvance(s)) return d.fail(l, "away: the clock would pass any date it can keep");
+        d.runtime_.background();
+        if (c) c->advance(s);
+        d.runtime_.foreground();
+        return DriverExit::Ok;
+    }
+    static DriverExit clock(Driver& d, const ScriptLine& l) {
+        auto* c = d.runtime_.manualClock();
+        if (!c) return d.fail(l, "usage: clock +S | -S | =EPOCH");
+        const std::string& w = l.words[1];
+        long long v = 0;
+        parseLong(w.substr(1), v);
+        if (w[0] == '=') {
+            c->set(v);
+            return DriverExit::Ok;
+        }
+        const long double by = w[0] == '+' ? static_cast<long double>(v) : -static_cast<long double>(v);
+        if (!c->canAdvance(by)) return d.fail(l, "clock: " + w + " would pass any date the clock can keep");
+        c->advance(static_cast<double>(by));
+        return DriverExit::Ok;
+    }
+    static DriverExit rand(Driver&, const ScriptLine& l) {
+        std::vector<float> values;
+        for (std::size_t i = 1; i < l.words.size(); ++i) {
+            double r = 0;
+            parseNumber(l.words[i], r);
+            values.push_back(static_cast<float>(r));
+        }
+        engine::random().queue(values);
+        return DriverExit::Ok;
+    }
+    static DriverExit store(Driver&, const ScriptLine& l) {
+        long long v = 0;
+        parseLong(l.words[2], v);
+        director().settings().setInteger64(unquote(l.words[1]), v);
+        director().settings().flush();
+        return DriverExit::Ok;
+    }
+    static DriverExit wallet(Driver& d, const ScriptLine& l) {
+        long long v = 0;
+        parseLong(l.words[1], v);
+        d.runtime_.host().wallet().set("nekokan_appc", static_cast<int>(v));
+        return DriverExit::Ok;
+    }
+    static DriverExit purchase(Driver& d, const ScriptLine& l) {
+        long long v = 0;
+        parseLong(l.words[1], v);
+        d.runtime_.host().sandboxPurchase("nekokan_appc", static_cast<int>(v));
+        return DriverExit::Ok;
+    }
+    static DriverExit dump(Driver& d, const ScriptLine& l) {
+        const std::string file = unquote(l.words[1]);
+        std::ofstream out(file);
+        out << dumpState(d.runtime_).dump(2) << "\n";
+        if (!out) return d.fail(l, "cannot write " + file);
+        return DriverExit::Ok;
+    }
+    static DriverExit shot(Driver& d, const ScriptLine& l) {
+        auto* r = director().renderer();
+        if (!r) return d.fail(l, "shot: no renderer in this build (the SDL2 backend is not built)");
+        if (auto* s = director().getRunningScene()) r->render(s);
+        std::string err;
+        if (!r->writePng(unquote(l.words[1]), err)) return d.fail(l, "shot: " + err);
+        return DriverExit::Ok;
+    }
+    static DriverExit expect(Driver& d, const ScriptLine& l) {
+        const auto& w = l.words;
+        const auto state = dumpState(d.runtime_);
+        const std::string at = "expect failed (" + d.script_ + ":" + std::to_string(l.number) + "): ";
+        if (w[0] == "expect-missing") {
+            if (auto got = resolvePath(state, w[1])) {
+                d.error_ = at + w[1] + " = " + got->dump() + ", want nothing";
+                return DriverExit::ExpectFailed;
+            }
+            return DriverExit::Ok;
+        }
+        const auto want = nlohmann::json::parse(joined(w, 2), nullptr, false);
+        std::optional<nlohmann::json> got;
+        if (w[0] == "expect-count") {
+            auto all = resolveAll(state, w[1]);
+            if (all && all->is_array()) got = static_cast<long long>(all->size());
+            else if (all) got = all;
+        } else {
+            got = resolvePath(state, w[1]);
+        }
+        if (!got || !jsonMatches(*got, want)) {
+            d.error_ = at + w[1] + " = " + (got ? got->dump() : std::string("(missing)")) + ", want " + want.dump();
+            return DriverExit::ExpectFailed;
+        }
+        return DriverExit::Ok;
+    }
+
+    static std::string joined(const Words& w, std::size_t from) {
+        std::string text;
+        for (std::size_t i = from; i < w.size(); ++i) text += (i > from ? " " : "") + w[i];
+        return text;
+    }
+};
+
+namespace {
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+}
+
+const DriverCommands::Command DriverCommands::kTable[] = {
+    {"wait", 1, 1, "wait SECONDS", seconds, wait},
+    {"frames", 1, 1, "frames N", frameCount, frames},
+    {"tap", 2, 2, "tap X Y", point, touch},
+    {"down", 2, 2, "down X Y", point, touch},
+    {"move", 2, 2, "move X Y", point, touch},
+    {"up", 2, 2, "up X Y", point, touch},
+    {"cancel", 2, 2, "cancel X Y", point, touch},
+    {"tap-node", 1, 1, "tap-node TAG|image=NAME", nullptr, tapNode},
+    {"tap-node-if", 1, 1, "tap-node-if TAG|image=NAME", nullptr, tapNode},
+    {"expect-sum", 3, kAny, "expect-sum TERM [+|- TERM]... = TERM [+|- TERM]...", sumTerms, expectSum},
+    {"back", 0, 0, "back", nullptr, back},
+    {"background", 0, 0, "background", nullptr, background},
+    {"foreground", 0, 0, "foreground", nullptr, foreground},
+    {"away", 1, 1, "away SECONDS", seconds, away},
+    {"clock", 1, 1, "clock +S | -S | =EPOCH", clockMove, clock},
+    {"rand", 1, kAny, "rand R ...", draws, rand},
+    {"store", 2, 2, "store KEY VALUE (an integer)", integer, store},
+    {"wallet", 1, 1, "wallet N", walletCount, wallet},
+    {"purchase", 1, 1, "purchase N", purchaseCount, purchase},
+    {"dump", 1, 1, "dump FILE", nullptr, dump},
+    {"shot", 1, 1, "shot FILE", nullptr, shot},
+    {"expect", 2, kAny, "expect PATH VALUE", expectedValue, expect},
+    {"expect-count", 2, kAny, "expect-count PATH VALUE", expectedValue, expect},
+    {"expect-missing", 1, 1, "expect-missing PATH", nullptr, expect},
+    {"repeat", 1, 1, "repeat N", repeatCount, nullptr},
+    {"end", 0, 0, "end", nullptr, nullptr},
+};
+
+const DriverCommands::Command* DriverCommands::find(const std::string& name) {
+    for (const Command& c : kTable)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+bool checkScript(const std::vector<ScriptLine>& lines, std::string& error) {
+    auto bad = [&](const ScriptLine& l, const std::string& message) {
+        error = std::to_string(l.number) + ": " + message;
+        return false;
+    };
+    // How many times each open block runs, all enclosing repeats included.
+    std::vector<std::pair<const ScriptLine*, long double>> open;
+    long double times = 1, steps = 0, simulated = 0;
+    for (const ScriptLine& l : lines) {
+        const auto& w = l.words;
+        const auto* c = DriverCommands::find(w[0]);
+        if (!c) return bad(l, "unknown command '" + w[0] + "'");
+        const std::size_t args = w.size() - 1;
+        if (args < c->minArgs || args > c->maxArgs) return bad(l, std::string("usage: ") + c->usage);
+        if (c->check) {
+            const std::string message = c->check(w);
+            if (message == "bad") return bad(l, std::string("usage: ") + c->usage);
+            if (!message.empty()) return bad(l, message);
+        }
+        steps += times;
+        if (steps > static_cast<long double>(kMostSteps))
+            return bad(l, "the script would run more than " + std::to_string(kMostSteps) + " lines");
+        if (w[0] == "repeat") {
+            if (open.size() >= kDeepestNesting)
+                return bad(l, "repeat: blocks nested more than " + std::to_string(kDeepestNesting) + " deep");
+            long long n = 0;
+            parseLong(w[1], n);
+            open.emplace_back(&l, times);
+            times *= static_cast<long double>(n);
+        } else if (w[0] == "end") {
+            if (open.empty()) return bad(l, "end without repeat");
+            times = open.back().second;
+            open.pop_back();
+        } else if (w[0] == "wait" || w[0] == "frames") {
+            double amount = 0;
+            parseNumber(w[1], amount);
+            simulated += times * (w[0] == "wait" ? amount : amount * kFrame);
+            if (simulated > kLongestWait) return bad(l, "the script would play more than ten simulated years");
+        }
+    }
+    if (!open.empty()) return bad(*open.back().first, "repeat without end");
+    return true;
+}
+
 Driver::Driver(GameRuntime& runtime, std::string scriptName) : runtime_(runtime), script_(std::move(scriptName)) {}
 
 DriverExit Driver::fail(const ScriptLine& line, const std::string& message) {
@@ -203,9 +552,9 @@ DriverExit Driver::fail(const ScriptLine& line, const std::string& message) {
 }
 
 void Driver::frames(long n) {
-    for (long i = 0; i < n && !director().hasEnded(); ++i) {
+    for (long i = 0; i < n && !director().hasEnded() && !leaveSignal(); ++i) {
         if (beforeFrame) beforeFrame();
-        runtime_.frame(0.02);
+        runtime_.frame(kFrame);
     }
 }
 
@@ -237,32 +586,40 @@ std::optional<engine::Vec2> Driver::nodeCentre(const std::string& selector, std:
     return std::nullopt;
 }
 
-DriverExit Driver::run(const std::vector<ScriptLine>& lines) { return runRange(lines, 0, lines.size()); }
+DriverExit Driver::run(const std::vector<ScriptLine>& lines) {
+    std::string error;
+    if (!checkScript(lines, error)) {
+        error_ = script_ + ":" + error;
+        return DriverExit::ScriptError;
+    }
+    return runRange(lines, 0, lines.size());
+}
 
 DriverExit Driver::runRange(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
+        // A signal ends the run as the end of the script does.
+        if (leaveSignal()) return DriverExit::Ok;
         if (director().hasEnded()) {
             if (!runAll) break;
             error_ = script_ + ":" + std::to_string(lines[i].number) + ": the app ended before this line";
             return DriverExit::ExpectFailed;
         }
         const ScriptLine& line = lines[i];
-        if (line.words[0] == "end") return fail(line, "end without repeat");
         if (line.words[0] != "repeat") {
-            DriverExit r = execute(line);
-            if (r != DriverExit::Ok) return r;
+            const DriverExit r = DriverCommands::find(line.words[0])->run(*this, line);
+            // A blocking dump cut short by a signal is no script error.
+            if (r != DriverExit::Ok) return leaveSignal() ? DriverExit::Ok : r;
             continue;
         }
         long long n = 0;
-        if (line.words.size() != 2 || !parseLong(line.words[1], n) || n < 0) return fail(line, "usage: repeat N");
+        parseLong(line.words[1], n);
         std::size_t close = i + 1;
         for (int depth = 1; close < end; ++close) {
             const std::string& w = lines[close].words[0];
             if (w == "repeat") ++depth;
             if (w == "end" && --depth == 0) break;
         }
-        if (close >= end) return fail(line, "repeat without end");
-        for (long long k = 0; k < n && !director().hasEnded(); ++k) {
+        for (long long k = 0; k < n && !director().hasEnded() && !leaveSignal(); ++k) {
             DriverExit r = runRange(lines, i + 1, close);
             if (r != DriverExit::Ok) return r;
         }
@@ -313,139 +670,3 @@ DriverExit Driver::expectSum(const ScriptLine& line) {
     return DriverExit::Ok;
 }
 
-DriverExit Driver::execute(const ScriptLine& line) {
-    const auto& w = line.words;
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) { return w.size() == n + 1; };
-    auto point = [&](engine::Vec2& p) {
-        double x, y;
-        if (!need(2) || !parseNumber(w[1], x) || !parseNumber(w[2], y)) return false;
-        p = {static_cast<float>(x), static_cast<float>(y)};
-        return true;
-    };
-    auto& d = director();
-
-    if (cmd == "wait") {
-        double s;
-        if (!need(1) || !parseNumber(w[1], s) || s < 0) return fail(line, "usage: wait SECONDS");
-        frames(std::lround(s / 0.02));
-    } else if (cmd == "frames") {
-        long long n;
-        if (!need(1) || !parseLong(w[1], n) || n < 0) return fail(line, "usage: frames N");
-        frames(static_cast<long>(n));
-    } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
-        engine::Vec2 p;
-        if (!point(p)) return fail(line, "usage: " + cmd + " X Y");
-        using P = engine::TouchPhase;
-        if (cmd == "tap" || cmd == "down") d.touch(P::Began, p);
-        if (cmd == "move") d.touch(P::Moved, p);
-        if (cmd == "tap" || cmd == "up") d.touch(P::Ended, p);
-        if (cmd == "cancel") d.touch(P::Cancelled, p);
-    } else if (cmd == "tap-node") {
-        if (!need(1)) return fail(line, "usage: tap-node TAG|image=NAME");
-        std::string err;
-        auto c = nodeCentre(unquote(w[1]), err);
-        if (!c) return fail(line, err);
-        d.touch(engine::TouchPhase::Began, *c);
-        d.touch(engine::TouchPhase::Ended, *c);
-    } else if (cmd == "tap-node-if") {
-        // As tap-node, but a missing node is no error: nothing is tapped.
-        if (!need(1)) return fail(line, "usage: tap-node-if TAG|image=NAME");
-        std::string err;
-        if (auto c = nodeCentre(w[1], err)) {
-            d.touch(engine::TouchPhase::Began, *c);
-            d.touch(engine::TouchPhase::Ended, *c);
-        }
-    } else if (cmd == "expect-sum") {
-        return expectSum(line);
-    } else if (cmd == "back") {
-        if (!need(0)) return fail(line, "usage: back");
-        d.keyReleased(engine::KeyCode::Back);
-    } else if (cmd == "background") {
-        runtime_.background();
-    } else if (cmd == "foreground") {
-        runtime_.foreground();
-    } else if (cmd == "away") {
-        double s;
-        if (!need(1) || !parseNumber(w[1], s) || s < 0) return fail(line, "usage: away SECONDS");
-        runtime_.background();
-        if (auto* c = runtime_.manualClock()) c->advance(s);
-        runtime_.foreground();
-    } else if (cmd == "clock") {
-        auto* c = runtime_.manualClock();
-        if (!need(1) || w[1].size() < 2 || !c) return fail(line, "usage: clock +S | -S | =EPOCH");
-        long long v;
-        if (!parseLong(w[1].substr(1), v)) return fail(line, "usage: clock +S | -S | =EPOCH");
-        if (w[1][0] == '+') c->advance(static_cast<double>(v));
-        else if (w[1][0] == '-') c->advance(-static_cast<double>(v));
-        else if (w[1][0] == '=') c->set(v);
-        else return fail(line, "usage: clock +S | -S | =EPOCH");
-    } else if (cmd == "rand") {
-        if (w.size() < 2) return fail(line, "usage: rand R ...");
-        std::vector<float> draws;
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            double r;
-            if (!parseNumber(w[i], r) || r < 0 || r > 1) return fail(line, "rand: values are 0 to 1");
-            draws.push_back(static_cast<float>(r));
-        }
-        engine::random().queue(draws);
-    } else if (cmd == "store") {
-        long long v;
-        if (!need(2) || !parseLong(w[2], v)) return fail(line, "usage: store KEY VALUE (an integer)");
-        d.settings().setInteger64(unquote(w[1]), v);
-        d.settings().flush();
-    } else if (cmd == "wallet") {
-        long long v;
-        if (!need(1) || !parseLong(w[1], v) || v < INT32_MIN || v > INT32_MAX) return fail(line, "usage: wallet N");
-        runtime_.host().wallet().set("nekokan_appc", static_cast<int>(v));
-    } else if (cmd == "purchase") {
-        long long v;
-        if (!need(1) || !parseLong(w[1], v) || v < 0 || v > INT32_MAX) return fail(line, "usage: purchase N");
-        runtime_.host().sandboxPurchase("nekokan_appc", static_cast<int>(v));
-    } else if (cmd == "dump") {
-        if (!need(1)) return fail(line, "usage: dump FILE");
-        const std::string file = unquote(w[1]);
-        std::ofstream out(file);
-        out << dumpState(runtime_).dump(2) << "\n";
-        if (!out) return fail(line, "cannot write " + file);
-    } else if (cmd == "shot") {
-        if (!need(1)) return fail(line, "usage: shot FILE");
-        auto* r = d.renderer();
-        if (!r) return fail(line, "shot: no renderer in this build (the SDL2 backend is not built)");
-        if (auto* s = d.getRunningScene()) r->render(s);
-        std::string err;
-        if (!r->writePng(unquote(w[1]), err)) return fail(line, "shot: " + err);
-    } else if (cmd == "expect" || cmd == "expect-count" || cmd == "expect-missing") {
-        const auto state = dumpState(runtime_);
-        if (cmd == "expect-missing") {
-            if (!need(1)) return fail(line, "usage: expect-missing PATH");
-            if (auto got = resolvePath(state, w[1])) {
-                error_ = "expect failed (" + script_ + ":" + std::to_string(line.number) + "): " + w[1] + " = " +
-                         got->dump() + ", want nothing";
-                return DriverExit::ExpectFailed;
-            }
-            return DriverExit::Ok;
-        }
-        if (w.size() < 3) return fail(line, "usage: " + cmd + " PATH VALUE");
-        std::string valueText;
-        for (std::size_t i = 2; i < w.size(); ++i) valueText += (i > 2 ? " " : "") + w[i];
-        auto want = nlohmann::json::parse(valueText, nullptr, false);
-        if (want.is_discarded()) return fail(line, "not a JSON value: " + valueText);
-        std::optional<nlohmann::json> got;
-        if (cmd == "expect-count") {
-            auto all = resolveAll(state, w[1]);
-            if (all && all->is_array()) got = static_cast<long long>(all->size());
-            else if (all) got = all;
-        } else {
-            got = resolvePath(state, w[1]);
-        }
-        if (!got || !jsonMatches(*got, want)) {
-            error_ = "expect failed (" + script_ + ":" + std::to_string(line.number) + "): " + w[1] + " = " +
-                     (got ? got->dump() : std::string("(missing)")) + ", want " + want.dump();
-            return DriverExit::ExpectFailed;
-        }
-    } else {
-        return fail(line, "unknown command '" + cmd + "'");
-    }
-    return DriverExit::Ok;
-}

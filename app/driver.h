@@ -21,7 +21,15 @@ struct ScriptLine {
 // Splits a script into commands (comments and blank lines dropped). Words
 // are separated by spaces; a word may be a JSON string in double quotes.
 // Returns false with "LINE: message" in `error` on a malformed line.
+// NUL bytes and lines over kLongestScriptLine are refused.
 bool parseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error);
+inline constexpr std::size_t kLongestScriptLine = 64 * 1024;
+
+// Checks a whole script before any line runs, so that a typo on the last
+// line fails before the first has changed the save: every command known,
+// its words well formed, blocks closed, counts and times within bounds.
+// False with "LINE: message" in `error`.
+bool checkScript(const std::vector<ScriptLine>& lines, std::string& error);
 
 // Resolves a dotted path ("room.playState", "nodes.-1.image",
 // "nodes[tag=45].x") in a state. nullopt when it leads nowhere.
@@ -47,7 +55,7 @@ public:
     std::function<void()> beforeFrame;
 
 private:
-    DriverExit execute(const ScriptLine& line);
+    friend struct DriverCommands;
     // Lines [begin, end), with "repeat N" ... "end" blocks unrolled.
     DriverExit runRange(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end);
     DriverExit expectSum(const ScriptLine& line);

@@ -15,10 +15,27 @@
 namespace fs = std::filesystem;
 using engine::director;
 
+namespace {
+
+// A relative XDG folder is to be ignored, and a relative HOME would put the
+// save wherever the game happened to be started.
+const char* absoluteFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+}  // namespace
+
 std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mofutama").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mofutama").string();
-    return "mofutama-data";
+    if (const char* x = absoluteFromEnv("XDG_DATA_HOME")) return (fs::path(x) / "mofutama").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".local/share/mofutama").string();
+    return {};
+}
+
+std::string defaultConfigFile() {
+    if (const char* x = absoluteFromEnv("XDG_CONFIG_HOME")) return (fs::path(x) / "mofutama/deploy.json").string();
+    if (const char* h = absoluteFromEnv("HOME")) return (fs::path(h) / ".config/mofutama/deploy.json").string();
+    return {};
 }
 
 // Where the running binary lives: /proc/self/exe is right even when the
@@ -40,6 +57,9 @@ std::string defaultAssetsDir(const char* argv0) {
         for (const fs::path& p : {exe / "assets", exe / ".." / "share" / "mofutama" / "assets", exe / ".." / "assets"})
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
+#ifdef MOFUTAMA_BUILD_ASSETS_DIR
+    if (fs::is_regular_file(fs::path(MOFUTAMA_BUILD_ASSETS_DIR) / "manifest.json", ec)) return MOFUTAMA_BUILD_ASSETS_DIR;
+#endif
 #ifdef MOFUTAMA_SOURCE_DIR
     if (fs::is_regular_file(fs::path(MOFUTAMA_SOURCE_DIR) / "assets" / "manifest.json", ec))
         return (fs::path(MOFUTAMA_SOURCE_DIR) / "assets").string();
@@ -90,19 +110,17 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     engine::logInfo("assets: " + options_.assetsDir);
     for (const std::string& r : fallbackAssetDirs(options_.assetsDir)) d.fileUtils().addFallbackRoot(r);
     // The built asset folder carries a copy of the manifest; a folder of
-    // pictures alone borrows the first fallback's.
+    // pictures alone borrows the first fallback's. Something else in its place
+    // (a folder, say) is not borrowed over: the manifest's reader says what it is.
     fs::path manifest = fs::path(options_.assetsDir) / "manifest.json";
+    const bool ownManifest = fs::exists(fs::symlink_status(manifest, ec));
     for (const std::string& r : d.fileUtils().fallbackRoots())
-        if (!fs::is_regular_file(manifest, ec) && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
+        if (!ownManifest && fs::is_regular_file(fs::path(r) / "manifest.json", ec))
             manifest = fs::path(r) / "manifest.json";
     if (!d.textureCache().loadManifest(manifest.string()))
         engine::logError("no picture manifest at " + manifest.string() + "; pictures without files will be missing");
 
-    std::string config = options_.configFile;
-    if (config.empty()) {
-        if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) config = (fs::path(x) / "mofutama/deploy.json").string();
-        else if (const char* h = std::getenv("HOME"); h && *h) config = (fs::path(h) / ".config/mofutama/deploy.json").string();
-    }
+    const std::string config = options_.configFile.empty() ? defaultConfigFile() : options_.configFile;
     platform::deployment() = platform::loadDeployment(config);
 
     if (!d.glViewFactory) {
@@ -126,16 +144,39 @@ GameRuntime::~GameRuntime() {
 void GameRuntime::launch() {
     app_->initGLContextAttrs();
     app_->applicationDidFinishLaunching();
+    notice_.attach();
+    notice_.update(saveStatus());
 }
 
 void GameRuntime::frame(double dt) {
     director().mainLoop(dt);
     if (manualClock_) manualClock_->advance(dt);
+    // The settings retry at the room's next flush; a wallet that could not
+    // be saved is retried here too, five times a second, not only when the
+    // game next asks for cans.
+    if (host_->wallet().lastSaveFailed() && director().frames() % 10 == 0) host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+}
+
+engine::SaveStatus GameRuntime::saveStatus() {
+    auto& d = director();
+    if (d.hasSettings() && d.settings().saveStatus().failed) return d.settings().saveStatus();
+    if (host_->wallet().saveStatus().failed) return host_->wallet().saveStatus();
+    return storage_;
+}
+
+bool GameRuntime::saveNow() {
+    auto& d = director();
+    if (d.hasSettings()) d.settings().flush();
+    host_->wallet().retryFailedSave();
+    notice_.update(saveStatus());
+    return !saveStatus().failed;
 }
 
 void GameRuntime::background() {
     inBackground_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }
 
 void GameRuntime::foreground() {
@@ -147,4 +188,5 @@ void GameRuntime::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     app_->applicationDidEnterBackground();
+    saveNow();
 }

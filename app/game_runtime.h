@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_notice.h"
 #include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
@@ -38,6 +39,17 @@ public:
     // when its activity finishes. Runs once.
     void shutdown();
 
+    // Whether the last save of the settings or the wallet failed, and why;
+    // then whether the copy of the data folder beyond it (a browser's
+    // storage) failed.
+    engine::SaveStatus saveStatus();
+    // Set by a front end whose data folder lives in memory until copied.
+    void setStorageStatus(engine::SaveStatus status) { storage_ = std::move(status); }
+    bool saveNoticeShown() const { return notice_.shown(); }
+    // Saves what is waiting: the settings and a wallet a failed save left in
+    // memory. False when something could not be saved.
+    bool saveNow();
+
     engine::ManualClock* manualClock() const { return manualClock_.get(); }
     platform::DesktopHost& host() { return *host_; }
     AppDelegate& app() { return *app_; }
@@ -48,17 +60,24 @@ private:
     std::shared_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
+    SaveNotice notice_;
+    engine::SaveStatus storage_;
     bool inBackground_ = false;
     bool shutDown_ = false;
 };
 
-// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama.
+// Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama;
+// empty when neither variable holds an absolute path.
 std::string defaultDataDir();
+// Default deployment file: $XDG_CONFIG_HOME/mofutama/deploy.json, else
+// ~/.config/mofutama/deploy.json; empty as above.
+std::string defaultConfigFile();
 // The folder of the running binary (argv0 only where /proc is missing);
 // empty when it can't be told.
 std::filesystem::path executableDir(const char* argv0);
 // The assets a build made beside the binary, else the installed ones
-// (../share/mofutama/assets beside it), else the source tree's.
+// (../share/mofutama/assets beside it), else the build's own, else the
+// source tree's.
 std::string defaultAssetsDir(const char* argv0);
 // Folders searched after `assetsDir`: the in-tree assets/ when running from
 // a build tree and it is not `assetsDir` itself; none for installed assets.

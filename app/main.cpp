@@ -4,18 +4,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/data_lock.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
 #include "app/help_text.h"
+#include "app/leave_signals.h"
 #include "app/preview.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
+#include "engine/bounded_read.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "platform/deployment.h"
 
 #ifndef MOFUTAMA_VERSION
 #define MOFUTAMA_VERSION "(unreleased)"
@@ -29,9 +34,39 @@ const char* kUsage =
     "                [--autoplay [--autoplay-hours H] [--shots DIR]] [--help] [--version]\n"
     "       mofutama --preview ARMATURE ANIMATION --shots DIR [--frames N] [--assets DIR]\n";
 
+// Played through, but the last save failed: what was played is lost.
+constexpr int kExitNotSaved = 3;
+// A script is a few hundred lines; anything near this is no script.
+constexpr std::size_t kScriptSizeLimit = std::size_t{16} << 20;
+
 int usage(const std::string& message) {
     std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
     return 2;
+}
+
+// A start that cannot go well: one line, exit 2. The window shows it too.
+int refuse(const std::string& message, bool window) {
+    std::fprintf(stderr, "mofutama: %s\n", message.c_str());
+    if (window) showStartError(message);
+    return 2;
+}
+
+// What must hold before anything of the save is touched.
+std::optional<std::string> startProblem(const RuntimeOptions& options, bool dataDirGiven, bool needDataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (needDataDir && options.dataDir.empty())
+        return std::string("no data folder: HOME and XDG_DATA_HOME are unset or not absolute paths; "
+                           "give one with --data-dir DIR");
+    if (needDataDir && !dataDirGiven && fs::path(options.dataDir).is_relative())
+        return "the data folder " + options.dataDir + " is not an absolute path";
+    if (!fs::is_directory(options.assetsDir, ec))
+        return "no asset folder at " + options.assetsDir + " (give one with --assets DIR)";
+    if (fs::is_empty(options.assetsDir, ec) || ec) return "the asset folder " + options.assetsDir + " is empty";
+    std::string error;
+    if (!options.configFile.empty() && !platform::checkDeploymentFile(options.configFile, error))
+        return "--config: " + error;
+    return std::nullopt;
 }
 
 bool parseInt64(const char* s, long long& out) {
@@ -106,6 +141,7 @@ int main(int argc, char** argv) {
         } else if (a == "--now") {
             const char* v = value("--now");
             if (!v || !parseInt64(v, n) || n < 0) return usage("--now needs seconds since the epoch");
+            if (n > engine::kClockLimit) return usage("--now " + std::string(v) + " is beyond any date the clock can keep");
             options.now = n;
         } else if (a == "--frame-size") {
             const char* v = value("--frame-size");
@@ -132,6 +168,49 @@ int main(int argc, char** argv) {
         return runPreview(previewOptions);
     }
 
+    std::vector<ScriptLine> lines;
+    std::string scriptName = script.empty() ? "(none)" : script;
+    // Checked whole before anything of the save is touched.
+    if (headless && !autoplay && !script.empty()) {
+        std::string text;
+        if (script == "-") {
+            char buffer[8192];
+            while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+                text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+                if (text.size() > kScriptSizeLimit)
+                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) + " bytes");
+            }
+            scriptName = "-";
+        } else {
+            const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
+            if (!read.ok()) return usage("cannot read script " + read.error);
+        }
+        std::string error;
+        if (!parseScript(text, lines, error) || !checkScript(lines, error)) {
+            std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    // Without --data-dir the autoplay plays on a new save of its own.
+    if (const auto problem = startProblem(options, dataDirGiven, dataDirGiven || !autoplay))
+        return refuse(*problem, !headless && !autoplay);
+
+    std::string lockMessage;
+    if (!autoplay || dataDirGiven) {
+        switch (lockDataFolder(options.dataDir, lockMessage)) {
+        case DataLock::Held:
+            break;
+        case DataLock::InUse:
+            return refuse(lockMessage, !headless && !autoplay);
+        case DataLock::Unavailable:
+            // Nothing can be saved there either; the save notice will say so.
+            engine::logWarning(lockMessage);
+            break;
+        }
+    }
+    catchLeaveSignals(headless || autoplay);
+
     if (autoplay) {
         if (!headless) std::puts("autoplay: runs headless, in simulated time (the window does not take it)");
         AutoplayOptions ap;
@@ -152,11 +231,15 @@ int main(int argc, char** argv) {
             std::printf("autoplay: playing on a new save in %s\n", pattern.c_str());
         }
         std::fflush(stdout);
-        const int status = runAutoplay(ap, std::cout, std::cerr);
+        int status = runAutoplay(ap, std::cout, std::cerr);
+        if (leaveSignal()) {
+            std::fprintf(stderr, "autoplay: stopped by signal %d after saving\n", leaveSignal());
+            if (status == 0) status = 128 + leaveSignal();
+        }
         if (!dataDirGiven) {
             // A broken run keeps its save to look into.
             std::error_code ec;
-            if (status == 0) std::filesystem::remove_all(ap.runtime.dataDir, ec);
+            if (status == 0 || status == 128 + leaveSignal()) std::filesystem::remove_all(ap.runtime.dataDir, ec);
             else std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
         }
         return status;
@@ -164,31 +247,12 @@ int main(int argc, char** argv) {
 
     if (!headless) return runWindowFront(options, argc, argv);
 
-    std::vector<ScriptLine> lines;
-    std::string scriptName = script.empty() ? "(none)" : script;
-    if (!script.empty()) {
-        std::stringstream text;
-        if (script == "-") {
-            text << std::cin.rdbuf();
-            scriptName = "-";
-        } else {
-            std::ifstream in(script);
-            if (!in) return usage("cannot read script " + script);
-            text << in.rdbuf();
-        }
-        std::string error;
-        if (!parseScript(text.str(), lines, error)) {
-            std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());
-            return 2;
-        }
-    }
-
     GameRuntime runtime(options);
     attachOffscreenRenderer();
     runtime.launch();
     Driver driver(runtime, scriptName);
     driver.runAll = runAll;
-    const DriverExit result = driver.run(lines);
+    DriverExit result = driver.run(lines);
     if (result != DriverExit::Ok) std::fprintf(stderr, "%s\n", driver.errorMessage().c_str());
     runtime.shutdown();
     if (!dumpFile.empty()) {
@@ -199,5 +263,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return static_cast<int>(result);
+    int status = static_cast<int>(result);
+    if (const int signo = leaveSignal()) {
+        std::fprintf(stderr, "mofutama: stopped by signal %d; the game was left as a quit leaves it\n", signo);
+        if (status == 0) status = 128 + signo;
+    }
+    if (const engine::SaveStatus save = runtime.saveStatus(); save.failed) {
+        std::fprintf(stderr, "mofutama: progress was not saved: %s\n", save.reason.c_str());
+        if (status == 0) status = kExitNotSaved;
+    }
+    return status;
 }

@@ -1,10 +1,12 @@
 #include "app/preview.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/game_runtime.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -15,6 +17,12 @@
 
 namespace {
 
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mofutama --preview: %s\n", message.c_str());
+    return 1;
+}
+
+#ifdef MOFUTAMA_HAVE_SDL
 // Animation names become file names: only plain characters survive.
 std::string fileSafe(const std::string& s) {
     std::string out;
@@ -26,10 +34,7 @@ bool plainName(const std::string& s) {
     return !s.empty() && s[0] != '.' && s.find('/') == std::string::npos && s.find('\\') == std::string::npos;
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "mofutama --preview: %s\n", message.c_str());
-    return 1;
-}
+#endif
 
 }  // namespace
 
@@ -52,8 +57,12 @@ int runPreview(const PreviewOptions& o) {
     auto& d = engine::director();
     d.reset();
     d.fileUtils().setAssetRoot(o.assetsDir);
-    const fs::path manifest = fs::path(o.assetsDir) / "manifest.json";
+    for (const std::string& r : fallbackAssetDirs(o.assetsDir)) d.fileUtils().addFallbackRoot(r);
+    // The manifest gives the armature's box; a folder without one borrows a fallback's.
     std::error_code ec;
+    fs::path manifest = fs::path(o.assetsDir) / "manifest.json";
+    for (const std::string& r : d.fileUtils().fallbackRoots())
+        if (!fs::is_regular_file(manifest, ec)) manifest = fs::path(r) / "manifest.json";
     if (fs::is_regular_file(manifest, ec)) d.textureCache().loadManifest(manifest.string());
     const std::string file = o.armature + "/" + o.armature + ".ExportJson";
     if (!d.fileUtils().fullPathFor(file)) return fail("no " + file + " under " + o.assetsDir);
@@ -116,12 +125,13 @@ int runPreview(const PreviewOptions& o) {
         bg->addChild(label);
         return bg;
     };
+    // One renderer for every shot: its picture cache loads (and warns) once.
+    auto renderer = engine::sdl::SdlRenderer::offscreen();
     auto shoot = [&](engine::Size size, const engine::Ptr<engine::Scene>& scene, const std::string& path) {
         auto view = std::make_shared<engine::GLView>();
         view->frameSize = size;
         view->designSize = size;
         d.setOpenGLView(view);
-        auto renderer = engine::sdl::SdlRenderer::offscreen();
         renderer->draw(scene.get());
         std::string error;
         if (!renderer->writePng(path, error)) {

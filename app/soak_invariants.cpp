@@ -10,7 +10,6 @@ namespace {
 // The stock a lump credit may cut a larger stock down to.
 constexpr int lumpCaps[] = {100, 150, 200, 300, 400};
 constexpr int smallestLumpCap = 100;
-constexpr int medalAt = 20;
 constexpr int cansPerLevel = 10;
 constexpr int cansPerMedal = 10;
 constexpr int cansPerInvite = 5;
@@ -67,7 +66,8 @@ std::optional<std::string> SoakInvariants::neverDown(const SoakSnapshot& p, cons
     for (const char* key : {keys::level, keys::zukanall, keys::medalall})
         if (c.value(key) < p.value(key))
             return std::string("\"") + key + "\" went down from " + num(p.value(key)) + " to " + num(c.value(key));
-    for (const char* key : tables::countKeysInLoadOrder) {
+    for (const TrickInfo& trick : tables::trickCatalogue) {
+        const char* key = trick.countKey;
         const auto before = p.value(key), after = c.value(key);
         if (after < before) return std::string("the counter \"") + key + "\" went down from " + num(before) + " to " + num(after);
         if (after > before) {
@@ -172,8 +172,8 @@ std::optional<std::string> SoakInvariants::wallet(const SoakStep& step, const So
     };
     add(cansPerLevel * (c.value(keys::level) - p.value(keys::level)), "level-up");
     int medals = 0;
-    for (const char* key : tables::countKeysInLoadOrder)
-        if (p.value(key) < medalAt && c.value(key) >= medalAt) ++medals;
+    for (const TrickInfo& trick : tables::trickCatalogue)
+        if (p.value(trick.countKey) < tables::goldMedalCount && c.value(trick.countKey) >= tables::goldMedalCount) ++medals;
     add(cansPerMedal * medals, "medal");
     add(cansPerInvite * step.invitesAccepted, "invitation");
     add(step.cansBought, "bought");

@@ -47,6 +47,8 @@ nlohmann::json dumpState(GameRuntime& runtime) {
         for (const auto& [k, v] : d.settings().entries()) store[k] = v;
     j["store"] = store;
     j["wallet"] = {{keys::nekokanItem, runtime.host().wallet().count(keys::nekokanItem)}};
+    const engine::SaveStatus save = runtime.saveStatus();
+    j["save"] = {{"failed", save.failed}, {"reason", save.reason}, {"notice", runtime.saveNoticeShown()}};
 
     if (screen) {
         nlohmann::json state = nlohmann::json::object();

@@ -11,5 +11,7 @@ int runWindowFront(const RuntimeOptions&, int, char**) {
     return 2;
 }
 
+void showStartError(const std::string&) {}
+
 void attachOffscreenRenderer() {}
 #endif

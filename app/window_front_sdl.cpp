@@ -1,6 +1,6 @@
 // The desktop front end: the game in an SDL2 window, and the off-screen
 // renderer that headless runs take screenshots with.
-#ifdef MOFUTAMA_HAVE_SDL
+#if defined(MOFUTAMA_HAVE_SDL) && !defined(__EMSCRIPTEN__)
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "app/desktop_prefs.h"
 #include "app/desktop_window.h"
+#include "app/leave_signals.h"
 #include "app/window_front.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -152,10 +153,12 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
                 if (runtime.inBackground()) {
                     // Nothing moves while away: sleep until the window comes back.
                     if (SDL_WaitEventTimeout(&e, 200)) handleWindowEvent(runtime, translator, e);
+                    if (leaveSignal()) director().end();
                     next = SDL_GetPerformanceCounter();
                     continue;
                 }
                 while (SDL_PollEvent(&e)) handleWindowEvent(runtime, translator, e);
+                if (leaveSignal()) director().end();   // a closed terminal: quit as the window would
                 if (director().hasEnded()) break;
                 const double interval = director().getAnimationInterval();
                 runtime.frame(interval);
@@ -173,6 +176,11 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     }
     SDL_Quit();
     return exitCode;
+}
+
+void showStartError(const std::string& message) {
+    // Works before SDL_Init and without a display it fails quietly.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "mofutama", message.c_str(), nullptr);
 }
 
 void attachOffscreenRenderer() {

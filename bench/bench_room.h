@@ -27,7 +27,7 @@ struct BenchRoom {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         RuntimeOptions o;
         o.dataDir = scratchDir(name);
-        o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
+        o.assetsDir = defaultAssetsDir(nullptr);   // the built pictures, when there are
         o.now = 1700000000;
         o.seed = 1;
         runtime = std::make_unique<GameRuntime>(o);

@@ -1,10 +1,11 @@
 # The cat's and the teaser's skeletal animations: each armature's export file
 # is built from its readable sources under assets/animation/<Armature>/ and
 # its part pictures under assets/art/cat/<Armature>/ by scripts/armature.py,
-# into <build>/assets/<Armature>/<Armature>.ExportJson. The same script draws
-# a contact sheet per animation (<build>/armature-sheets/<Armature>/) and the
-# pictures composed from the cat's parts (the diary's, the silhouette, the
-# story's), which are rendered like every other picture, at twice their size.
+# into <build>/assets/<Armature>/<Armature>.ExportJson. The same script
+# composes the pictures made from the cat's parts (the diary's, the
+# silhouette, the story's), rendered like every other picture at twice their
+# size. The game's preview then draws a contact sheet of every animation into
+# <build>/armature-sheets/<Armature>/<Armature>-<animation>-sheet.png.
 if(NOT DEFINED MOFUTAMA_ASSET_DIR)
   set(MOFUTAMA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 endif()
@@ -14,6 +15,7 @@ option(MOFUTAMA_ARMATURE_SHEETS "Draw a contact sheet of every animation at buil
 
 set(armature_script ${CMAKE_SOURCE_DIR}/scripts/armature.py)
 set(armature_outputs)
+set(armature_sheets)
 set(MOFUTAMA_ARMATURES catButterWhite catJyarashi)
 foreach(arm ${MOFUTAMA_ARMATURES})
   set(src ${CMAKE_SOURCE_DIR}/assets/animation/${arm})
@@ -44,7 +46,20 @@ foreach(arm ${MOFUTAMA_ARMATURES})
       COMMENT "Composing the pictures of ${arm}"
       VERBATIM)
     list(APPEND armature_outputs ${pictures_stamp})
-    if(MOFUTAMA_ARMATURE_SHEETS)
+    if(MOFUTAMA_ARMATURE_SHEETS AND MOFUTAMA_HAVE_SDL)
+      # drawn by the game itself, from the built parts
+      set(sheets_stamp ${CMAKE_BINARY_DIR}/armature-sheets/${arm}.stamp)
+      add_custom_command(OUTPUT ${sheets_stamp}
+        COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:mofutama> -DASSETS=${MOFUTAMA_ASSET_DIR} -DARMATURE=${arm}
+                -DEXPORT=${export} -DOUT=${CMAKE_BINARY_DIR}/armature-sheets/${arm}
+                -P ${CMAKE_SOURCE_DIR}/cmake/armature_previews.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${sheets_stamp}
+        DEPENDS ${export} ${arm_sources} mofutama ${CMAKE_SOURCE_DIR}/cmake/armature_previews.cmake
+        COMMENT "Drawing the contact sheets of ${arm}"
+        VERBATIM)
+      list(APPEND armature_sheets ${sheets_stamp})
+    elseif(MOFUTAMA_ARMATURE_SHEETS)
+      # without the SDL backend: the same frames composed as SVG by the script
       set(sheets_stamp ${CMAKE_BINARY_DIR}/armature-sheets/${arm}.stamp)
       add_custom_command(OUTPUT ${sheets_stamp}
         COMMAND ${Python3_EXECUTABLE} ${armature_script} sheets ${src} ${art} ${CMAKE_BINARY_DIR}/armature-sheets/${arm}
@@ -54,13 +69,19 @@ foreach(arm ${MOFUTAMA_ARMATURES})
         DEPENDS ${armature_script} ${arm_sources} ${CMAKE_SOURCE_DIR}/cmake/render_svgs.cmake
         COMMENT "Drawing the contact sheets of ${arm}"
         VERBATIM)
-      list(APPEND armature_outputs ${sheets_stamp})
+      list(APPEND armature_sheets ${sheets_stamp})
     endif()
   endif()
 endforeach()
 add_custom_target(armatures ALL DEPENDS ${armature_outputs})
 if(TARGET mofutama)
   add_dependencies(mofutama armatures)
+endif()
+if(armature_sheets)
+  add_custom_target(armature_sheets ALL DEPENDS ${armature_sheets})
+  if(TARGET art)
+    add_dependencies(armature_sheets art)
+  endif()
 endif()
 if(TARGET unit_tests)
   add_dependencies(unit_tests armatures)

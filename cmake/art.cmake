@@ -19,7 +19,10 @@ if(MOFUTAMA_RENDER_ART AND MOFUTAMA_HAVE_SDL AND MOFUTAMA_RSVG_CONVERT)
   set(art_outputs)
   foreach(svg ${art_sources})
     file(RELATIVE_PATH rel ${art_root} ${svg})
-    string(REGEX REPLACE "^[^/]+/" "" rel "${rel}")
+    # Only the group folder goes (REGEX REPLACE would strip every folder: its
+    # "^" matches again after each replacement).
+    string(REGEX MATCH "^[^/]+/(.*)$" _ "${rel}")
+    set(rel "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "\\.svg$" ".png" rel "${rel}")
     set(png ${MOFUTAMA_ASSET_DIR}/${rel})
     get_filename_component(png_dir ${png} DIRECTORY)
@@ -56,11 +59,13 @@ if(MOFUTAMA_RENDER_ART AND MOFUTAMA_HAVE_SDL AND MOFUTAMA_RSVG_CONVERT)
 endif()
 message(STATUS "mofutama: pictures rendered from SVG ${MOFUTAMA_ART_RENDERED}")
 
-# Tests that look at the pictures know whether there are any.
+# The game run from the build tree (tests, benchmarks, the driver) finds the
+# built folder; tests that look at the pictures know whether there are any.
+target_compile_definitions(desktop PUBLIC MOFUTAMA_BUILD_ASSETS_DIR="${MOFUTAMA_ASSET_DIR}")
 if(TARGET unit_tests)
+  target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ASSET_DIR="${MOFUTAMA_ASSET_DIR}")
   if(MOFUTAMA_ART_RENDERED)
     target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ART_RENDERED=1)
     add_dependencies(unit_tests art)
   endif()
-  target_compile_definitions(unit_tests PRIVATE MOFUTAMA_ASSET_DIR="${MOFUTAMA_ASSET_DIR}")
 endif()

@@ -27,7 +27,7 @@ std::string folderOf(const std::string& file) {
 // frame interval land on whole frames instead of a hair before them.
 double snapFrames(double f) { return std::round(f * 1e4) / 1e4; }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t toByte(float v) { return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<std::uint8_t>(v + 0.5f)); }
 
 }  // namespace
 
@@ -166,6 +166,10 @@ void Armature::setSpeedScale(float s) {
     evaluatedAt_ = -1;
 }
 
+double Armature::blendFrames() const {
+    return current_ ? snapFrames(static_cast<double>(current_->blend) * current_->frameRate) : 0;
+}
+
 float Armature::currentFrame() const {
     if (!current_) return 0;
     const double raw = rawFrames(), d = current_->duration;
@@ -179,7 +183,7 @@ float Armature::currentFrame() const {
 
 bool Armature::isBlending() const {
     if (!current_ || !blendingFrom_ || current_->blend <= 0) return false;
-    return std::abs(rawFrames()) / current_->frameRate < current_->blend;
+    return std::abs(rawFrames()) < blendFrames();
 }
 
 void Armature::evaluate() const {
@@ -195,7 +199,7 @@ void Armature::evaluate() const {
     if (current_) {
         data_->samplePose(current_, currentFrame(), pose_);
         if (isBlending()) {
-            const float w = static_cast<float>(std::abs(rawFrames()) / current_->frameRate / current_->blend);
+            const float w = static_cast<float>(std::abs(rawFrames()) / blendFrames());
             for (std::size_t i = 0; i < pose_.size() && i < from_.size(); ++i) {
                 for (int c = 0; c < anim::kChannels; ++c) {
                     if (c == anim::DisplayIndex || c == anim::Z) {
@@ -234,11 +238,17 @@ void Armature::evaluate() const {
         b.display = static_cast<int>(p[anim::DisplayIndex]);
         b.z = static_cast<int>(p[anim::Z]);
     }
-    order_.resize(bones.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return world_[static_cast<std::size_t>(a)].z < world_[static_cast<std::size_t>(b)].z;
-    });
+    // Draw order: by z, then by the file's order. It rarely changes from one
+    // frame to the next, so the last order is checked before it is sorted.
+    auto before = [&](int a, int b) {
+        const int za = world_[static_cast<std::size_t>(a)].z, zb = world_[static_cast<std::size_t>(b)].z;
+        return za < zb || (za == zb && a < b);
+    };
+    if (order_.size() != bones.size()) {
+        order_.resize(bones.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    }
+    if (!std::is_sorted(order_.begin(), order_.end(), before)) std::sort(order_.begin(), order_.end(), before);
 }
 
 const std::vector<Armature::BoneState>& Armature::bones() const {
@@ -269,10 +279,10 @@ void Armature::emit(render::DrawList& out, const render::DrawState& s) const {
         if (b.display < 0 || static_cast<std::size_t>(b.display) >= displays.size()) continue;
         const anim::DisplayData& d = displays[static_cast<std::size_t>(b.display)];
         const float alpha = b.alpha * s.alpha;
-        if (d.size.width <= 0 || alpha <= 0) continue;
+        if (!d.texture || d.size.width <= 0 || alpha <= 0) continue;
         const Affine m = toDesign * b.world * d.local;
         const Color3B c = render::multiply(b.tint, s.tint);
-        const std::uint8_t a = toByte(alpha * 255);
+        const std::uint8_t a = render::alphaByte(alpha);
         if (a == 0) continue;
         const float w = d.size.width, h = d.size.height;
         const render::Vertex v[4] = {{m.apply({0, 0}), {0, 1}, c.r, c.g, c.b, a},

@@ -56,6 +56,8 @@ public:
     bool isBlending() const;
     // Playing a known animation (not holding a pose for an unknown one).
     bool isPlaying() const { return current_ != nullptr; }
+    // The file's data, shared by every armature of the same name.
+    const anim::ArmatureData* data() const { return data_.get(); }
     bool hasFrames() const { return data_ && !data_->bones.empty(); }
 
     // Each bone's world transform in armature space (origin at the box's
@@ -79,6 +81,7 @@ public:
 private:
     double now() const;
     double rawFrames() const;   // frames since play, unwrapped
+    double blendFrames() const;
     void evaluate() const;
     void emitPlaceholder(render::DrawList& out, const render::DrawState& state) const;
 

@@ -22,9 +22,20 @@ float bezier(float p1, float p2, float t) {
 }
 
 float cubicEase(const Tween& tw, float s) {
-    // x(t) is monotonic for x1, x2 in 0..1: bisection always lands.
-    float lo = 0, hi = 1, t = s;
-    for (int i = 0; i < 32; ++i) {
+    // x(t) is monotonic for x1, x2 in 0..1. Newton's steps land in a few
+    // iterations; bisection takes over where the slope is flat.
+    float t = s;
+    for (int i = 0; i < 6; ++i) {
+        const float x = bezier(tw.x1, tw.x2, t) - s;
+        if (std::abs(x) < 1e-5f) return bezier(tw.y1, tw.y2, t);
+        const float u = 1 - t;
+        const float slope = 3 * u * u * tw.x1 + 6 * u * t * (tw.x2 - tw.x1) + 3 * t * t * (1 - tw.x2);
+        if (std::abs(slope) < 1e-4f) break;
+        t = std::clamp(t - x / slope, 0.0f, 1.0f);
+    }
+    float lo = 0, hi = 1;
+    t = s;
+    for (int i = 0; i < 30; ++i) {
         const float x = bezier(tw.x1, tw.x2, t);
         if (std::abs(x - s) < 1e-6f) break;
         if (x < s) lo = t;
@@ -158,7 +169,12 @@ public:
             return out;
         }
         const std::string picture = text(d, "picture", at, true);
-        if (!picture.empty()) out.picture = folder + picture;
+        // Pictures stay inside the asset folders.
+        if (picture.find("..") != std::string::npos || picture[0] == '/' || picture.find('\\') != std::string::npos ||
+            picture.find(':') != std::string::npos)
+            problem(at + ".picture", "must be a plain name below the file's folder");
+        else if (!picture.empty())
+            out.picture = folder + picture;
         const float w = number(d, "width", 0, at), h = number(d, "height", 0, at);
         if (!(w > 0) || !(h > 0)) {
             problem(at + ".width", "a display needs a width and height above 0");

@@ -1,6 +1,7 @@
 #include "engine/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "engine/bounded_read.h"
 
 namespace engine {
 namespace {
@@ -117,6 +120,13 @@ bool readWhole(const std::string& path, std::string& out, int* err) {
 // crash leaves either the previous backup or the new one in place.
 bool refreshBackup(const std::string& path, const std::string& bak, mode_t mode,
                    std::string* error) {
+    // A current file we cannot read is no good copy: never let it replace one.
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+        ::close(fd);
+    } else {
+        setError(error, errnoText("cannot read", path, errno) + "; the last good copy is kept");
+        return false;
+    }
     const std::string linkName = bak + ".tmp-" + uniqueSuffix();
     ::unlink(linkName.c_str());  // a leftover of a crashed run with our pid
     if (::link(path.c_str(), linkName.c_str()) == 0) {
@@ -180,32 +190,78 @@ bool setAside(const std::string& path, std::string& newName, int* err) {
     return false;
 }
 
-enum class Outcome { Accepted, Absent, Rejected };
+// Where a write of `path` must land: a link is followed to its target (a
+// player may keep the save elsewhere and link it in), relative links from
+// the link's own folder. Fails on a loop or a link that cannot be read.
+bool followLinks(const std::string& path, std::string& out, std::string* error) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) break;   // a dangling link makes its target
+            setError(error, errnoText("cannot look at", at, errno));
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size() - 1);
+        if (n < 0) {
+            setError(error, errnoText("cannot read the link", at, errno));
+            return false;
+        }
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        if (next.empty()) {
+            setError(error, at + " is an empty link");
+            return false;
+        }
+        at = next[0] == '/' ? next : directoryOf(at) + "/" + next;
+        if (hops == 39) {
+            setError(error, errnoText("cannot follow", path, ELOOP));
+            return false;
+        }
+    }
+    out = at;
+    return true;
+}
+
+enum class Outcome { Accepted, Absent, Rejected, Unreadable };
 
 Outcome tryFile(const std::string& file, const std::function<bool(const std::string&)>& accept,
                 const std::function<void(const std::string&)>& note, std::string& content) {
-    int err = 0;
-    if (!readWhole(file, content, &err)) {
-        if (err == ENOENT) return Outcome::Absent;
-        // Unreadable is not corrupt: leave it where it is.
-        note(errnoText("cannot read", file, err));
-        return Outcome::Rejected;
+    const ReadResult read = readBoundedFile(file, kSmallFileLimit, content);
+    if (read.status == ReadStatus::Missing) return Outcome::Absent;
+    if (read.status == ReadStatus::NotAFile || read.status == ReadStatus::Unreadable) {
+        // Unreadable is not corrupt, nor missing: leave it where it is.
+        note("cannot read " + read.error);
+        return Outcome::Unreadable;
     }
-    if (accept(content)) return Outcome::Accepted;
+    if (read.ok() && accept(content)) return Outcome::Accepted;
     std::string newName;
+    int err = 0;
+    const std::string why = read.ok() ? "is damaged" : "is " + read.error.substr(file.size() + 2);
     if (setAside(file, newName, &err)) {
-        note(file + " is damaged; kept it as " + newName);
+        note(file + " " + why + "; kept it as " + newName);
     } else {
-        note(file + " is damaged and could not be moved aside (" + std::strerror(err) +
-             "); left it in place");
+        note(file + " " + why + " and could not be moved aside (" + std::strerror(err) + "); left it in place");
     }
     return Outcome::Rejected;
 }
 
+std::function<void(const std::string&)>& replacedFileObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& content,
+void setReplacedFileObserver(std::function<void(const std::string& path)> observer) {
+    replacedFileObserver() = std::move(observer);
+}
+
+bool writeFileAtomically(const std::string& linkOrPath, const std::string& content,
                          std::string* error) {
+    std::string path;
+    if (!followLinks(linkOrPath, path, error)) return false;
     const std::string dir = directoryOf(path);
     mode_t mode = 0644;
     struct stat st {};
@@ -241,20 +297,38 @@ bool writeFileAtomically(const std::string& path, const std::string& content,
         setError(error, errnoText("cannot sync the directory", dir, err));
         return false;
     }
+    if (const auto& observer = replacedFileObserver()) observer(path);
     return true;
 }
 
 std::optional<std::string> readFileWithRecovery(
     const std::string& path, const std::function<bool(const std::string&)>& accept,
-    const std::function<void(const std::string&)>& note) {
+    const std::function<void(const std::string&)>& note, std::string* unreadable) {
     std::string content;
-    if (tryFile(path, accept, note, content) == Outcome::Accepted) return content;
-    if (tryFile(path + ".bak", accept, note, content) == Outcome::Accepted) return content;
+    // Through a link, a damaged file is set aside beside its target, and the
+    // link stays for the next save to write through.
+    std::string target;
+    if (!followLinks(path, target, nullptr)) target = path;
+    const Outcome main = tryFile(target, accept, note, content);
+    if (main == Outcome::Accepted) return content;
+    const std::string bak = backupPathFor(path);
+    const Outcome backup = tryFile(bak, accept, note, content);
+    if (unreadable && (main == Outcome::Unreadable || backup == Outcome::Unreadable))
+        *unreadable = (main == Outcome::Unreadable ? target : bak) + " exists but cannot be read";
+    if (backup == Outcome::Accepted) return content;
     return std::nullopt;
 }
 
-int removeLeftoverTemporaries(const std::string& path) {
+std::string backupPathFor(const std::string& path) {
+    std::string target;
+    if (!followLinks(path, target, nullptr)) target = path;
+    return target + ".bak";
+}
+
+int removeLeftoverTemporaries(const std::string& linkOrPath) {
     namespace fs = std::filesystem;
+    std::string path;
+    if (!followLinks(linkOrPath, path, nullptr)) path = linkOrPath;
     const auto slash = path.find_last_of('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string prefixes[] = {base + ".tmp-", base + ".bak.tmp-"};

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+// The farthest a clock may read from the epoch, either way. Stored times are
+// pinned at 2^62, so a clock within 2^61 keeps every difference of the two
+// inside 64 bits (about 73 billion years: no real date comes near).
+inline constexpr std::int64_t kClockLimit = std::int64_t{1} << 61;
+
+constexpr bool clockFits(long double epoch) { return epoch >= -kClockLimit && epoch <= kClockLimit; }
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -30,6 +37,10 @@ public:
         if (fraction_ < 0) { fraction_ += 1; epoch_ -= 1; }
     }
     void set(std::int64_t epoch) { epoch_ = epoch; fraction_ = 0; }
+    // Whether moving by `seconds` keeps the clock within kClockLimit.
+    bool canAdvance(long double seconds) const {
+        return clockFits(static_cast<long double>(epoch_) + static_cast<long double>(fraction_) + seconds);
+    }
 
 private:
     std::int64_t epoch_;

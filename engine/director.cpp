@@ -42,6 +42,7 @@ void Director::reset() {
     settings_.reset();
     clock_ = std::make_shared<SystemClock>();
     host_ = nullptr;
+    overlay_.reset();
     renderer_ = nullptr;
 }
 

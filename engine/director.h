@@ -104,6 +104,9 @@ public:
     void setHost(Host* h) { host_ = h; }
     Renderer* renderer() const { return renderer_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
+    // Drawn above whatever scene runs, through scene changes; takes no touches.
+    Node* overlay() const { return overlay_.get(); }
+    void setOverlay(Ptr<Node> node) { overlay_ = std::move(node); }
 
 private:
     Director();
@@ -131,6 +134,7 @@ private:
     std::shared_ptr<Clock> clock_;
     Host* host_ = nullptr;
     Renderer* renderer_ = nullptr;
+    Ptr<Node> overlay_;
 };
 
 inline Director& director() { return Director::instance(); }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/bounded_read.h"
+
 namespace engine {
 namespace {
 std::function<void(LogLevel, const std::string&)>& sink() {
@@ -9,10 +11,15 @@ std::function<void(LogLevel, const std::string&)>& sink() {
     return s;
 }
 bool verbose = false;
+
+// A line quoting a hostile file must not flood the log.
+constexpr std::size_t kLongestLine = 2000;
+
 }  // namespace
 
-void log(LogLevel level, const std::string& message) {
+void log(LogLevel level, const std::string& full) {
     if (level == LogLevel::Info && !verbose) return;
+    const std::string message = shortened(full, kLongestLine);
     if (sink()) {
         sink()(level, message);
         return;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/atomic_file.h"
+#include "engine/bounded_read.h"
 #include "engine/log.h"
 #include "engine/saturate.h"
 
@@ -31,6 +32,7 @@ struct Parsed {
 // False when `text` is not our file at all: not JSON, not an object, or an
 // object that holds entries but not one integer among them.
 bool parseEntries(const std::string& text, Parsed& out) {
+    if (!jsonDepthWithin(text, kJsonDepthLimit)) return false;
     const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) return false;
     out = {};
@@ -41,13 +43,13 @@ bool parseEntries(const std::string& text, Parsed& out) {
         } else if (value.is_number_integer()) {
             out.values[key] = pinned(value.get<std::int64_t>());
         } else {
-            out.warnings.push_back("value of \"" + key + "\" is not an integer (" +
-                                   value.dump() + "); ignored");
+            out.warnings.push_back("value of \"" + shortened(key, 80) + "\" is not an integer (" +
+                                   shortened(value.dump(), 80) + "); ignored");
             continue;
         }
         const std::int64_t v = out.values[key];
         if (v != clampToInt(v)) {
-            out.warnings.push_back("value of \"" + key + "\" (" + value.dump() +
+            out.warnings.push_back("value of \"" + shortened(key, 80) + "\" (" + value.dump() +
                                    ") is outside the int range; a 32-bit read gives " +
                                    std::to_string(clampToInt(v)));
         }
@@ -80,13 +82,14 @@ void SettingsStore::load() {
     std::vector<std::string> notes;
     const auto content = readFileWithRecovery(
         file, [&](const std::string& text) { return parseEntries(text, accepted); },
-        [&](const std::string& line) { notes.push_back(line); });
+        [&](const std::string& line) { notes.push_back(line); }, &unreadable_);
 
     if (!notes.empty()) {
         std::string message = "settings file " + file + " is unusable: ";
         for (std::size_t i = 0; i < notes.size(); ++i) message += (i ? "; " : "") + notes[i];
-        message += content ? "; starting from the last good copy " + file + ".bak"
+        message += content ? "; starting from the last good copy " + backupPathFor(file)
                            : "; no good copy, starting with no entries";
+        if (!unreadable_.empty()) message += "; nothing will be saved over it this session";
         logError(message);
     }
     if (!content) return;
@@ -124,8 +127,9 @@ bool SettingsStore::flush() {
     if (!dirty_) return true;
 
     std::string error;
-    bool ok = true;
-    if (!dir_.empty()) {
+    bool ok = unreadable_.empty();
+    if (!ok) error = unreadable_ + "; not writing over it";
+    if (ok && !dir_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dir_, ec);
         if (ec) {
@@ -141,6 +145,7 @@ bool SettingsStore::flush() {
     }
 
     if (!ok) {
+        status_ = {true, error};
         // The room flushes five times a second: say it once per outage.
         if (!failureLogged_) {
             logError("settings: cannot save " + path() + " (" + error +
@@ -151,6 +156,7 @@ bool SettingsStore::flush() {
     }
     if (failureLogged_) logInfo("settings: saved " + path() + " again");
     failureLogged_ = false;
+    status_ = {};
     dirty_ = false;
     ++flushWrites_;
     return true;

@@ -5,10 +5,14 @@
 // file atomically (temporary file, fsync, rename, fsync of the directory), so a
 // crash at any instant leaves the old or the new content. A flush with nothing
 // changed touches nothing on disk. A file that cannot be parsed is moved aside
-// and the last good copy is used instead.
+// and the last good copy is used instead. A file that exists but cannot be
+// read is never written over: the store plays on from what it could load and
+// every flush fails, saying why.
 #include <cstdint>
 #include <map>
 #include <string>
+
+#include "engine/save_status.h"
 
 namespace engine {
 
@@ -29,6 +33,8 @@ public:
     // Returns false when the write failed; the values stay in memory and the
     // next flush tries again.
     bool flush();
+    // The outcome of the last flush that had something to write.
+    const SaveStatus& saveStatus() const { return status_; }
 
     bool dirty() const { return dirty_; }
     const std::map<std::string, std::int64_t>& entries() const { return values_; }
@@ -43,6 +49,8 @@ private:
     std::map<std::string, std::int64_t> values_;
     bool dirty_ = false;
     bool failureLogged_ = false;
+    std::string unreadable_;   // set when the file is there but cannot be read
+    SaveStatus status_;
     int flushWrites_ = 0;
 };
 

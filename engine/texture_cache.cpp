@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_read.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -48,12 +49,15 @@ std::optional<Size> pngSize(const std::string& path) {
 }
 
 bool TextureCache::loadManifest(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        logError("manifest: cannot open " + path);
+    std::string text;
+    // Far more than a manifest of every picture needs.
+    const ReadResult read = readBoundedFile(path, 16 * kSmallFileLimit, text);
+    if (!read.ok()) {
+        logError("manifest: cannot read " + read.error);
         return false;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    auto j = jsonDepthWithin(text, kJsonDepthLimit) ? nlohmann::json::parse(text, nullptr, false)
+                                                    : nlohmann::json(nlohmann::json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) {
         logError("manifest: " + path + " is not a JSON object");
         return false;

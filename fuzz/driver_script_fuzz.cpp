@@ -1,5 +1,6 @@
 // Any script: parseScript gives lines of words or a "LINE: message" error,
-// and every word resolves as a path on a fixed state without a crash.
+// checkScript accepts it or names a line of it, and every word resolves as a
+// path on a fixed state without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parseScript(text, lines, error)) {
         if (error.empty() || error.find(": ") == std::string::npos) std::abort();
         return 0;
+    }
+    std::string checkError;
+    if (!checkScript(lines, checkError)) {
+        // "LINE: message", and the line is one of the script's.
+        const auto colon = checkError.find(": ");
+        if (colon == std::string::npos || colon == 0) std::abort();
+        const int number = std::atoi(checkError.substr(0, colon).c_str());
+        bool found = false;
+        for (const auto& line : lines) found = found || line.number == number;
+        if (!found) std::abort();
     }
     int previous = 0;
     for (const auto& line : lines) {

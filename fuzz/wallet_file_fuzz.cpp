@@ -1,10 +1,12 @@
-// Any wallet file text: parseWallet accepts it whole or not at all, and what
-// it accepts survives a round trip through the file format.
+// Any wallet file text: parseWallet accepts it whole or not at all, never
+// reads a count below zero, and what it accepts (counts and the fields kept
+// aside) survives a round trip through the file format.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,13 +15,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::map<std::string, int> counts = {{"untouched", 7}};
-    if (!platform::parseWallet(text, counts)) {
+    std::vector<std::string> warnings;
+    nlohmann::json extras;
+    if (!platform::parseWallet(text, counts, &warnings, &extras)) {
         if (counts.size() != 1 || counts.at("untouched") != 7) std::abort();
         return 0;
     }
-    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : counts)
+        if (v < 0) std::abort();
+    nlohmann::json j = extras;
     for (const auto& [k, v] : counts) j[k] = v;
     std::map<std::string, int> again;
-    if (!platform::parseWallet(j.dump(2), again) || again != counts) std::abort();
+    nlohmann::json extrasAgain;
+    if (!platform::parseWallet(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), again, nullptr,
+                               &extrasAgain) ||
+        again != counts)
+        std::abort();
+    if (extrasAgain.size() != extras.size()) std::abort();
     return 0;
 }

@@ -14,6 +14,19 @@ using engine::director;
 
 bool isShortScreenFrame(float h) { return h == 960 || h == 1024 || h == 2048; }
 
+namespace {
+bool launchedShort = false;
+}  // namespace
+
+bool shortScreenClass() { return launchedShort; }
+
+engine::Size phoneFrameForShape(float width, float height) {
+    // Halfway between the short screen's 1.5 and the tall one's 1.775.
+    constexpr float kBetween = (960.0f / 640 + 1136.0f / 640) / 2;
+    if (!(width > 0) || !(height > 0) || height / width < kBetween) return {640, 960};
+    return {640, 1136};
+}
+
 void AppDelegate::initGLContextAttrs() { glContextAttrs = engine::GLContextAttrs{8, 8, 8, 8, 24, 8}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -41,6 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     auto* view = d.getOpenGLView();
     const bool shortScreen = isShortScreenFrame(view->frameSize.height);
+    launchedShort = shortScreen;
     d.settings().setInteger(keys::screenClass, shortScreen ? 1 : 0);
     if (shortScreen) view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     else view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);

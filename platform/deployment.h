@@ -31,6 +31,10 @@ Deployment defaultDeployment();
 // A missing file is fine; a malformed one is reported and ignored.
 Deployment loadDeployment(const std::string& path);
 
+// Checks a file the player named: it must exist and be a JSON object whose
+// known fields are strings. False with one line naming the fault in `error`.
+bool checkDeploymentFile(const std::string& path, std::string& error);
+
 Deployment& deployment();
 
 }  // namespace platform

@@ -13,5 +13,3 @@ void GameLayer::showAds() {
 void GameLayer::preload() {
     if (platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin()) ads->preloadAds(platform::kAdInterstitial, 1);
 }
-
-void GameLayer::onAdsResult(int, const std::string&) {}

@@ -4,19 +4,19 @@
 #include "room/data/banners.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
+#include "room/tags.h"
 
 using engine::director;
 
 namespace {
 
 constexpr int seenOnce = 1;
-constexpr int goldMedal = 20;
 
 }  // namespace
 
 bool GameLayer::everyCountAtLeast(int least) const {
-    for (const char* key : tables::countKeysInLoadOrder)
-        if (*counterFor(key) < least) return false;
+    for (int count : trickCounts)
+        if (count < least) return false;
     return true;
 }
 
@@ -28,7 +28,7 @@ void GameLayer::compHantei() {
         store.flush();
         messageAnimeNiboshiCap();
     }
-    if (medalAll == 0 && everyCountAtLeast(goldMedal)) {
+    if (medalAll == 0 && everyCountAtLeast(tables::goldMedalCount)) {
         medalAll = 1;
         store.setInteger(keys::medalall, 1);
         store.flush();
@@ -58,7 +58,7 @@ void GameLayer::showBanner(int kind) {
     // Below zero lifts the words onto the middle of the bar.
     text->setAnchorPoint({0, -0.3f});
     text->setPosition(tables::bannerStartX, y);
-    addChild(text, info.textZ, tables::bannerTextTag);
+    addChild(text, info.textZ, tag::banner);
     text->runAction(slideAndGo());
 }
 

@@ -1,8 +1,10 @@
 // The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
 // and the back key.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "game/app_delegate.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "engine/director.h"
@@ -42,17 +44,19 @@ bool GameLayer::init() {
     zukanPage = zukanIndex = 0;
 
     auto& store = director().settings();
-    shortScreen = store.getInteger(keys::screenClass);
+    shortScreen = shortScreenClass() ? 1 : 0;
     firstBoot = store.getInteger(keys::firstBoot);
     stageNum = store.getInteger(keys::stagenum);
     level = store.getInteger(keys::level);
     exp = store.getInteger(keys::exp);
     henshinPow = store.getInteger(keys::henshinpow);
-    amariNiboshi = store.getInteger(keys::amariNiboshi);
-    amariNekokan = store.getInteger(keys::amariNekokan);
+    // Hand-edited saves: food on the floor and counters are never below none,
+    // and at most one can lies on the floor.
+    amariNiboshi = std::max(0, store.getInteger(keys::amariNiboshi));
+    amariNekokan = std::clamp(store.getInteger(keys::amariNekokan), 0, 1);
     medalAll = store.getInteger(keys::medalall);
     zukanAll = store.getInteger(keys::zukanall);
-    for (const char* key : tables::countKeysInLoadOrder) *counterFor(key) = store.getInteger(key);
+    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = std::max(0, store.getInteger(trick.countKey));
     alignment = store.getInteger(keys::alignment);
     const std::int64_t saveTime = store.getInteger64(keys::saveTime);
     const std::int64_t now = director().clock().now();
@@ -62,7 +66,7 @@ bool GameLayer::init() {
         store.flush();
         niboshiNum = 100;
         store.setInteger(keys::niboshi, 100);
-        platform::AdNetwork::setItemCount(keys::nekokanItem, 30);
+        grantFirstNekokan();
         firstNekokanNumCheck();
     } else {
         niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);
@@ -127,7 +131,7 @@ void GameLayer::onEnter() {
     if (level > 4) showStageChangeButton();
     showItemNum();
 
-    playState = 0;
+    setPlayState(PlayState::countdown);
 
     catCreator();
     if (firstBoot == 0) {
@@ -150,20 +154,24 @@ void GameLayer::update(float dt) {
         niboshiNum = director().settings().getInteger(keys::niboshi);
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
     }
-    if (totalTime > 2.0f && playState == 0) {
+    if (totalTime > 2.0f && playState() == PlayState::countdown) {
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
-        playState = 1;
+        setPlayState(PlayState::playing);
         totalTime = 0;
     }
-    if (playState == 1) {
+    if (playState() == PlayState::playing) {
         contactItemCat();
         if (isWaiting && !isJyarashi && idleTimer > 2.5f) {
             stopPlayLoops();
             catTaiki();
         }
     }
-    if (playState == 5 || playState == 6) stopPlayLoops();
+    if (playState() == PlayState::zukan || playState() == PlayState::ending) stopPlayLoops();
 }
+
+// The one place the room's state changes: every transition passes here, so
+// a breakpoint or a log line sees them all.
+void GameLayer::setPlayState(PlayState next) { playState_ = next; }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
@@ -193,7 +201,7 @@ void GameLayer::onTapRetry(Node*, TouchEventType) {
     startPlayLoops();
     removeChildByTag(tag::retryButton);
     blockItems = false;
-    playState = 1;
+    setPlayState(PlayState::playing);
     stageAdding();
     showBuyNekokanButton();
 }
@@ -207,23 +215,6 @@ int* GameLayer::counterFor(const std::string& key) {
 }
 
 const int* GameLayer::counterFor(const std::string& key) const {
-    struct Counter {
-        const char* key;
-        int GameLayer::*member;
-    };
-    static constexpr Counter counters[] = {
-        {"nTsukare2", &GameLayer::nTsukare2}, {"nMaru", &GameLayer::nMaru},     {"nLetter", &GameLayer::nLetter},
-        {"nFukkin", &GameLayer::nFukkin},     {"nFukuro", &GameLayer::nFukuro}, {"nSoujiki", &GameLayer::nSoujiki},
-        {"nLine", &GameLayer::nLine},         {"nSushi", &GameLayer::nSushi},   {"nLetter2", &GameLayer::nLetter2},
-        {"nHako", &GameLayer::nHako},         {"nEaro", &GameLayer::nEaro},     {"nHoop", &GameLayer::nHoop},
-        {"nSara", &GameLayer::nSara},         {"nSuke", &GameLayer::nSuke},     {"nNawa", &GameLayer::nNawa},
-        {"nRibbon", &GameLayer::nRibbon},     {"nFire", &GameLayer::nFire},     {"nFuro", &GameLayer::nFuro},
-        {"nYoko", &GameLayer::nYoko},         {"nTrain", &GameLayer::nTrain},   {"nSync", &GameLayer::nSync},
-        {"nGoku", &GameLayer::nGoku},         {"nCristmas", &GameLayer::nCristmas}, {"nBd", &GameLayer::nBd},
-        {"nIchirin", &GameLayer::nIchirin},   {"nJason", &GameLayer::nJason},   {"nManeki", &GameLayer::nManeki},
-        {"nRai", &GameLayer::nRai},
-    };
-    for (const auto& c : counters)
-        if (key == c.key) return &(this->*c.member);
-    return nullptr;
+    const TrickInfo* trick = findTrickByKey(key);
+    return trick ? &trickCounts[trickIndex(*trick)] : nullptr;
 }

@@ -127,11 +127,6 @@ engine::Vec2 place(const Spot& s, bool shortScreen) {
     return {s.x, y == middle ? director().getVisibleSize().height / 2 : y};
 }
 
-int countOf(const GameLayer& room, const DiaryEntry& entry) {
-    const int* counter = room.counterFor(entry.countKey);
-    return counter ? *counter : 0;
-}
-
 // Swaps a picture in through the texture cache; a picture that is missing
 // leaves the hidden one rather than another entry's.
 void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
@@ -155,7 +150,7 @@ void dropNode(engine::Ptr<engine::Sprite>& sprite) {
 // ---------------------------------------------------------- open, close
 
 void GameLayer::onTapZukan(Node*, TouchEventType) {
-    if (!isZukanMini && !isZukanBig && playState == 1 && !isJyarashi) {
+    if (!isZukanMini && !isZukanBig && playState() == PlayState::playing && !isJyarashi) {
         isZukanMini = true;
         zukanBackCreateMini();
         showZukanNextButton();
@@ -224,7 +219,7 @@ void GameLayer::zukanMimiButtons() {
 // ------------------------------------------------------------- page view
 
 void GameLayer::zukanBackCreateMini() {
-    playState = 5;
+    setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen == 1;
 
     if (auto frame = engine::Sprite::create("zukanWakuMini_h4.png")) {
@@ -273,7 +268,7 @@ void GameLayer::zukanMiniDelete() {
         removeChildByTag(tag::alignmentBadge);
     }
     isZukanMini = false;
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
 }
 
@@ -296,7 +291,7 @@ void GameLayer::openZukanEntry(int slot) {
 }
 
 void GameLayer::zukanBackCreate() {
-    playState = 5;
+    setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen == 1;
 
     if (auto frame = engine::Sprite::create("zukanWakuBig_h.png")) {
@@ -335,7 +330,7 @@ void GameLayer::zukanBigDelete() {
         dropNode(zukanCharaBig);
         for (int t : detailTags) removeChildByTag(t);
     }
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
     isZukanBig = false;
 }
@@ -386,12 +381,12 @@ void GameLayer::zukanSlide(bool next) {
 // diary was closed shows at the next opening.
 void GameLayer::zukanCharaCreate() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
-        const DiaryEntry* entry = findDiaryEntry(zukanPage * tables::diaryEntriesPerPage + i + 1);
+        const TrickInfo* entry = findDiaryEntry(zukanPage * tables::diaryEntriesPerPage + i + 1);
         if (!entry) continue;
-        const int count = countOf(*this, *entry);
+        const int count = countOf(*entry);
         const bool seen = count >= 1;
-        showPicture(zukanCharaMini[i].get(), seen ? entry->picture : tables::hiddenPicture, seen);
-        room::setLabelText(this, tag::zukanMiniNameFirst + i, seen ? entry->pageName : hiddenEntryName(entry->n));
+        showPicture(zukanCharaMini[i].get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
+        room::setLabelText(this, tag::zukanMiniNameFirst + i, seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
         const MedalLevels m = medalsFor(count);
         const bool lit[] = {m.copper, m.silver, m.gold};
         for (int k = 0; k < 3; ++k)
@@ -400,13 +395,13 @@ void GameLayer::zukanCharaCreate() {
 }
 
 void GameLayer::zukanCharaChangeBig() {
-    const DiaryEntry* entry = findDiaryEntry(zukanIndex + 1);
+    const TrickInfo* entry = findDiaryEntry(zukanIndex + 1);
     if (!entry) return;
-    const int count = countOf(*this, *entry);
+    const int count = countOf(*entry);
     const bool seen = count >= 1;
     room::setLabelText(this, tag::zukanCount, std::to_string(count));
-    showPicture(zukanCharaBig.get(), seen ? entry->picture : tables::hiddenPicture, seen);
-    room::setLabelText(this, tag::zukanName, seen ? entry->detailName : hiddenEntryName(entry->n));
-    room::setLabelText(this, tag::zukanDescription, seen ? entry->description : tables::hiddenDescription);
-    room::setLabelText(this, tag::zukanRarity, seen ? entry->rarity : tables::hiddenRarity);
+    showPicture(zukanCharaBig.get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
+    room::setLabelText(this, tag::zukanName, seen ? entry->diary.detailName : hiddenEntryName(diaryNumber(*entry)));
+    room::setLabelText(this, tag::zukanDescription, seen ? entry->diary.description : tables::hiddenDescription);
+    room::setLabelText(this, tag::zukanRarity, seen ? entry->diary.rarity : tables::hiddenRarity);
 }

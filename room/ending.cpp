@@ -70,7 +70,7 @@ void GameLayer::endingStory() {
 }
 
 void GameLayer::endingReturnToPlay() {
-    playState = 1;
+    setPlayState(PlayState::playing);
     removeChildByTag(tag::endingBackdrop);
     createBackground();
     startPlayLoops();

@@ -15,11 +15,12 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
-#include "platform/ads.h"
+#include "room/data/trick_catalogue.h"
+#include "room/play_state.h"
 
 class KakureruSprite;
 
-class GameLayer : public engine::Layer, public platform::AdsListener, public SceneState {
+class GameLayer : public engine::Layer, public SceneState {
 public:
     using Node = engine::Node;
     using TouchEventType = engine::TouchEventType;
@@ -38,10 +39,6 @@ public:
     const char* sceneName() const override { return "GameLayer"; }
     void dumpState(nlohmann::json& out) const override;
 
-    // Ads listener: nothing rests on the result.
-    void onAdsResult(int code, const std::string& message) override;
-    virtual float getRadius() const { return radius; }
-    virtual void setRadius(float r) { radius = r; }
 
     // --- core ---
     void showRetryButton();
@@ -81,34 +78,6 @@ public:
 
     // --- tricks ---
     void playTrick(int trickNumber);
-    void catTsukare2();
-    void catMaru();
-    void catHoop();
-    void catFire();
-    void catLetter();
-    void catSuke();
-    void catSara();
-    void catLine();
-    void catIchirin();
-    void catFuro();
-    void catRai();
-    void catSushi();
-    void catManeki();
-    void catLetter2();
-    void catTrain();
-    void catSync();
-    void catHako();
-    void catNawa();
-    void catFukuro();
-    void catFukkin();
-    void catEaro();
-    void catSoujiki();
-    void catCristmas();
-    void catBd();
-    void catGoku();
-    void catYoko();
-    void catJason();
-    void catRibbon();
 
     // --- hide-and-seek ---
     void nekoKakure();
@@ -160,6 +129,8 @@ public:
     void nekokanIncrease();
     void nekokanReduce();
     void firstNekokanNumCheck();
+    void grantFirstNekokan();
+    bool walletHasNekokan();
     void showBuyNekokanButton();
     void sceneChangeStore(Node* sender, TouchEventType type);
 
@@ -201,8 +172,11 @@ public:
     void showAds();
     void preload();
 
+    // What the room is doing; every change goes through setPlayState.
+    PlayState playState() const { return playState_; }
+    void setPlayState(PlayState next);
+
     // --- members given values at set-up or entry ---
-    int playState = 0;
     float totalTime = 0;
     float niboshiTimer = 0;
     float idleTimer = 0;
@@ -233,12 +207,12 @@ public:
     int niboshiNum = 0;
     int nekokanNum = 0;
 
-    // The 28 trick counters, named as their saved keys.
-    int nTsukare2 = 0, nMaru = 0, nLetter = 0, nFukkin = 0, nFukuro = 0, nSoujiki = 0, nLine = 0;
-    int nSushi = 0, nLetter2 = 0, nHako = 0, nEaro = 0, nHoop = 0, nSara = 0, nSuke = 0;
-    int nNawa = 0, nRibbon = 0, nFire = 0, nFuro = 0, nYoko = 0, nTrain = 0, nSync = 0;
-    int nGoku = 0, nCristmas = 0, nBd = 0, nIchirin = 0, nJason = 0, nManeki = 0, nRai = 0;
-    // The counter member of a count key; nullptr for an unknown key.
+    // The 28 trick counters, one per row of the catalogue and in its order;
+    // each is saved and dumped under its row's count key.
+    std::array<int, tables::trickCount> trickCounts{};
+    int& countOf(const TrickInfo& trick) { return trickCounts[trickIndex(trick)]; }
+    int countOf(const TrickInfo& trick) const { return trickCounts[trickIndex(trick)]; }
+    // The counter of a count key; nullptr for an unknown key.
     int* counterFor(const std::string& countKey);
     const int* counterFor(const std::string& countKey) const;
 
@@ -253,6 +227,11 @@ public:
     bool isZukanMini = false;
     bool isZukanBig = false;
     float radius = 0;
+
+private:
+    PlayState playState_ = PlayState::countdown;
+
+public:
 
     // Diary views: pictures of the page's four slots, their twelve medals,
     // the detail picture.

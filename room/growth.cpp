@@ -91,7 +91,7 @@ void GameLayer::stageAdding() {
         if (row->inviteToShare) showinviteTweetDialog();
     } else if (level >= lateLevelFrom && exp >= lateExpNeeded) {
         if (level == endingLevel) {
-            playState = 6;
+            setPlayState(PlayState::ending);
             endingStory();
         }
         if (level == niboshiCapLevel) messageAnimeNiboshiCap();
@@ -116,7 +116,10 @@ void GameLayer::stageAdding() {
 
 // M, N and S: how often the cat has curled up, skipped rope and made sushi.
 void GameLayer::alignmentLot() {
-    const int m = nMaru, n = nNawa, s = nSushi;
+    constexpr const TrickInfo& maru = *findTrickByKey("nMaru");
+    constexpr const TrickInfo& nawa = *findTrickByKey("nNawa");
+    constexpr const TrickInfo& sushi = *findTrickByKey("nSushi");
+    const int m = countOf(maru), n = countOf(nawa), s = countOf(sushi);
     switch (alignment) {
     case 0:
         if (n > m) alignment = 2;

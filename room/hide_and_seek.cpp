@@ -19,7 +19,7 @@ void GameLayer::nekoKakure() {
         const Placement at = hidingPosition(slot, shortScreen == 1);
         if (at.windowCentre) place->setPosition(s.width / 2, s.height / 2);
         else place->setPosition(at.point.x, at.point.y);
-        addChild(place, 15, tables::hidingFirstTag + i);
+        addChild(place, 15, tag::boxFirst + i);
     }
 }
 

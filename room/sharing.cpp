@@ -34,7 +34,7 @@ void GameLayer::onTapTweets(Node*, TouchEventType) {
 }
 
 void GameLayer::showinviteTweetDialog() {
-    playState = 8;
+    setPlayState(PlayState::inviteDialog);
     stopPlayLoops();
 
     const engine::Size size = director().getVisibleSize();
@@ -105,12 +105,12 @@ void GameLayer::imhBtnCallbackYesTweet(Node*) {
     // The reward does not wait for the share: the host never reports back.
     platform::AdNetwork::addItemCount(keys::nekokanItem, inviteReward);
     nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
 }
 
 void GameLayer::imhBtnCallbackNoTweet(Node*) {
     closeInvite(this, 0.2);
-    playState = 1;
+    setPlayState(PlayState::playing);
     startPlayLoops();
 }

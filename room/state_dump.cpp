@@ -1,4 +1,6 @@
 // What the room tells the headless driver: every member under its own name.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "room/data/trick_catalogue.h"
@@ -10,7 +12,7 @@ nlohmann::json point(engine::Vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 void GameLayer::dumpState(nlohmann::json& j) const {
-    j["playState"] = playState;
+    j["playState"] = dumpValue(playState());
     j["totalTime"] = totalTime;
     j["niboshiTimer"] = niboshiTimer;
     j["idleTimer"] = idleTimer;
@@ -40,7 +42,7 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["alignment"] = alignment;
     j["niboshiNum"] = niboshiNum;
     j["nekokanNum"] = nekokanNum;
-    for (const char* key : tables::countKeysInLoadOrder) j[key] = *counterFor(key);
+    for (const TrickInfo& trick : tables::trickCatalogue) j[trick.countKey] = countOf(trick);
     j["jyarashiCaught"] = jyarashiCaught;
     j["isZukanMini"] = isZukanMini;
     j["isZukanBig"] = isZukanBig;
@@ -49,6 +51,8 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["henshinGauge"] = henshinGauge ? nlohmann::json(henshinGauge->getPercentage()) : nlohmann::json(nullptr);
     if (catNode) {
         j["catNode"] = {{"animation", catNode->animationName()},
+                        {"frame", std::round(catNode->currentFrame() * 100) / 100},
+                        {"blending", catNode->isBlending()},
                         {"inRoom", catNode->getParent() == this},
                         {"position", point(catNode->getPosition())}};
     } else {

@@ -18,6 +18,6 @@ void GameLayer::showBuyNekokanButton() {
 void GameLayer::sceneChangeStore(Node*, TouchEventType) {
     // Food on the floor would be lost with this room, and only plain play
     // may leave it.
-    if (room::hasChildWithTag(this, tag::food) || playState != 1) return;
+    if (room::hasChildWithTag(this, tag::food) || playState() != PlayState::playing) return;
     engine::director().replaceScene(StoreWindow::createScene());
 }

@@ -25,7 +25,7 @@ void GameLayer::onTapJyarashi(Node*, TouchEventType) {
         blockItems = false;
         return;
     }
-    if (playState != 1 || room::hasChildWithTag(this, tag::food)) return;
+    if (playState() != PlayState::playing || room::hasChildWithTag(this, tag::food)) return;
     if (jyarashiNode) jyarashiNode->setVisible(true);
     isJyarashi = true;
     blockItems = true;

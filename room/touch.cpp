@@ -12,16 +12,16 @@ bool GameLayer::onTouchBegan(engine::Touch& touch) {
     touchReleased = false;
     if (!(isWaiting && isZukanBig && isZukanMini)) touchPos = touch.getLocation();
 
-    switch (playState) {
-    case 1:
+    switch (playState()) {
+    case PlayState::playing:
         break;
-    case 3:
+    case PlayState::henshin:
         if (KakureruSprite* box = getTouchDanbo(touch))
             touchedDanbo = std::static_pointer_cast<KakureruSprite>(box->shared_from_this());
         else
             touchedDanbo.reset();
         return touchedDanbo != nullptr;
-    case 0:
+    case PlayState::countdown:
         return false;
     default:
         return true;   // the diary, the ending, a dialog: taken, nothing else
@@ -54,7 +54,7 @@ bool GameLayer::onTouchBegan(engine::Touch& touch) {
 }
 
 void GameLayer::onTouchMoved(engine::Touch& touch) {
-    if (playState == 1) {
+    if (playState() == PlayState::playing) {
         if (engine::Node* teaser = getChildByTag(tag::teaser)) {
             teaser->setPosition(calculatedPosition(touch.getLocation()));
             if (isTashi && !isHenshin) {
@@ -65,7 +65,7 @@ void GameLayer::onTouchMoved(engine::Touch& touch) {
         }
     }
     touchPos = touch.getLocation();
-    if (playState == 3 && touchedDanbo) touchedDanbo->setPosition(touchedDanbo->getPosition() + touch.getDelta());
+    if (playState() == PlayState::henshin && touchedDanbo) touchedDanbo->setPosition(touchedDanbo->getPosition() + touch.getDelta());
 }
 
 void GameLayer::onTouchEnded(engine::Touch&) {

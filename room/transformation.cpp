@@ -8,35 +8,9 @@
 
 using engine::director;
 
-namespace {
-
-struct TrickMethod {
-    int number;
-    void (GameLayer::*method)();
-};
-
-constexpr TrickMethod trickMethods[] = {
-    {1, &GameLayer::catTsukare2}, {3, &GameLayer::catMaru},     {4, &GameLayer::catHoop},
-    {5, &GameLayer::catFire},     {6, &GameLayer::catLetter},   {7, &GameLayer::catSuke},
-    {8, &GameLayer::catSara},     {9, &GameLayer::catLine},     {10, &GameLayer::catIchirin},
-    {11, &GameLayer::catFuro},    {12, &GameLayer::catRai},     {13, &GameLayer::catSushi},
-    {14, &GameLayer::catManeki},  {15, &GameLayer::catLetter2}, {16, &GameLayer::catTrain},
-    {17, &GameLayer::catSync},    {18, &GameLayer::catHako},    {19, &GameLayer::catNawa},
-    {20, &GameLayer::catFukuro},  {21, &GameLayer::catFukkin},  {22, &GameLayer::catEaro},
-    {23, &GameLayer::catSoujiki}, {24, &GameLayer::catCristmas}, {25, &GameLayer::catBd},
-    {26, &GameLayer::catGoku},    {27, &GameLayer::catYoko},    {28, &GameLayer::catJason},
-    {29, &GameLayer::catRibbon},
-};
-static_assert(sizeof(trickMethods) / sizeof(trickMethods[0]) == tables::trickCount);
-
-// The twentieth performance of a trick earns its gold medal.
-constexpr int medalCount = 20;
-
-}  // namespace
-
 void GameLayer::catHenshin() {
-    if (playState == 3) return;
-    playState = 3;
+    if (playState() == PlayState::henshin) return;
+    setPlayState(PlayState::henshin);
     removeChildByTag(tag::cat);
     isHenshin = true;
 
@@ -63,16 +37,16 @@ void GameLayer::henshinDelayed() {
 void GameLayer::catTypeChange() {
     auto& store = director().settings();
     const TrickInfo* trick = findTrick(henshinTrick);
-    int* count = trick ? counterFor(trick->countKey) : nullptr;
-    if (trick && count) {
-        for (const TrickMethod& m : trickMethods)
-            if (m.number == henshinTrick) (this->*m.method)();
-        *count = engine::saturatingAdd(*count, 1);
-        if (*count == medalCount) {
+    if (trick) {
+        playTrick(trick->number);
+        int& count = countOf(*trick);
+        count = engine::saturatingAdd(count, 1);
+        // The performance that earns the gold medal also earns a can.
+        if (count == tables::goldMedalCount) {
             nekokanIncrease();
             messageAnimeMedal();
         }
-        store.setInteger(trick->countKey, *count);
+        store.setInteger(trick->countKey, count);
     }
     // The count is on disk before the flush, the flush before the completion check.
     addExp();

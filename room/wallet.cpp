@@ -3,6 +3,7 @@
 #include "game/saved_keys.h"
 #include "engine/director.h"
 #include "platform/ad_network.h"
+#include "platform/purchase_data.h"
 #include "room/game_layer.h"
 
 using platform::AdNetwork::getItemCount;
@@ -18,11 +19,26 @@ void GameLayer::nekokanReduce() {
     platform::AdNetwork::setItemCount(keys::nekokanItem, nekokanNum);
 }
 
+bool GameLayer::walletHasNekokan() {
+    std::vector<platform::PurchaseItem> items;
+    std::string error;
+    if (!platform::parsePurchaseData(platform::AdNetwork::getItems(), items, error)) return false;
+    for (const auto& item : items)
+        if (item.id == keys::nekokanItem) return true;
+    return false;
+}
+
+void GameLayer::grantFirstNekokan() {
+    // The first-start gift goes only to a wallet that never held cans: a
+    // lost settings file must not reset cans the player bought.
+    if (!walletHasNekokan()) platform::AdNetwork::setItemCount(keys::nekokanItem, 30);
+}
+
 void GameLayer::firstNekokanNumCheck() {
-    // Asked only so the wallet syncs; the answer itself is not needed.
-    platform::AdNetwork::getItems();
+    // Asking also makes the wallet sync.
+    const bool known = walletHasNekokan();
     nekokanNum = getItemCount(keys::nekokanItem);
     // The 30 cans did not arrive: make the next start a first start again.
-    // The next tick's flush stores it.
-    if (nekokanNum == 0) engine::director().settings().setInteger(keys::firstBoot, 0);
+    // The next tick's flush stores it. A wallet that holds none is no failed gift.
+    if (nekokanNum == 0 && !known) engine::director().settings().setInteger(keys::firstBoot, 0);
 }

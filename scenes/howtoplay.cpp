@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app_delegate.h"
 #include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -42,7 +43,7 @@ bool Howtoplay::init() {
     auto keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
     addListener(keyListener);
-    shortScreen = director().settings().getInteger(keys::screenClass);
+    shortScreen = shortScreenClass() ? 1 : 0;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app_delegate.h"
 #include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -39,7 +40,7 @@ engine::Ptr<StoreWindow> StoreWindow::create() { return createLayer<StoreWindow>
 bool StoreWindow::init() {
     preload();
     auto& store = director().settings();
-    shortScreen = store.getInteger(keys::screenClass);
+    shortScreen = shortScreenClass() ? 1 : 0;
     // No niboshi tick runs here: the next room credits the time from this.
     store.setInteger64(keys::saveTime, director().clock().now());
     store.flush();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app_delegate.h"
 #include "game/saved_keys.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -23,7 +24,7 @@ bool TitleScene::init() {
     auto keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode k) { onKeyReleased(k); };
     addListener(keyListener);
-    shortScreen = director().settings().getInteger(keys::screenClass);
+    shortScreen = shortScreenClass() ? 1 : 0;
     return true;
 }
 

@@ -236,7 +236,7 @@ class Armature:
     # them shared slot bones (one per parent and rank): a player works out
     # every bone of the armature each frame, shown or not, and the tricks'
     # props would otherwise multiply the cat's bones several times over.
-    def slot_plan(self, where_default=None):
+    def slot_plan(self):
         slots, plans = {}, {}
         for a in self.animations:
             props = [b for b in self.bones if b["owner"] == a["name"]]
@@ -348,8 +348,13 @@ class Armature:
                     out["display"] = timeline("show", chans["show"], index)
                 elif index:
                     out["display"] = [{"frame": 0, "value": index[0]}]
-            movs.append({"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
-                         "loop": a["loop"], "blend": a["blend"], "bones": timelines})
+            mov = {"name": a["name"], "frame_rate": a["fps"], "duration": a["frames"],
+                   "loop": a["loop"], "blend": a["blend"], "bones": timelines}
+            # a note for readers (the player ignores it): which slot holds which prop
+            props = {k: v for k, v in plan.items() if "\0" not in k}
+            if props:
+                mov["props"] = props
+            movs.append(mov)
         return {
             "format": "mofutama-armature", "version": 1,
             "generator": "scripts/armature.py from assets/animation/" + self.name,
@@ -400,8 +405,7 @@ class Armature:
     def frame_svg(self, a, frame, zoom=1.0, recolour=None):
         """One frame as SVG elements, in box coordinates scaled by zoom (y down)."""
         w, h = self.box
-        flip = mul(scale(zoom, -zoom), translate(w / 2, -h / 2))
-        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)
+        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)   # box centre, y up -> SVG, y down
         parts = []
         for z, order, b, d, m, alpha in self.pose(a, frame):
             dm = mul(translate(d["x"], d["y"]), mul(rotate(d["rot"]), scale(d["sx"], d["sy"])))
@@ -516,25 +520,25 @@ def contact_sheet(arm, a, count, zoom):
     return "\n".join(out)
 
 
-def picture_svg(arm, spec, where):
+def picture_svg(arm, still, where):
     """A still picture composed from one animation's frame, over optional
     backdrop and overlay SVGs from the art folder."""
-    w, h = spec["size"]
-    a = arm.animation(spec["animation"])
-    frame = number(where, spec.get("frame", 0))
-    zoom = number(where, spec.get("zoom", 1))
-    ox, oy = spec.get("offset", [0, 0])
-    rot = spec.get("rot", 0)
+    w, h = still["size"]
+    a = arm.animation(still["animation"])
+    frame = number(where, still.get("frame", 0))
+    zoom = number(where, still.get("zoom", 1))
+    ox, oy = still.get("offset", [0, 0])
+    rot = still.get("rot", 0)
     bw, bh = arm.box
     # centre the armature's box on the picture's centre, then shift
     tx = w / 2 - bw * zoom / 2 + ox
     ty = h / 2 - bh * zoom / 2 - oy
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">']
-    for layer in spec.get("under", []):
+    for layer in still.get("under", []):
         out.append(inner_svg(arm.layer(layer, where)))
     out.append(f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
-               + arm.frame_svg(a, frame, zoom, spec.get("colour")) + "</g>")
-    for layer in spec.get("over", []):
+               + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    for layer in still.get("over", []):
         out.append(inner_svg(arm.layer(layer, where)))
     out.append("</svg>")
     return "\n".join(out)
@@ -579,15 +583,15 @@ def main(argv):
             write(os.path.join(args[3], a["name"] + ".svg"), contact_sheet(arm, a, frames, zoom))
     elif cmd == "pictures" and len(args) == 4:
         # pictures.json beside armature.json, plus each animation's "diary" entry
-        specs = []
+        stills = []
         p = os.path.join(source, "pictures.json")
         if os.path.exists(p):
-            specs += [(s, p) for s in read_json(p)]
-        specs += [(dict(a["diary"], animation=a["name"]), a["file"]) for a in arm.animations if a["diary"]]
-        for spec, where in specs:
-            name = spec.get("name") or fail(where, "a picture needs a name")
-            spec.setdefault("size", [180, 180])
-            write(os.path.join(args[3], os.path.splitext(name)[0] + ".svg"), picture_svg(arm, spec, where))
+            stills += [(s, p) for s in read_json(p)]
+        stills += [(dict(a["diary"], animation=a["name"]), a["file"]) for a in arm.animations if a["diary"]]
+        for still, where in stills:
+            name = still.get("name") or fail(where, "a picture needs a name")
+            still.setdefault("size", [180, 180])
+            write(os.path.join(args[3], os.path.splitext(name)[0] + ".svg"), picture_svg(arm, still, where))
     else:
         print(__doc__, file=sys.stderr)
         return 2

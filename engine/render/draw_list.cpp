@@ -55,11 +55,6 @@ struct Hasher {
 
 }  // namespace
 
-Color3B multiply(Color3B a, Color3B b) {
-    return {static_cast<std::uint8_t>(a.r * b.r / 255), static_cast<std::uint8_t>(a.g * b.g / 255),
-            static_cast<std::uint8_t>(a.b * b.b / 255)};
-}
-
 bool DrawItem::operator==(const DrawItem& o) const {
     return kind == o.kind && texture == o.texture && sameAffine(transform, o.transform) && sameRect(local, o.local) &&
            sameRect(uv, o.uv) && tint == o.tint && alpha == o.alpha && firstVertex == o.firstVertex &&
@@ -215,6 +210,7 @@ void buildFrame(const Scene* scene, DrawList& out) {
     } else if (scene) {
         appendTree(scene, base, 1, Color3B::white(), out);
     }
+    if (const Node* overlay = d.overlay()) appendTree(overlay, base, 1, Color3B::white(), out);
 }
 
 }  // namespace engine::render

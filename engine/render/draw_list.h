@@ -106,7 +106,15 @@ void appendTree(const Node* node, const Affine& parentToDesign, float parentAlph
 // The running scene with the director's transition, the whole design area.
 void buildFrame(const Scene* scene, DrawList& out);
 
-Color3B multiply(Color3B a, Color3B b);
+inline Color3B multiply(Color3B a, Color3B b) {
+    return {static_cast<std::uint8_t>(a.r * b.r / 255), static_cast<std::uint8_t>(a.g * b.g / 255),
+            static_cast<std::uint8_t>(a.b * b.b / 255)};
+}
+
+// 0..1 to a byte, rounded.
+inline std::uint8_t alphaByte(float v) {
+    return v <= 0 ? 0 : (v >= 1 ? 255 : static_cast<std::uint8_t>(v * 255 + 0.5f));
+}
 
 }  // namespace render
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#ifndef MOFUTAMA_BUNDLED_FONT
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -40,6 +42,15 @@ std::string familyOf(const std::string& name) {
     return isFontFile(p) ? p.stem().string() : p.filename().string();
 }
 
+#ifdef MOFUTAMA_BUNDLED_FONT
+// No fontconfig (a browser): every family is the one face shipped with the
+// assets.
+FontFace matchJapaneseFace(const std::string&) {
+    FontFace face;
+    if (auto path = director().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
+    return face;
+}
+#else
 FontFace matchJapaneseFace(const std::string& family) {
     FontFace face;
     FcPattern* pat = FcPatternCreate();
@@ -73,6 +84,7 @@ FontFace matchJapaneseFace(const std::string& family) {
     FcPatternDestroy(pat);
     return face;
 }
+#endif
 
 bool fontCovers(TTF_Font* font, const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -100,7 +112,9 @@ FontLibrary::~FontLibrary() {
     for (auto& [key, f] : open_)
         if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
+#ifndef MOFUTAMA_BUNDLED_FONT
     if (--fontconfigUsers == 0) FcFini();
+#endif
 }
 
 FontFace FontLibrary::faceFor(const std::string& name) {

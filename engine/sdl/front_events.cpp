@@ -31,6 +31,32 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
         last_ = viewport_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         touch(TouchPhase::Ended, last_);
         break;
+    case SDL_FINGERDOWN: {
+        if (!fingers_ || fingerDown_ || dragging_ || away_) break;
+        const float px = e.tfinger.x * window_.width, py = e.tfinger.y * window_.height;
+        if (!viewport_.containsPixel(px, py)) break;
+        fingerDown_ = dragging_ = true;
+        finger_ = e.tfinger.fingerId;
+        last_ = viewport_.toDesign(px, py);
+        touch(TouchPhase::Began, last_);
+        break;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (!fingers_ || !fingerDown_ || e.tfinger.fingerId != finger_) break;
+        const bool up = e.type == SDL_FINGERUP;
+        if (up) fingerDown_ = false;
+        if (!dragging_) break;   // cancelled on the way out; the lift ends nothing
+        const bool outside = e.tfinger.x < 0 || e.tfinger.x > 1 || e.tfinger.y < 0 || e.tfinger.y > 1;
+        if (outside) {
+            cancelDrag();
+            break;
+        }
+        last_ = viewport_.toDesign(e.tfinger.x * window_.width, e.tfinger.y * window_.height);
+        if (up) dragging_ = false;
+        touch(up ? TouchPhase::Ended : TouchPhase::Moved, last_);
+        break;
+    }
     case SDL_KEYDOWN: {
         if (e.key.repeat) break;
         const SDL_Keycode sym = e.key.keysym.sym;

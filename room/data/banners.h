@@ -39,7 +39,6 @@ inline constexpr std::size_t bannerCount = sizeof(banners) / sizeof(banners[0]);
 inline constexpr float bannerStartX = -640.0f;
 inline constexpr float bannerSlideTime = 0.3f;
 inline constexpr float bannerBarScale = 4.0f;
-inline constexpr int bannerTextTag = 42;
 inline constexpr int bannerTextSize = 40;
 inline constexpr const char* bannerFont = "Arial Hebrew Light";
 

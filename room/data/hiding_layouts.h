@@ -46,8 +46,6 @@ inline constexpr KakureruInfo kakureruTypes[] = {
     {12, "kussyonMaruBague.png", {false, {510, 700}}, 1.8f},
 };
 
-inline constexpr int hidingFirstTag = 6;
-
 inline constexpr HidingPosition keepDefault{HidingSpot::typeDefault, {}};
 inline constexpr HidingPosition atWindowCentre{HidingSpot::windowCentre, {}};
 

@@ -46,7 +46,7 @@ def smoke(w, h):
     out = []
     puffs = [(0.5, 0.56, 0.26), (0.3, 0.6, 0.18), (0.7, 0.6, 0.19), (0.42, 0.38, 0.19), (0.62, 0.4, 0.17), (0.5, 0.72, 0.17)]
     for x, y, r in puffs:
-        out.append(circle(w * x, h * y, w * r + 3, "#E9E1D8", None, 0, ' opacity="0.55"'))
+        out.append(circle(w * x, h * y + 3, w * r + 2, "#D8CCBF", None, 0, ' opacity="0.6"'))
     for x, y, r in puffs:
         out.append(circle(w * x, h * y - 1, w * r, WHITE, None, 0, ' opacity="0.9"'))
     out.append(circle(w * 0.4, h * 0.36, w * 0.07, WHITE, None, 0))

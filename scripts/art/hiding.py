@@ -61,8 +61,8 @@ def flat_cushion(w, h, fill):
                     fill, INK, SW))
     out.append(path(f"M18,{h - 16:g} Q{w / 2:g},{h - 8:g} {w - 18:g},{h - 16:g}", "none", shade(fill, 0.82), 4))
     out.append(circle(w / 2, h / 2 - 2, 5, shade(fill, 0.8), INK, 2.5))
-    for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
-        out.append(path(f"M{w / 2 + dx * 40:g},{h / 2 + dy * 22:g} l{dx * 6:g},{dy * 5:g}", "none", shade(fill, 0.7), 3))
+    for x, y in ((12, 19), (w - 12, 19), (12, h - 13), (w - 12, h - 13)):
+        out.append(circle(x, y, 5, shade(fill, 0.8), INK, 2.5))
     return "\n".join(out)
 
 
@@ -85,7 +85,6 @@ def pett(w, h):
     out.append(path(f"M{w / 2 - 16:g},24 Q{w / 2:g},4 {w / 2 + 16:g},24", "none", INK, 9))
     out.append(path(f"M{w / 2 - 16:g},24 Q{w / 2:g},4 {w / 2 + 16:g},24", "none", "#9FB5C9", 4))
     out.append(rect(6, 24, w - 12, h - 32, 18, f, INK, SW))
-    out.append(rect(6, 24, w - 12, 16, 8, shade(f, 0.86), None, 0, ' opacity="0.7"'))
     out.append(rect(20, 40, w - 40, h - 58, 12, "#5B4C5A", INK, 3))
     for x in range(28, w - 22, 9):
         out.append(line(x, 42, x, h - 20, "#E6E9EE", 3))

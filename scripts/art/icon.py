@@ -12,5 +12,7 @@ def build(root, size):
     body.append(face(256, 290, 150, 16, "open", "closed"))
     body.append(poly(star(418, 104, 40, 16), WHITE, INK, 8))
     p = os.path.join(os.path.dirname(root), "icon", "mofutama.svg")
-    with open(p, "w", encoding="utf-8") as f:
-        f.write(svg(s, s, "\n".join(body), "mofutama"))
+    text = svg(s, s, "\n".join(body), "mofutama")
+    if not os.path.exists(p) or open(p, encoding="utf-8").read() != text:
+        with open(p, "w", encoding="utf-8") as f:
+            f.write(text)

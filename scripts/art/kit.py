@@ -99,6 +99,12 @@ def write(root, rel, w, h, body):
     p = os.path.join(root, rel + ".svg")
     os.makedirs(os.path.dirname(p), exist_ok=True)
     name = os.path.basename(rel) + ".png"
+    text = svg(w, h, body, name)
+    # Unchanged sources keep their time, so the build renders only the others.
+    if os.path.exists(p):
+        with open(p, encoding="utf-8") as f:
+            if f.read() == text:
+                return p
     with open(p, "w", encoding="utf-8") as f:
-        f.write(svg(w, h, body, name))
+        f.write(text)
     return p

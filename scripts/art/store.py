@@ -1,7 +1,7 @@
 """The store at the harbour, its buttons, the credits card and the empty
 ad space."""
 from kit import *
-from cat import face
+from cat import face, sitting
 
 
 def shop(w, h, counter_y, pier_y):
@@ -45,14 +45,20 @@ def shop(w, h, counter_y, pier_y):
     # The counter the buttons stand on, and the shop's lower wall.
     out.append(rect(24, counter_y - 90, w - 48, 190, 10, "#E8C49A", INK, 6))
     out.append(rect(24, counter_y - 90, w - 48, 24, 6, "#D9A877", INK, 4))
-    for x in range(60, w - 40, 90):
-        out.append(rect(x, counter_y + 120, 60, pier_y - counter_y - 140, 8, "#F6E6CC", INK, 3))
+    # A door with a round window, and crates of cans beside it.
+    dy = counter_y + 118
+    out.append(rect(w / 2 - 60, dy, 120, pier_y - dy, 10, WOOD, INK, 5))
+    out.append(circle(w / 2, dy + 50, 26, "#DDEEF7", INK, 4) + circle(w / 2 + 40, dy + 110, 6, BUTTER, INK, 3))
+    for x in (70, 460):
+        out.append(rect(x, pier_y - 80, 110, 80, 6, CARDBOARD, INK, 4) + line(x, pier_y - 40, x + 110, pier_y - 40, shade(CARDBOARD, 0.8), 3))
+        for i in range(3):
+            out.append(rect(x + 10 + i * 32, pier_y - 112, 28, 32, 6, [SKY, CORAL, MINT][i], INK, 3))
     # The pier.
     out.append(rect(0, pier_y, w, h - pier_y, 0, "#D9B48A", None, 0))
     for y in range(pier_y + 30, h, 40):
         out.append(line(0, y, w, y, "#C79E72", 3))
     out.append(line(-4, pier_y, w + 4, pier_y, INK, 6))
-    out.append(face(90, pier_y + 70, 30, 5, "closed"))
+    out.append(sitting(110, pier_y + 110, 30, 5, "happy"))
     return "\n".join(out)
 
 

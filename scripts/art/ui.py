@@ -109,12 +109,10 @@ def heart(w, h):
 
 
 def message_bar(w, h, fill):
-    """A banner strip with ribbon ends; the text is written by the game."""
-    out = []
-    for s in (0, 1):
-        x = 2 if s == 0 else w - 26
-        out.append(poly([(x, 8), (x + 24, 8), (x + 24, h - 4), (x, h - 4), (x + (8 if s == 0 else 16), h / 2 + 2)][:4]
-                        + [(x + (8 if s == 0 else 16), h / 2 + 2)], shade(fill, 0.82), INK, 3))
+    """A banner strip with folded ribbon ends; the game writes on it."""
+    dark = shade(fill, 0.8)
+    out = [poly([(2, 10), (22, 10), (22, h - 4), (2, h - 4), (9, h / 2 + 3)], dark, INK, 3),
+           poly([(w - 2, 10), (w - 22, 10), (w - 22, h - 4), (w - 2, h - 4), (w - 9, h / 2 + 3)], dark, INK, 3)]
     out.append(rect(12, 3, w - 24, h - 10, 8, fill, INK, 3))
     out.append(rect(18, 7, w - 36, 5, 2.5, WHITE, None, 0, ' opacity="0.45"'))
     return "\n".join(out)

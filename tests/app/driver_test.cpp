@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 namespace {
 
-// CTest runs tests in parallel processes: one directory each.
+// CTest runs tests in parallel processes: one directory each, the same
+// for every run within one test.
 std::string testDir() {
-    return ::testing::TempDir() + "/driver_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static std::string test, dir;
+    const std::string current = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (current != test) {
+        test = current;
+        dir = testfiles::scratchDirUntilExit("driver").string();
+    }
+    return dir;
 }
 
 struct DriverRun {
@@ -116,4 +126,131 @@ TEST(DriverScript, CommentsBlankLinesAndQuotedWords) {
     lines.clear();
     EXPECT_FALSE(parseScript("expect x \"open\n", lines, error));
     EXPECT_EQ(error, "1: unterminated string");
+}
+
+namespace {
+
+struct Command {
+    int status;
+    std::string output;
+};
+
+Command runCommand(const std::string& command) {
+    Command c{};
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    char buf[512];
+    while (p && std::fgets(buf, sizeof buf, p)) c.output += buf;
+    const int raw = p ? pclose(p) : -1;
+    c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return c;
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+}  // namespace
+
+// What cannot start well is said in one line, exit 2, before any save is made.
+TEST(Driver, ClearRefusalsAtStart) {
+    const std::string dir = testDir();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/empty");
+    std::filesystem::create_directories(dir + "/folder.json");
+    std::ofstream(dir + "/wrong.json") << R"({"appKey": 7, "iosLink": "https://example.invalid/ios"})";
+    std::ofstream(dir + "/script.txt") << "wait 1\n";
+    const std::string game = std::string(MOFUTAMA_BINARY) + " --headless --now 1700000000 --script " + dir + "/script.txt";
+    const std::string data = " --data-dir " + dir + "/data";
+    struct Case {
+        const char* name;
+        std::string command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--config missing", game + data + " --config " + dir + "/missing.json", "--config: "},
+        {"--config wrong-typed", game + data + " --config " + dir + "/wrong.json", "\"appKey\" must be a string"},
+        {"--config a folder", game + data + " --config " + dir + "/folder.json", "is a folder"},
+        {"--assets missing", game + data + " --assets " + dir + "/nowhere", "no asset folder at"},
+        {"--assets empty", game + data + " --assets " + dir + "/empty", "is empty"},
+        {"no HOME", "env -u HOME -u XDG_DATA_HOME " + game, "no data folder"},
+        {"HOME relative", "env -u XDG_DATA_HOME HOME=here " + game, "no data folder"},
+        {"XDG and HOME relative", "env XDG_DATA_HOME=there HOME=here " + game, "no data folder"},
+        {"--now beyond the clock", game + data + " --now 9223372036854775807", "beyond any date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Command r = runCommand("cd " + dir + " && " + c.command);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << "a refused start made a save";
+        for (const char* stray : {"here", "there", "mofutama-data"})
+            EXPECT_FALSE(std::filesystem::exists(dir + "/" + stray)) << "a save beside the current folder";
+        // (A bad option is told with the usage after it.)
+        if (std::string(c.name).rfind("--now", 0) != 0) {
+            EXPECT_EQ(lineCount(r.output), 1) << r.output;
+        }
+    }
+    // A relative XDG_DATA_HOME is ignored: the save goes under HOME.
+    const Command r = runCommand("cd " + dir + " && env XDG_DATA_HOME=there HOME=" + dir + "/home " + game);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/home/.local/share/mofutama/settings.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/there"));
+    std::filesystem::remove_all(dir);
+}
+
+// A script is checked whole before its first line runs: every refusal is
+// FILE:LINE, exit 2, and the save is never touched.
+TEST(Driver, ScriptsAreCheckedBeforeTheyRun) {
+    const std::string nested = [] {
+        std::string s;
+        for (int i = 0; i < 17; ++i) s += "repeat 2\n";
+        s += "wait 1\n";
+        for (int i = 0; i < 17; ++i) s += "end\n";
+        return s;
+    }();
+    struct Case {
+        std::string script;
+        const char* where;   // ":LINE: message"
+    };
+    const Case cases[] = {
+        {"store nMaru 5\nwait 1\nwiat 1\n", ":3: unknown command 'wiat'"},
+        {"store nMaru 5\nexpect x\n", ":2: usage: expect PATH VALUE"},
+        {std::string("wait 1\nwa\0it 1\n", 14), ":2: a NUL byte"},
+        {"expect x \"" + std::string(70000, 'a') + "\"\n", ":1: line longer than"},
+        {"wait 315360001\n", ":1: wait: more than ten simulated years"},
+        {"frames 99999999999\n", ":1: frames: more than ten simulated years"},
+        {"away 1e300\n", ":1: away: more than ten simulated years"},
+        {"repeat 1000001\nend\n", ":1: repeat: more than 1000000 times"},
+        {nested, ":17: repeat: blocks nested more than 16 deep"},
+        {"expect x " + std::string(40, '[') + std::string(40, ']') + "\n", ":1: expected value nested too deep"},
+        {"repeat 1000000\nrepeat 1000\ntap 1 1\nend\nend\n", ":3: the script would run more than 100000000 lines"},
+        {"repeat 1000\nwait 400000\nend\n", ":2: the script would play more than ten simulated years"},
+        {"clock +9223372036854775807\n", ":1: clock: +9223372036854775807 is beyond any date"},
+        {"clock =2305843009213693953\n", ":1: clock: =2305843009213693953 is beyond any date"},
+        {"clock x5\n", ":1: usage: clock +S | -S | =EPOCH"},
+        {"repeat 2\ntap 1 1\n", ":1: repeat without end"},
+        {"end\n", ":1: end without repeat"},
+        {"background now\n", ":1: usage: background"},
+        {"wallet 2147483648\n", ":1: usage: wallet N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const DriverRun r = runDriver(c.script);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(testDir() + "/script.txt" + c.where), std::string::npos) << r.output.substr(0, 500);
+        EXPECT_FALSE(std::filesystem::exists(testDir() + "/data/settings.json")) << "the save was touched";
+        EXPECT_TRUE(r.dump.is_null()) << "the script ran";
+    }
+    // A folder is no script.
+    const Command folder = runCommand(std::string(MOFUTAMA_BINARY) + " --headless --data-dir " + testDir() +
+                                      "/data --script " + testDir());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
+}
+
+// The clock's edge is reached only by arithmetic while the script runs:
+// refused there, with the line, and nothing wraps.
+TEST(Driver, ClockMovesPastItsLimitAreRefusedWhereTheyHappen) {
+    const DriverRun r = runDriver("clock =2305843009213693952\nwait 1\nclock +1\n");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(testDir() + "/script.txt:3: clock: +1 would pass any date"), std::string::npos) << r.output;
+    EXPECT_GT(r.dump["now"].get<long long>(), 0) << "the clock wrapped";
 }

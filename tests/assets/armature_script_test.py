@@ -106,6 +106,7 @@ class ExportTest(unittest.TestCase):
         flag = animation(self.data, "wave")["bones"]["prop_arm_0"]
         self.assertEqual(flag["display"], [{"frame": 0, "value": 0}])
         self.assertEqual((flag["y"], flag["z"]), ([{"frame": 0, "value": 10}], [{"frame": 0, "value": 9}]))
+        self.assertEqual(animation(self.data, "wave")["props"], {"flag": "prop_arm_0"})
 
     def test_a_slot_serves_the_props_of_several_animations(self):
         sources = Sources(animations=(WAVE, dict(WAVE, name="wave2", bones=[

@@ -78,16 +78,21 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
     ASSERT_TRUE(cat);
     std::map<std::string, int> boneIndex;
     for (std::size_t i = 0; i < cat->bones.size(); ++i) boneIndex[cat->bones[i].name] = static_cast<int>(i);
+    // The export file notes, per animation, the slot bone that holds each prop.
+    const json built = json::parse(readFile(kBuilt / "catButterWhite/catButterWhite.ExportJson"), nullptr, false);
+    ASSERT_TRUE(built.is_object());
+    std::map<std::string, json> slotsOf;
+    for (const auto& m : built["animation_data"][0]["mov_data"])
+        slotsOf[m.value("name", "")] = m.contains("props") ? m["props"] : json::object();
 
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        const TrickInfo* trick = findTrick(entry.trick);
-        ASSERT_TRUE(trick) << "entry " << entry.n;
-        SCOPED_TRACE(std::string(entry.picture) + " / " + trick->animation);
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        const TrickInfo* trick = &entry;
+        SCOPED_TRACE(std::string(entry.diary.picture) + " / " + trick->animation);
         const fs::path source = kSources / "tricks" / (std::string(trick->animation) + ".json");
         const json src = json::parse(readFile(source), nullptr, false);
         ASSERT_TRUE(src.is_object()) << source.filename() << " is missing or not JSON";
         const json diary = src.value("diary", json::object());
-        EXPECT_EQ(diary.value("name", ""), entry.picture) << "the trick's still is filed under another name";
+        EXPECT_EQ(diary.value("name", ""), entry.diary.picture) << "the trick's still is filed under another name";
 
         const anim::AnimationData* animation = cat->animation(trick->animation);
         ASSERT_TRUE(animation);
@@ -103,7 +108,9 @@ TEST(DiaryPictures, EachEntryIsDrawnFromItsOwnTrickWithItsProps) {
         };
         int propsShown = 0;
         for (const auto& bone : src.value("bones", json::array())) {
-            const auto it = boneIndex.find(bone.value("name", ""));
+            const auto& slots = slotsOf[trick->animation];
+            const std::string name = bone.value("name", "");
+            const auto it = boneIndex.find(slots.value(name, name));
             ASSERT_NE(it, boneIndex.end()) << bone.value("name", "") << " is not in the export file";
             const int shown = static_cast<int>(pose[it->second][anim::DisplayIndex]);
             if (shown >= 0 && shown < static_cast<int>(cat->bones[it->second].displays.size()) &&
@@ -119,7 +126,7 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
     ASSERT_TRUE(manifest.is_object());
     std::map<std::size_t, std::string> seen;
     std::vector<std::string> pictures;
-    for (const DiaryEntry& entry : tables::diaryEntries) pictures.push_back(entry.picture);
+    for (const TrickInfo& entry : tables::trickCatalogue) pictures.push_back(entry.diary.picture);
     pictures.push_back(tables::hiddenPicture);
     for (const std::string& picture : pictures) {
         SCOPED_TRACE(picture);
@@ -135,14 +142,33 @@ TEST(DiaryPictures, BuiltAtTwiceTheirNominalSizeAndNoTwoAlike) {
     }
 }
 
+#ifdef MOFUTAMA_ART_RENDERED
+// The parts are found where the export file names them, relative to its own
+// folder ("catButterWhite/body.png"); a part rendered anywhere else is drawn
+// as a grey box in the room.
+TEST(DiaryPictures, EveryPartTheCatNamesIsRenderedBesideItsExportFile) {
+    anim::ParseReport report;
+    const auto cat = builtCat(report);
+    ASSERT_TRUE(cat);
+    std::set<std::string> pictures;
+    for (const auto& bone : cat->bones)
+        for (const auto& d : bone.displays) pictures.insert(d.picture);
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& picture : pictures) {
+        EXPECT_EQ(picture.rfind("catButterWhite/", 0), 0u) << picture;
+        EXPECT_NE(pngSize(readFile(kBuilt / picture)).first, 0u) << picture << " was not rendered there";
+    }
+}
+#endif
+
 #ifdef MOFUTAMA_HAVE_SDL
 // Each picture really holds the cat: a good share of its opaque pixels are
 // the warm dark outline every part is drawn with, which an empty frame or a
 // flat placeholder lacks.
 TEST(DiaryPictures, EachPictureShowsTheOutlinedCat) {
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        SCOPED_TRACE(entry.picture);
-        SDL_Surface* loaded = IMG_Load((kBuilt / entry.picture).string().c_str());
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        SCOPED_TRACE(entry.diary.picture);
+        SDL_Surface* loaded = IMG_Load((kBuilt / entry.diary.picture).string().c_str());
         ASSERT_TRUE(loaded) << IMG_GetError();
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);

@@ -1,11 +1,15 @@
 // An hour of simulated play through the real binary: every invariant holds,
 // the player got somewhere, and the same seed plays the same game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/files.h"
 
 namespace {
 
@@ -15,10 +19,8 @@ struct SoakRun {
 };
 
 SoakRun autoplay(const std::string& name, const std::string& args) {
-    const std::string dir = ::testing::TempDir() + "/soak_test_" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir + " " + args + " 2>&1";
+    const testfiles::ScratchDir dir(name);
+    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " + args + " 2>&1";
     SoakRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;

@@ -13,21 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testfiles::setAsideFiles;
+using testfiles::slurp;
+using testfiles::spit;
 
 std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
@@ -35,22 +29,10 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-std::vector<fs::path> setAsideFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
-            out.push_back(e.path());
-    return out;
-}
-
 class AtomicFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               (std::string("atomic_file_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testfiles::makeScratchDir("atomic_file");
         file_ = dir_ / "state.json";
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -79,6 +61,21 @@ TEST_F(AtomicFile, EachWriteReplacesTheFileAndKeepsThePreviousAsBak) {
     EXPECT_EQ(slurp(path() + ".bak"), "ok:2");
     // No temporary of any kind is left behind.
     EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"state.json", "state.json.bak"}));
+}
+
+// The browser copies its saves out after each replacement: a copy must start
+// for every write that landed and never for one that failed.
+TEST_F(AtomicFile, TheObserverHearsOfEachReplacementThatLanded) {
+    std::vector<std::string> seen;
+    engine::setReplacedFileObserver([&](const std::string& p) { seen.push_back(p); });
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:1"));
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:2"));
+    EXPECT_FALSE(engine::writeFileAtomically((dir_ / "absent" / "state.json").string(), "ok:3"));
+    fs::create_directories(dir_ / "taken.json");
+    EXPECT_FALSE(engine::writeFileAtomically((dir_ / "taken.json").string(), "ok:4"));
+    engine::setReplacedFileObserver(nullptr);
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:5"));
+    EXPECT_EQ(seen, (std::vector<std::string>{path(), path()}));
 }
 
 TEST_F(AtomicFile, EmptyContentIsWrittenToo) {

@@ -14,42 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testfiles::setAsideFiles;
+using testfiles::slurp;
+using testfiles::spit;
+
 constexpr const char* kFile = "settings.json";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<fs::path> setAsideFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
-            out.push_back(e.path());
-    return out;
-}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(::testing::TempDir()) /
-                (std::string("settings_store_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = testfiles::makeScratchDir("settings_store");
         dir_ = root_ / "data";
         engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
             logged_.emplace_back(level, line);

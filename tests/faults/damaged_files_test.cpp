@@ -116,4 +116,59 @@ TEST_F(DamagedFiles, BothCopiesDamagedStartsAfreshAndSaysSo) {
     EXPECT_EQ(r.dump["store"]["NIBOSHI"], 99);
 }
 
+// The settings lost or wiped in any way is a first start for the room, but
+// the wallet is a separate file: the cans bought stay, the gift is not given
+// over them.
+TEST_F(DamagedFiles, LostSettingsNeverResetTheWallet) {
+    struct Loss {
+        const char* name;
+        const char* settings;   // nullptr: the file is removed
+        const char* bak;
+    };
+    const Loss losses[] = {
+        {"both missing", nullptr, nullptr},
+        {"both damaged", "{\"NIBOSHI\": 5", "\x01\x02"},
+        {"empty", "", nullptr},
+        {"an empty object", "{}", "{}"},
+        {"no first-start entry", "{\"NIBOSHI\": 50, \"nMaru\": 2}", nullptr},
+    };
+    for (const Loss& l : losses) {
+        SCOPED_TRACE(l.name);
+        const fs::path data = freshCopy(std::string("lost_") + l.name);
+        const int cans = parseFile(data / "wallet.json")["nekokan_appc"];
+        ASSERT_GT(cans, 30);
+        fs::remove(data / "settings.json");
+        fs::remove(data / "settings.json.bak");
+        if (l.settings) faults::spit(data / "settings.json", l.settings);
+        if (l.bak) faults::spit(data / "settings.json.bak", l.bak);
+
+        const auto r = faults::runGame({data, 1700002000, kPlay, {}, {}});
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_EQ(r.dump["store"]["firstBoot"], 1);
+        EXPECT_EQ(r.dump["store"]["NIBOSHI"], 99) << "a first start for the room";
+        // kPlay buys one can.
+        EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], cans + 1);
+        EXPECT_EQ(parseFile(data / "wallet.json")["nekokan_appc"], cans + 1);
+    }
+}
+
+// A wallet that was never written still gets the first-start gift, and a
+// wallet spent to nothing is no failed gift to hand out again.
+TEST_F(DamagedFiles, TheGiftGoesOnlyToAWalletThatNeverHeldCans) {
+    const fs::path fresh = root_ / "fresh";
+    auto r = faults::runGame({fresh, 1700000000, "tap 320 222\nwait 3\n", {}, {}});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], 30);
+
+    const fs::path spent = freshCopy("spent");
+    faults::spit(spent / "wallet.json", "{\"nekokan_appc\": 0}\n");
+    fs::remove(spent / "wallet.json.bak");
+    fs::remove(spent / "settings.json");
+    fs::remove(spent / "settings.json.bak");
+    r = faults::runGame({spent, 1700002000, "tap 320 222\nwait 3\n", {}, {}});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], 0);
+    EXPECT_EQ(r.dump["store"]["firstBoot"], 1) << "the next start must not be a first start again";
+}
+
 }  // namespace

@@ -19,8 +19,6 @@ namespace {
 namespace fs = faults::fs;
 using nlohmann::json;
 
-constexpr uid_t kNobody = 65534;
-
 struct Fault {
     const char* name;
     // Test side, before the launch.
@@ -56,11 +54,7 @@ void readOnly(const fs::path& data) {
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 }
-void lesserUserInChild() {
-    if (::geteuid() != 0) return;
-    ::setgroups(0, nullptr);
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
-}
+void lesserUserInChild() { faults::asLesserUser(); }
 void liftReadOnly(const fs::path& data, pid_t) { fs::permissions(data, fs::perms::all); }
 
 // Each flush keeps the last good copy as ".bak"; a folder there stops it.
@@ -117,11 +111,16 @@ TEST(DiskFaults, OldFilesKeptGameGoesOnOneErrorThenTheNextSaveWritesAll) {
         EXPECT_EQ(during["wallet"]["nekokan_appc"], 44);
         EXPECT_EQ(faults::slurp(data / "settings.json"), settingsBefore) << "the old settings were touched";
         EXPECT_EQ(faults::slurp(data / "wallet.json"), walletBefore) << "the old wallet was touched";
+        EXPECT_EQ(during["save"]["failed"], true);
+        EXPECT_EQ(during["save"]["notice"], true) << "the player is not told that nothing is saved";
+        EXPECT_NE(during["save"]["reason"].get<std::string>().find(f.reason), std::string::npos) << during["save"];
 
         f.lift(data, game.pid());
         ASSERT_FALSE(faults::meetAt(lifted, game).is_null());
         const json afterFlush = faults::meetAt(saved, game);
         ASSERT_FALSE(afterFlush.is_null());
+        EXPECT_EQ(afterFlush["save"], json::parse(R"({"failed": false, "reason": "", "notice": false})"))
+            << "the notice stays after a save succeeded";
         // The flush of the next time away wrote what the failed ones could not.
         const json onDisk = json::parse(faults::slurp(data / "settings.json"), nullptr, false);
         EXPECT_EQ(onDisk.value("nMaru", -1), 7);

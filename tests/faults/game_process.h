@@ -3,6 +3,7 @@
 // as a player's device would run it: the fault tests kill it, starve it of
 // disk or hand it damaged files, then look at what it left behind.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,42 +26,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/files.h"
+
 namespace faults {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
+using testfiles::setAsideFiles;
+using testfiles::slurp;
+using testfiles::spit;
 
 // A fresh folder per test and process, so parallel runs never share one.
-inline fs::path scratchDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("faults_") + info->name() + "_" + what + "_" + std::to_string(::getpid());
-    for (char& c : name)
-        if (c == '/' || c == ' ') c = '_';
-    const fs::path dir = fs::path(::testing::TempDir()) / name;
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::all, ec);
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Files the stores set aside as damaged.
-inline std::vector<fs::path> setAsideFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
-    return out;
-}
+inline fs::path scratchDir(const std::string& what) { return testfiles::scratchDirUntilExit(what); }
 
 // Lines the sanitizers print: any of them fails a test.
 inline bool hasSanitizerReport(const std::string& log) {
@@ -242,6 +219,15 @@ inline nlohmann::json meetAt(const fs::path& fifo, GameProcess& game, int timeou
     if (text.empty()) return nullptr;
     auto j = nlohmann::json::parse(text, nullptr, false);
     return j.is_discarded() ? nlohmann::json(nullptr) : j;
+}
+
+// Root ignores permissions: tests of unreadable or read-only files run the
+// game as nobody when the suite runs as root (as CI does).
+inline void asLesserUser() {
+    if (::geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
+    ::setgroups(0, nullptr);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
 }
 
 inline fs::path makeFifo(const fs::path& path) {

@@ -25,7 +25,7 @@ std::vector<std::string> everyKeyTheGameReads() {
                                   keys::amariNiboshi, keys::amariNekokan, keys::henshinpow, keys::exp,
                                   keys::level,        keys::stagenum,  keys::alignment,   keys::zukanall,
                                   keys::medalall,     keys::firstBoot};
-    for (const char* c : tables::countKeysInLoadOrder) k.push_back(c);
+    for (const TrickInfo& trick : tables::trickCatalogue) k.push_back(trick.countKey);
     return k;
 }
 
@@ -76,6 +76,7 @@ TEST(IntEdges, EveryEntryAtTheEdgeStartsPlaysAndKeepsTheStockNonNegative) {
         ASSERT_TRUE(r.dump.is_object());
         EXPECT_GE(r.dump["store"].value("NIBOSHI", -1LL), 0) << r.dump["store"].dump();
         EXPECT_GE(r.dump["store"].value("NIBOSHI_BONUS", -1LL), 0);
+        EXPECT_GE(r.dump["wallet"]["nekokan_appc"], 0) << "a count below none";
 
         // Once more from what that run saved, to look at the room itself.
         const auto again = faults::runGame({data, 1700000200, "tap 320 222\nwait 3\ntap 320 400\nwait 2\n", {}, {}});
@@ -112,6 +113,49 @@ TEST(IntEdges, StoredTimesMinusTheClockNeverWrap) {
     EXPECT_EQ(store.getInteger("a"), INT_MAX);
     EXPECT_EQ(store.getInteger("b"), INT_MIN);
     fs::remove_all(dir);
+}
+
+// The wall clock and the wallet at their edges: a launch at the farthest
+// date the clock keeps, moves up to it, and wallet counts beyond 64 bits or
+// below zero. Nothing wraps (the sanitizer run checks the arithmetic), the
+// counts read pinned, and a purchase on a full wallet saturates.
+TEST(IntEdges, TheClockAndTheWalletAtTheirEdges) {
+    struct Case {
+        const char* name;
+        std::int64_t now;
+        const char* clockMoves;
+        const char* walletNumber;
+        long long cansAfter;   // after a purchase of 10
+    };
+    constexpr std::int64_t limit = std::int64_t{1} << 61;
+    const Case cases[] = {
+        {"epoch 0", 0, "clock -5\nclock +5\n", "2147483647", INT_MAX},
+        {"2038", 2147483648LL, "clock +86400\n", "9223372036854775807", INT_MAX},
+        {"2100", 4102444800LL, "clock =4102444800\n", "18446744073709551616", INT_MAX},
+        {"near the clock's limit", limit - 1000, "clock +800\n", "-1", 10},
+        {"set near the limit", 1700000000, "clock =2305843009213693000\n", "-9223372036854775808", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = faults::scratchDir("clock");
+        const fs::path data = root / "data";
+        fs::create_directories(data);
+        faults::spit(data / "wallet.json", std::string("{\"nekokan_appc\": ") + c.walletNumber + "}\n");
+        const std::string script = std::string("tap 320 222\nwait 3\n") + c.clockMoves + "away 100\npurchase 10\nwait 1\n";
+        const auto r = faults::runGame({data, c.now, script, {}, {}});
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_FALSE(faults::hasSanitizerReport(r.log)) << r.log;
+        EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], c.cansAfter);
+        EXPECT_GE(r.dump["now"].get<long long>(), c.now) << "the clock wrapped";
+        EXPECT_GE(r.dump["store"].value("NIBOSHI", -1LL), 0);
+        fs::remove_all(root);
+    }
+    // One past the limit is refused at the start.
+    const fs::path root = faults::scratchDir("past");
+    const auto r = faults::runGame({root / "data", limit + 1, "wait 1\n", {}, {}});
+    EXPECT_EQ(r.status, 2) << r.log;
+    EXPECT_NE(r.log.find("beyond any date the clock can keep"), std::string::npos) << r.log;
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include "app/game_runtime.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
@@ -16,8 +18,7 @@ namespace {
 
 RuntimeOptions optionsFor(engine::Size frame, const std::string& name) {
     RuntimeOptions o;
-    o.dataDir = ::testing::TempDir() + "/app_delegate_" + name;
-    std::filesystem::remove_all(o.dataDir);
+    o.dataDir = testfiles::scratchDirUntilExit(name).string();
     o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
     o.frameSize = frame;
     o.now = 1700000000;
@@ -45,6 +46,26 @@ TEST(StartUp, ScreenClassFollowsTheFrameHeightOnly) {
         EXPECT_FLOAT_EQ(director().getVisibleSize().width, 640);
         EXPECT_EQ(director().getOpenGLView()->title, "My Game");
         EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 0.02);
+    }
+}
+
+TEST(StartUp, ABrowserViewportTakesThePhoneFrameOfItsShape) {
+    struct Case {
+        float w, h;
+        float frameHeight;
+    };
+    const Case cases[] = {
+        {390, 844, 1136},  {360, 640, 1136}, {390, 664, 1136},   // phones, some with the browser's bars
+        {320, 480, 960},   {768, 1024, 960}, {1280, 720, 960},   // 3:2, a tablet, a desktop window
+        {1000, 1637, 960}, {1000, 1638, 1136},                   // either side of the middle shape
+        {0, 0, 960},       {-5, 100, 960},                       // no size yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const engine::Size frame = phoneFrameForShape(c.w, c.h);
+        EXPECT_FLOAT_EQ(frame.width, 640);
+        EXPECT_FLOAT_EQ(frame.height, c.frameHeight);
+        EXPECT_EQ(isShortScreenFrame(frame.height), c.frameHeight == 960);
     }
 }
 

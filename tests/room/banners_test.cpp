@@ -11,7 +11,7 @@ using engine::director;
 namespace {
 
 void setAllCounts(GameLayer& room, int value) {
-    for (const char* key : tables::countKeysInLoadOrder) *room.counterFor(key) = value;
+    room.trickCounts.fill(value);
 }
 
 int capBanners(const GameLayer& room) {
@@ -113,7 +113,7 @@ TEST_F(RoomTest, CompletionChecks) {
         SCOPED_TRACE(c.name);
         GameLayer& room = enterRoom(0.1);
         setAllCounts(room, c.all);
-        room.nRai = c.rai;
+        *room.counterFor("nRai") = c.rai;
         room.zukanAll = c.zukanBefore;
         room.medalAll = c.medalBefore;
         room.compHantei();
@@ -134,10 +134,10 @@ TEST_F(RoomTest, CompletionChecks) {
 TEST_F(RoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
     GameLayer& room = enterRoom();
     setAllCounts(room, 1);
-    room.nRai = 0;
+    *room.counterFor("nRai") = 0;
     room.henshinTrick = 12;   // catRai
     room.catTypeChange();
-    EXPECT_EQ(room.nRai, 1);
+    EXPECT_EQ(*room.counterFor("nRai"), 1);
     EXPECT_EQ(room.zukanAll, 1);
     EXPECT_EQ(director().settings().getInteger("zukanall"), 1);
     EXPECT_EQ(capBanners(room), 1);

@@ -18,26 +18,26 @@ std::string labelText(const GameLayer& r, int tag) {
 TEST_F(RoomTest, DiaryButtonOpensOnlyInPlayWithTheTeaserOff) {
     GameLayer& r = enterRoom();
     struct Case {
-        int playState;
+        PlayState playState;
         bool teaser;
     };
-    const Case refused[] = {{0, false}, {3, false}, {6, false}, {8, false}, {1, true}};
+    const Case refused[] = {{PlayState::countdown, false}, {PlayState::henshin, false}, {PlayState::ending, false}, {PlayState::inviteDialog, false}, {PlayState::playing, true}};
     for (const Case& c : refused) {
-        SCOPED_TRACE("playState " + std::to_string(c.playState) + (c.teaser ? ", teaser on" : ""));
-        r.playState = c.playState;
+        SCOPED_TRACE("playState " + std::to_string(dumpValue(c.playState)) + (c.teaser ? ", teaser on" : ""));
+        r.setPlayState(c.playState);
         r.isJyarashi = c.teaser;
         r.onTapZukan(nullptr, TouchEventType::Ended);
         EXPECT_FALSE(r.isZukanMini);
         EXPECT_FALSE(r.isZukanBig);
-        EXPECT_EQ(r.playState, c.playState);
+        EXPECT_EQ(r.playState(), c.playState);
         EXPECT_EQ(r.getChildByTag(tag::zukanMiniFrame), nullptr);
         EXPECT_EQ(r.getChildByTag(tag::zukanNext), nullptr);
     }
-    r.playState = 1;
+    r.setPlayState(PlayState::playing);
     r.isJyarashi = false;
     r.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_TRUE(r.isZukanMini);
-    EXPECT_EQ(r.playState, 5);
+    EXPECT_EQ(r.playState(), PlayState::zukan);
 }
 
 TEST_F(RoomTest, ANewRoomStartsTheDiaryOnTheFirstPage) {
@@ -60,7 +60,7 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
     EXPECT_EQ(labelText(r, tag::zukanMiniNameFirst + 1), "2      ? ? ? ?");
     r.onTapZukan(nullptr, TouchEventType::Ended);
 
-    r.nMaru = 10;
+    *r.counterFor("nMaru") = 10;
     r.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanMiniNameFirst + 1), "まるくなる");
     EXPECT_EQ(r.zukanMedal[3]->getColor(), engine::Color3B::white());
@@ -70,7 +70,7 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
 
     r.onTapZukanMini2(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanCount), "10");
-    r.nMaru = 11;
+    *r.counterFor("nMaru") = 11;
     r.onTapZukanNext(nullptr, TouchEventType::Ended);
     r.onTapZukanBack(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanCount), "11");
@@ -89,7 +89,7 @@ TEST_F(RoomTest, ShareButtonAndBadgeGoWithThePageView) {
     EXPECT_EQ(r.getChildByTag(tag::alignmentBadge), nullptr);
     EXPECT_TRUE(r.isZukanBig);
     EXPECT_FALSE(r.isZukanMini);
-    EXPECT_EQ(r.playState, 5);
+    EXPECT_EQ(r.playState(), PlayState::zukan);
     // The page view's pictures and medals are gone with it.
     for (const auto& p : r.zukanCharaMini) EXPECT_EQ(p, nullptr);
     for (const auto& m : r.zukanMedal) EXPECT_EQ(m, nullptr);

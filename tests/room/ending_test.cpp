@@ -26,7 +26,7 @@ class EndingTest : public RoomTest {
 protected:
     GameLayer& startEnding() {
         GameLayer& r = enterRoom();
-        r.playState = 6;
+        r.setPlayState(PlayState::ending);
         r.endingStory();
         start = director().totalTime();
         return r;
@@ -71,7 +71,7 @@ TEST_F(EndingTest, PicturesComeAndGoOnTheTimetable) {
         runUntil(start, s.t);
         SCOPED_TRACE(std::to_string(s.t) + " s " + s.picture);
         EXPECT_EQ(has(picturesAtZ(r, 45), s.picture), s.shown);
-        EXPECT_EQ(r.playState, 6);
+        EXPECT_EQ(r.playState(), PlayState::ending);
     }
 }
 
@@ -92,12 +92,12 @@ TEST_F(EndingTest, CatPictureGrowsFromNinetyPercentAboveTheMiddle) {
 TEST_F(EndingTest, PlayComesBackAtThirtyThreeAndAHalfSeconds) {
     GameLayer& r = startEnding();
     runUntil(start, 33.4);
-    EXPECT_EQ(r.playState, 6);
+    EXPECT_EQ(r.playState(), PlayState::ending);
     EXPECT_NE(r.getChildByTag(tag::endingBackdrop), nullptr);
     EXPECT_FALSE(r.isScheduled("catChase"));
     EXPECT_FALSE(r.isUpdateScheduled());
     runUntil(start, 33.52);
-    EXPECT_EQ(r.playState, 1);
+    EXPECT_EQ(r.playState(), PlayState::playing);
     EXPECT_EQ(r.getChildByTag(tag::endingBackdrop), nullptr);
     EXPECT_TRUE(r.isScheduled("catChase"));
     EXPECT_TRUE(r.isUpdateScheduled());

@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "platform/ad_network.h"
+#include "platform/ads.h"
 #include "platform/call_log.h"
 #include "room/tags.h"
 #include "room_fixture.h"
@@ -65,20 +66,40 @@ TEST_F(RoomTest, LevelCheckRows) {
         const char* background;   // the newest stage picture
         const char* label;
         bool levelUp, capBanner, stageButton;
-        int playState;
+        PlayState playState;
     };
     const Case cases[] = {
-        {0, 110, 0, 1, 1, 0, "bg09.png", "0/200", true, false, false, 1},
-        {0, 99, 0, 0, 0, 99, "bg04.png", "99/100", false, false, false, 1},
-        {1, 200, 1, 2, 2, 0, "bg03.png", "0/200", true, false, false, 1},
-        {1, 199, 1, 1, 1, 199, "bg04.png", "199/200", false, false, false, 1},
+        {.level = 0, .exp = 110, .stage = 0, .levelAfter = 1, .stageAfter = 1, .expAfter = 0,
+         .background = "bg09.png", .label = "0/200",
+         .levelUp = true, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
+        {.level = 0, .exp = 99, .stage = 0, .levelAfter = 0, .stageAfter = 0, .expAfter = 99,
+         .background = "bg04.png", .label = "99/100",
+         .levelUp = false, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
+        {.level = 1, .exp = 200, .stage = 1, .levelAfter = 2, .stageAfter = 2, .expAfter = 0,
+         .background = "bg03.png", .label = "0/200",
+         .levelUp = true, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
+        {.level = 1, .exp = 199, .stage = 1, .levelAfter = 1, .stageAfter = 1, .expAfter = 199,
+         .background = "bg04.png", .label = "199/200",
+         .levelUp = false, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
         // The level-3 invitation to share puts the room in the dialog state.
-        {2, 200, 2, 3, 3, 0, "bg07.png", "0/300", true, false, false, 8},
-        {3, 299, 3, 3, 3, 299, "bg04.png", "299/300", false, false, false, 1},
-        {3, 300, 3, 4, 4, 0, "bg06.png", "0/300", true, false, false, 1},
-        {4, 300, 4, 5, 4, 0, "bg04.png", "0/300", true, false, true, 6},
-        {5, 350, 5, 6, 5, 0, "bg04.png", "0/300", true, false, true, 1},
-        {9, 300, 2, 10, 2, 0, "bg04.png", "0/300", true, true, true, 1},
+        {.level = 2, .exp = 200, .stage = 2, .levelAfter = 3, .stageAfter = 3, .expAfter = 0,
+         .background = "bg07.png", .label = "0/300",
+         .levelUp = true, .capBanner = false, .stageButton = false, .playState = PlayState::inviteDialog},
+        {.level = 3, .exp = 299, .stage = 3, .levelAfter = 3, .stageAfter = 3, .expAfter = 299,
+         .background = "bg04.png", .label = "299/300",
+         .levelUp = false, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
+        {.level = 3, .exp = 300, .stage = 3, .levelAfter = 4, .stageAfter = 4, .expAfter = 0,
+         .background = "bg06.png", .label = "0/300",
+         .levelUp = true, .capBanner = false, .stageButton = false, .playState = PlayState::playing},
+        {.level = 4, .exp = 300, .stage = 4, .levelAfter = 5, .stageAfter = 4, .expAfter = 0,
+         .background = "bg04.png", .label = "0/300",
+         .levelUp = true, .capBanner = false, .stageButton = true, .playState = PlayState::ending},
+        {.level = 5, .exp = 350, .stage = 5, .levelAfter = 6, .stageAfter = 5, .expAfter = 0,
+         .background = "bg04.png", .label = "0/300",
+         .levelUp = true, .capBanner = false, .stageButton = true, .playState = PlayState::playing},
+        {.level = 9, .exp = 300, .stage = 2, .levelAfter = 10, .stageAfter = 2, .expAfter = 0,
+         .background = "bg04.png", .label = "0/300",
+         .levelUp = true, .capBanner = true, .stageButton = true, .playState = PlayState::playing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.exp));
@@ -103,7 +124,7 @@ TEST_F(RoomTest, LevelCheckRows) {
         EXPECT_EQ(count(banners, probe::levelUpText), c.levelUp ? 1 : 0);
         EXPECT_EQ(count(banners, probe::niboshiCapText), c.capBanner ? 1 : 0);
         EXPECT_EQ(room.getChildByTag(tag::stageChangeButton) != nullptr, c.stageButton);
-        EXPECT_EQ(room.playState, c.playState);
+        EXPECT_EQ(room.playState(), c.playState);
         auto& store = director().settings();
         EXPECT_EQ(store.getInteger("level"), c.levelAfter);
         EXPECT_EQ(store.getInteger("stagenum"), c.stageAfter);
@@ -130,9 +151,9 @@ TEST_F(RoomTest, PersonalityLottery) {
     };
     for (const Case& c : cases) {
         room.alignment = c.before;
-        room.nMaru = c.m;
-        room.nNawa = c.n;
-        room.nSushi = c.s;
+        *room.counterFor("nMaru") = c.m;
+        *room.counterFor("nNawa") = c.n;
+        *room.counterFor("nSushi") = c.s;
         room.alignmentLot();
         EXPECT_EQ(room.alignment, c.after) << c.before << " M" << c.m << " N" << c.n << " S" << c.s;
     }
@@ -143,7 +164,7 @@ TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {
     GameLayer& room = enterRoom();
     room.level = 1;
     room.exp = 200;
-    room.nNawa = 3;
+    *room.counterFor("nNawa") = 3;
     room.stageAdding();
     EXPECT_EQ(room.alignment, 2);
     EXPECT_EQ(director().settings().getInteger("alignment"), 2);

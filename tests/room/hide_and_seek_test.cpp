@@ -111,7 +111,7 @@ TEST_F(RoomTest, HitTestPrefersTheLowerTagAndSkipsTheHeldPlace) {
 
 TEST_F(RoomTest, DraggingAndReleasingAPlaceRemovesItWithItsSound) {
     GameLayer& room = enterRoom();
-    room.playState = 3;
+    room.setPlayState(PlayState::henshin);
     engine::random().queue({0.1f});
     room.nekoKakure();
     KakureruSprite* bear = place(room, 7);   // (180, 260)

@@ -13,6 +13,9 @@
 #include "platform/call_log.h"
 #include "room/game_layer.h"
 
+// Failures name the state by the number the dump shows.
+inline void PrintTo(PlayState state, std::ostream* out) { *out << "playState " << dumpValue(state); }
+
 class RoomTest : public ::testing::Test {
 protected:
     virtual engine::Size frameSize() const { return {640, 1136}; }

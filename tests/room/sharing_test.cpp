@@ -82,10 +82,10 @@ TEST_F(SharingTest, DiaryShareTextIsTheFirstRowThatHolds) {
         r.zukanPage = c.zukanPage;
         r.zukanAll = c.zukanAll;
         r.medalAll = c.medalAll;
-        r.playState = 5;
+        r.setPlayState(PlayState::zukan);
         r.onTapTweets(nullptr, engine::TouchEventType::Ended);
         EXPECT_EQ(lastTweet(), c.text);
-        EXPECT_EQ(r.playState, 5);
+        EXPECT_EQ(r.playState(), PlayState::zukan);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(SharingTest, ShareButtonSitsByScreenClassAndSharesOnRelease) {
 TEST_F(SharingTest, InvitationStopsPlayAndCarriesEveryPartUnderOneTag) {
     GameLayer& r = enter();
     r.showinviteTweetDialog();
-    EXPECT_EQ(r.playState, 8);
+    EXPECT_EQ(r.playState(), PlayState::inviteDialog);
     EXPECT_FALSE(r.isScheduled("catChase"));
     EXPECT_FALSE(r.isUpdateScheduled());
     EXPECT_TRUE(r.isScheduled("paramBonus"));
@@ -153,7 +153,7 @@ TEST_F(SharingTest, YesSharesAndGivesExactlyFiveCansOnce) {
     EXPECT_EQ(lastTweet(), "マイペースな猫と暮らす放置系アプリ。もふたま。しよう！" + suffix);
     EXPECT_EQ(runtime->host().wallet().count(keys::nekokanItem), 12);
     EXPECT_EQ(r.nekokanNum, 12);
-    EXPECT_EQ(r.playState, 1);
+    EXPECT_EQ(r.playState(), PlayState::playing);
     EXPECT_TRUE(r.isScheduled("catChase"));
     EXPECT_TRUE(r.isUpdateScheduled());
     // A second tap while the dialog fades gives nothing more.
@@ -183,7 +183,7 @@ TEST_F(SharingTest, NoClosesTheDialogFasterAndGivesNothing) {
     r.showinviteTweetDialog();
     tapAnswer(r, "やめておく");
     EXPECT_TRUE(lastTweet().empty());
-    EXPECT_EQ(r.playState, 1);
+    EXPECT_EQ(r.playState(), PlayState::playing);
     EXPECT_TRUE(r.isScheduled("catChase"));
     EXPECT_TRUE(r.isUpdateScheduled());
     run(0.1);

@@ -9,14 +9,14 @@ using engine::director;
 TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
     struct Case {
         const char* what;
-        int playState;
+        PlayState playState;
         bool foodLying;
         bool opens;
     };
     const Case cases[] = {
-        {"countdown", 0, false, false}, {"transformation", 3, false, false}, {"diary", 5, false, false},
-        {"ending", 6, false, false},    {"dialog", 8, false, false},         {"a niboshi lying", 1, true, false},
-        {"play, floor clear", 1, false, true},
+        {"countdown", PlayState::countdown, false, false}, {"transformation", PlayState::henshin, false, false}, {"diary", PlayState::zukan, false, false},
+        {"ending", PlayState::ending, false, false},    {"dialog", PlayState::inviteDialog, false, false},         {"a niboshi lying", PlayState::playing, true, false},
+        {"play, floor clear", PlayState::playing, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -25,7 +25,7 @@ TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->imageName(), "buynekokanButton.png");
         EXPECT_EQ(button->getLocalZOrder(), 18);
-        r.playState = c.playState;
+        r.setPlayState(c.playState);
         if (c.foodLying) {
             auto food = engine::Node::create();
             r.addChild(food, 3, tag::food);

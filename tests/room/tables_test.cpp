@@ -23,6 +23,7 @@
 #include "room/data/tips.h"
 #include "room/data/trick_catalogue.h"
 #include "room/data/trick_placements.h"
+#include "room/tags.h"
 
 namespace {
 
@@ -99,16 +100,16 @@ TEST(TrickCatalogue, NumbersKeysMethodsAndExperience)
     EXPECT_STREQ(findTrick(15)->animation, "CatWhiteLetter2");
 }
 
-TEST(TrickCatalogue, LoadOrderHoldsEveryCountKeyOnce)
+TEST(TrickCatalogue, EveryCountKeyOnceInDiaryOrder)
 {
     std::set<std::string> catalogueKeys;
     for (const TrickInfo& trick : tables::trickCatalogue) {
-        catalogueKeys.insert(trick.countKey);
+        EXPECT_TRUE(catalogueKeys.insert(trick.countKey).second) << trick.countKey;
+        EXPECT_EQ(findTrickByKey(trick.countKey), &trick);
     }
-    std::set<std::string> loaded(std::begin(tables::countKeysInLoadOrder), std::end(tables::countKeysInLoadOrder));
-    EXPECT_EQ(loaded, catalogueKeys);
-    EXPECT_STREQ(tables::countKeysInLoadOrder[0], "nTsukare2");
-    EXPECT_STREQ(tables::countKeysInLoadOrder[27], "nRai");
+    EXPECT_EQ(findTrickByKey("nNothing"), nullptr);
+    EXPECT_STREQ(tables::trickCatalogue[0].countKey, "nTsukare2");
+    EXPECT_STREQ(tables::trickCatalogue[27].countKey, "nRai");
 }
 
 // ---------------------------------------------------------------- lottery
@@ -428,19 +429,15 @@ TEST(TrickPlacement, DrawPicksOneOfFivePoints)
     }
 }
 
-TEST(TrickPlacement, RowsAgreeWithTheCatalogue)
+TEST(TrickPlacement, ScalesSpeedsAndTheCentre)
 {
     for (const TrickInfo& trick : tables::trickCatalogue) {
-        const TrickPlacement* placement = findTrickPlacement(trick.number);
-        ASSERT_NE(placement, nullptr) << trick.number;
-        EXPECT_STREQ(placement->animation, trick.animation) << trick.number;
-        EXPECT_FLOAT_EQ(placement->speed, trick.number == 16 ? 0.6f : 1.0f) << trick.number;
-        EXPECT_GE(placement->scale, 1.3f) << trick.number;
-        EXPECT_LE(placement->scale, 2.3f) << trick.number;
-        EXPECT_TRUE(placementPoint(*placement, 0, false).windowCentre);
-        EXPECT_TRUE(placementPoint(*placement, 0, true).windowCentre);
+        EXPECT_FLOAT_EQ(trick.speed, trick.number == 16 ? 0.6f : 1.0f) << trick.number;
+        EXPECT_GE(trick.scale, 1.3f) << trick.number;
+        EXPECT_LE(trick.scale, 2.3f) << trick.number;
+        EXPECT_TRUE(placementPoint(trick, 0, false).windowCentre);
+        EXPECT_TRUE(placementPoint(trick, 0, true).windowCentre);
     }
-    EXPECT_EQ(findTrickPlacement(2), nullptr);
 }
 
 TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides)
@@ -460,7 +457,7 @@ TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides)
         {29, 4, true, 380, 700},
     };
     for (const Case& c : cases) {
-        const Placement p = placementPoint(*findTrickPlacement(c.trick), c.index, c.shortScreen);
+        const Placement p = placementPoint(*findTrick(c.trick), c.index, c.shortScreen);
         EXPECT_FALSE(p.windowCentre);
         EXPECT_FLOAT_EQ(p.point.x, c.x) << "trick " << c.trick << " P" << c.index + 1 << " short " << c.shortScreen;
         EXPECT_FLOAT_EQ(p.point.y, c.y) << "trick " << c.trick << " P" << c.index + 1 << " short " << c.shortScreen;
@@ -516,7 +513,7 @@ TEST(HidingLayout, PositionsResolveAgainstTheTypeDefaults)
     for (const Case& c : cases) {
         const HidingLayout& layout = tables::hidingLayouts[c.layout - 'A'];
         ASSERT_EQ(layout.name, c.layout);
-        const HidingSlot& slot = layout.slots[c.tag - tables::hidingFirstTag];
+        const HidingSlot& slot = layout.slots[c.tag - tag::boxFirst];
         EXPECT_EQ(slot.kakureruType, c.type) << c.layout << " tag " << c.tag;
         const Placement p = hidingPosition(slot, c.shortScreen);
         EXPECT_EQ(p.windowCentre, c.windowCentre) << c.layout << " tag " << c.tag;
@@ -651,17 +648,15 @@ TEST(Banners, FourKinds)
 
 TEST(Diary, EntriesMatchTheCatalogue)
 {
-    std::set<int> tricks;
+    EXPECT_EQ(tables::diaryEntryCount, tables::trickCount);
     for (std::size_t i = 0; i < tables::diaryEntryCount; ++i) {
-        const DiaryEntry& entry = tables::diaryEntries[i];
-        EXPECT_EQ(entry.n, static_cast<int>(i) + 1);
-        EXPECT_EQ(findDiaryEntry(entry.n), &entry);
-        const TrickInfo* trick = findTrick(entry.trick);
-        ASSERT_NE(trick, nullptr) << "entry " << entry.n;
-        EXPECT_STREQ(entry.countKey, trick->countKey) << "entry " << entry.n;
-        EXPECT_TRUE(tricks.insert(entry.trick).second) << "entry " << entry.n;
+        const TrickInfo& entry = tables::trickCatalogue[i];
+        EXPECT_EQ(diaryNumber(entry), static_cast<int>(i) + 1);
+        EXPECT_EQ(findDiaryEntry(diaryNumber(entry)), &entry);
     }
-    EXPECT_EQ(tricks.size(), tables::trickCount);
+    // The diary's order is not the tricks' numbers.
+    EXPECT_EQ(findDiaryEntry(3)->number, 6);
+    EXPECT_EQ(findDiaryEntry(28)->number, 12);
     EXPECT_EQ(findDiaryEntry(0), nullptr);
     EXPECT_EQ(findDiaryEntry(29), nullptr);
 }
@@ -671,35 +666,35 @@ TEST(Diary, NamesAndRarities)
     const std::set<int> differingNames = {11, 16, 19, 27};
     const std::set<int> rare = {3, 9, 14, 20};
     const std::set<int> ultraRare = {24, 26, 27, 28};
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        EXPECT_EQ(std::string_view(entry.pageName) != entry.detailName, differingNames.count(entry.n) == 1)
-            << "entry " << entry.n;
-        const char* rarity = rare.count(entry.n) ? "レア" : ultraRare.count(entry.n) ? "ウルトラレア" : "コモン";
-        EXPECT_STREQ(entry.rarity, rarity) << "entry " << entry.n;
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        EXPECT_EQ(std::string_view(entry.diary.pageName) != entry.diary.detailName, differingNames.count(diaryNumber(entry)) == 1)
+            << "entry " << diaryNumber(entry);
+        const char* rarity = rare.count(diaryNumber(entry)) ? "レア" : ultraRare.count(diaryNumber(entry)) ? "ウルトラレア" : "コモン";
+        EXPECT_STREQ(entry.diary.rarity, rarity) << "entry " << diaryNumber(entry);
     }
-    EXPECT_STREQ(findDiaryEntry(11)->pageName, "エアロビクス");
-    EXPECT_STREQ(findDiaryEntry(11)->detailName, "エアロビ");
-    EXPECT_STREQ(findDiaryEntry(16)->pageName, "ファイにャーダンス");
-    EXPECT_STREQ(findDiaryEntry(16)->detailName, "ファイニャーダンス");
-    EXPECT_STREQ(findDiaryEntry(19)->detailName, "シンクロ");
-    EXPECT_STREQ(findDiaryEntry(27)->detailName, "まねくふり");
+    EXPECT_STREQ(findDiaryEntry(11)->diary.pageName, "エアロビクス");
+    EXPECT_STREQ(findDiaryEntry(11)->diary.detailName, "エアロビ");
+    EXPECT_STREQ(findDiaryEntry(16)->diary.pageName, "ファイにャーダンス");
+    EXPECT_STREQ(findDiaryEntry(16)->diary.detailName, "ファイニャーダンス");
+    EXPECT_STREQ(findDiaryEntry(19)->diary.detailName, "シンクロ");
+    EXPECT_STREQ(findDiaryEntry(27)->diary.detailName, "まねくふり");
 }
 
 TEST(Diary, DescriptionsHaveTheirLineCounts)
 {
     constexpr int lines[] = {3, 2, 4, 4, 4, 4, 3, 4, 4, 4, 3, 4, 3, 4, 4, 3, 2, 4, 4, 4, 3, 3, 3, 4, 4, 2, 4, 3};
     static_assert(sizeof(lines) / sizeof(lines[0]) == 28);
-    for (const DiaryEntry& entry : tables::diaryEntries) {
+    for (const TrickInfo& entry : tables::trickCatalogue) {
         std::vector<std::string> parts;
-        std::string_view text = entry.description;
+        std::string_view text = entry.diary.description;
         for (std::size_t at; (at = text.find("\n\n")) != std::string_view::npos; text.remove_prefix(at + 2)) {
             parts.emplace_back(text.substr(0, at));
         }
         parts.emplace_back(text);
-        EXPECT_EQ(static_cast<int>(parts.size()), lines[entry.n - 1]) << "entry " << entry.n;
+        EXPECT_EQ(static_cast<int>(parts.size()), lines[diaryNumber(entry) - 1]) << "entry " << diaryNumber(entry);
         for (const std::string& part : parts) {
-            EXPECT_FALSE(part.empty()) << "entry " << entry.n;
-            EXPECT_EQ(part.find('\n'), std::string::npos) << "entry " << entry.n << ": lines are joined by two breaks";
+            EXPECT_FALSE(part.empty()) << "entry " << diaryNumber(entry);
+            EXPECT_EQ(part.find('\n'), std::string::npos) << "entry " << diaryNumber(entry) << ": lines are joined by two breaks";
         }
     }
 }
@@ -798,8 +793,8 @@ TEST_F(Manifest, HoldsEveryPictureTheTablesName)
     for (const KakureruInfo& info : tables::kakureruTypes) {
         named.insert(info.image);
     }
-    for (const DiaryEntry& entry : tables::diaryEntries) {
-        named.insert(entry.picture);
+    for (const TrickInfo& entry : tables::trickCatalogue) {
+        named.insert(entry.diary.picture);
     }
     named.insert(tables::hiddenPicture);
     for (const BannerInfo& b : tables::banners) {

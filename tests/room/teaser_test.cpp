@@ -34,23 +34,23 @@ TEST_F(RoomTest, TeaserStartsHiddenAtTheCentreOverTheFloor) {
 TEST_F(RoomTest, TeaserButtonSwitchesOnOnlyInPlayWithNoFoodButAlwaysOff) {
     struct Case {
         const char* what;
-        int playState;
+        PlayState playState;
         bool foodLying;
         bool wasOn;
         bool on;
     };
     const Case cases[] = {
-        {"play, floor clear", 1, false, false, true},
-        {"play, a niboshi lying", 1, true, false, false},
-        {"countdown", 0, false, false, false},
-        {"transformation", 3, false, false, false},
-        {"diary", 5, false, false, false},
-        {"ending", 6, false, false, false},
-        {"dialog", 8, false, false, false},
-        {"on, play", 1, false, true, false},
-        {"on, food lying", 1, true, true, false},
-        {"on, transformation", 3, false, true, false},
-        {"on, diary", 5, false, true, false},
+        {"play, floor clear", PlayState::playing, false, false, true},
+        {"play, a niboshi lying", PlayState::playing, true, false, false},
+        {"countdown", PlayState::countdown, false, false, false},
+        {"transformation", PlayState::henshin, false, false, false},
+        {"diary", PlayState::zukan, false, false, false},
+        {"ending", PlayState::ending, false, false, false},
+        {"dialog", PlayState::inviteDialog, false, false, false},
+        {"on, play", PlayState::playing, false, true, false},
+        {"on, food lying", PlayState::playing, true, true, false},
+        {"on, transformation", PlayState::henshin, false, true, false},
+        {"on, diary", PlayState::zukan, false, true, false},
     };
     GameLayer& r = enterRoom();
     for (const auto& c : cases) {
@@ -58,7 +58,7 @@ TEST_F(RoomTest, TeaserButtonSwitchesOnOnlyInPlayWithNoFoodButAlwaysOff) {
         r.removeChildByTag(tag::food);
         r.isJyarashi = r.blockItems = c.wasOn;
         r.jyarashiNode->setVisible(c.wasOn);
-        r.playState = c.playState;
+        r.setPlayState(c.playState);
         if (c.foodLying) r.addChild(foodStandIn(), 3, tag::food);
         r.onTapJyarashi(r.jyarashiButton.get(), engine::TouchEventType::Ended);
         EXPECT_EQ(r.isJyarashi, c.on);

@@ -31,7 +31,7 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
     GameLayer& r = enterRoom();
     for (const auto phase : {TouchPhase::Ended, TouchPhase::Cancelled}) {
         SCOPED_TRACE(phase == TouchPhase::Ended ? "ended" : "cancelled");
-        r.playState = 3;
+        r.setPlayState(PlayState::henshin);
         auto box = KakureruSprite::create(1);
         r.addChild(box, 15, tag::boxFirst);
         director().audio().clearCalls();
@@ -50,7 +50,7 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
 
 TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
     GameLayer& r = enterRoom();
-    r.playState = 3;
+    r.setPlayState(PlayState::henshin);
     r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);   // at (180, 260)
     r.touchReleased = true;
     director().touch(TouchPhase::Began, {600, 1000});
@@ -63,12 +63,12 @@ TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
 
 TEST_F(RoomTest, OtherStatesTakeTheTouchAndPutOutNothing) {
     GameLayer& r = enterRoom();
-    for (int state : {5, 6, 8}) {
-        r.playState = state;
+    for (PlayState state : {PlayState::zukan, PlayState::ending, PlayState::inviteDialog}) {
+        r.setPlayState(state);
         r.touchReleased = false;
         director().touch(TouchPhase::Began, {100, 400});
         director().touch(TouchPhase::Ended, {100, 400});
-        EXPECT_TRUE(r.touchReleased) << state;
-        EXPECT_EQ(r.getChildByTag(tag::food), nullptr) << state;
+        EXPECT_TRUE(r.touchReleased) << dumpValue(state);
+        EXPECT_EQ(r.getChildByTag(tag::food), nullptr) << dumpValue(state);
     }
 }

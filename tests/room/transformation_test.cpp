@@ -32,7 +32,7 @@ TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt)
     const int drawn = lotteryTrick(room.stageNum, room.alignment, r);
     ASSERT_NE(drawn, 0);
     EXPECT_EQ(room.henshinTrick, drawn);
-    EXPECT_EQ(room.playState, 3);
+    EXPECT_EQ(room.playState(), PlayState::henshin);
     EXPECT_TRUE(room.isHenshin);
     auto spin = std::dynamic_pointer_cast<engine::Sprite>(room.childByTag(tag::cat));
     ASSERT_NE(spin, nullptr);
@@ -65,7 +65,7 @@ TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt)
     EXPECT_FLOAT_EQ(room.catNode->getPositionY(), 568);
     EXPECT_NE(room.getChildByTag(tag::retryButton), nullptr);
     EXPECT_FALSE(room.isHenshin);
-    EXPECT_EQ(room.playState, 3);
+    EXPECT_EQ(room.playState(), PlayState::henshin);
     EXPECT_EQ(*room.counterFor(findTrick(drawn)->countKey), 1);
     EXPECT_EQ(savedOnDisk(runtime->options(), findTrick(drawn)->countKey), 1);
     frames(6);
@@ -82,12 +82,12 @@ TEST_F(RoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         for (int t = tag::banner; room.getChildByTag(t);) room.removeChildByTag(t);
-        room.nSushi = c.before;
+        *room.counterFor("nSushi") = c.before;
         room.henshinTrick = 13;   // catSushi
         const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
         room.catTypeChange();
         EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);
-        EXPECT_EQ(room.nSushi, c.before + 1);
+        EXPECT_EQ(*room.counterFor("nSushi"), c.before + 1);
         EXPECT_EQ(director().settings().getInteger("nSushi"), c.before + 1);
         EXPECT_EQ(savedOnDisk(runtime->options(), "nSushi"), c.before + 1);
         int medals = 0;
@@ -107,5 +107,5 @@ TEST_F(RoomTest, CountingWithoutATrickStillAddsExpAndEndsTheTransformation) {
     EXPECT_EQ(room.exp, 10);
     EXPECT_EQ(savedOnDisk(runtime->options(), "exp"), 10);
     EXPECT_EQ(room.getChildByTag(tag::cat), before);
-    for (const char* key : tables::countKeysInLoadOrder) EXPECT_EQ(*room.counterFor(key), 0) << key;
+    for (const TrickInfo& trick : tables::trickCatalogue) EXPECT_EQ(room.countOf(trick), 0) << trick.countKey;
 }

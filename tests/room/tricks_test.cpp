@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
@@ -12,58 +10,28 @@ using engine::director;
 
 namespace {
 
-struct NamedMethod {
-    const char* name;
-    void (GameLayer::*method)();
-};
-
-// By name, so a method wired to the wrong trick number shows up against the catalogue.
-constexpr NamedMethod methods[] = {
-    {"catTsukare2", &GameLayer::catTsukare2}, {"catMaru", &GameLayer::catMaru},
-    {"catHoop", &GameLayer::catHoop},         {"catFire", &GameLayer::catFire},
-    {"catLetter", &GameLayer::catLetter},     {"catSuke", &GameLayer::catSuke},
-    {"catSara", &GameLayer::catSara},         {"catLine", &GameLayer::catLine},
-    {"catIchirin", &GameLayer::catIchirin},   {"catFuro", &GameLayer::catFuro},
-    {"catRai", &GameLayer::catRai},           {"catSushi", &GameLayer::catSushi},
-    {"catManeki", &GameLayer::catManeki},     {"catLetter2", &GameLayer::catLetter2},
-    {"catTrain", &GameLayer::catTrain},       {"catSync", &GameLayer::catSync},
-    {"catHako", &GameLayer::catHako},         {"catNawa", &GameLayer::catNawa},
-    {"catFukuro", &GameLayer::catFukuro},     {"catFukkin", &GameLayer::catFukkin},
-    {"catEaro", &GameLayer::catEaro},         {"catSoujiki", &GameLayer::catSoujiki},
-    {"catCristmas", &GameLayer::catCristmas}, {"catBd", &GameLayer::catBd},
-    {"catGoku", &GameLayer::catGoku},         {"catYoko", &GameLayer::catYoko},
-    {"catJason", &GameLayer::catJason},       {"catRibbon", &GameLayer::catRibbon},
-};
-
-const TrickInfo* trickNamed(const char* method) {
-    for (const TrickInfo& t : tables::trickCatalogue)
-        if (std::strcmp(t.method, method) == 0) return &t;
-    return nullptr;
-}
-
-void play(GameLayer& room, void (GameLayer::*method)(), float r) {
+void play(GameLayer& room, int trick, float r) {
     engine::random().queue({r});
-    (room.*method)();
+    room.playTrick(trick);
 }
 
 }  // namespace
 
-TEST_F(RoomTest, EveryTrickMethodPlaysItsOwnAnimationAtNormalSpeedButTheTrain) {
+TEST_F(RoomTest, EveryTrickPlaysItsOwnAnimationAtNormalSpeedButTheTrain) {
     GameLayer& room = enterRoom();
-    for (const NamedMethod& m : methods) {
-        SCOPED_TRACE(m.name);
-        const TrickInfo* trick = trickNamed(m.name);
-        ASSERT_NE(trick, nullptr);
+    for (const TrickInfo& trick : tables::trickCatalogue) {
+        SCOPED_TRACE(trick.method);
         room.removeChildByTag(tag::retryButton);
-        play(room, m.method, 0.1f);
+        play(room, trick.number, 0.1f);
         ASSERT_TRUE(room.catNode);
-        EXPECT_EQ(room.catNode->animationName(), trick->animation);
-        EXPECT_FLOAT_EQ(room.catNode->speedScale(), trick->number == 16 ? 0.6f : 1.0f);
+        EXPECT_EQ(room.catNode->animationName(), trick.animation);
+        EXPECT_FLOAT_EQ(room.catNode->speedScale(), trick.number == 16 ? 0.6f : 1.0f);
         EXPECT_EQ(room.getChildByTag(tag::cat), room.catNode.get());
         EXPECT_EQ(room.catNode->getLocalZOrder(), 5);
         EXPECT_FLOAT_EQ(room.catNode->getAnchorPoint().x, 0.5f);
         EXPECT_GE(room.catNode->getScale(), 1.3f);
         EXPECT_LE(room.catNode->getScale(), 2.3f);
+        EXPECT_FLOAT_EQ(room.catNode->getScale(), trick.scale);
         EXPECT_NE(room.getChildByTag(tag::retryButton), nullptr);
     }
     int cats = 0;
@@ -83,7 +51,7 @@ TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
         {0.6f, {450, 280}}, {0.8f, {180, 760}}, {0.81f, {500, 760}}, {1.0f, {500, 760}},
     };
     for (const Case& c : cases) {
-        play(room, &GameLayer::catTsukare2, c.r);
+        play(room, 1, c.r);
         EXPECT_FLOAT_EQ(room.catNode->getPositionX(), c.at.x) << c.r;
         EXPECT_FLOAT_EQ(room.catNode->getPositionY(), c.at.y) << c.r;
         EXPECT_FLOAT_EQ(room.catNode->getScale(), 2.0f);
@@ -96,7 +64,7 @@ TEST_F(RoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
     auto spin = engine::Sprite::create("catKaiten.png");
     room.addChild(spin, 5, tag::cat);
     ASSERT_NE(room.getChildByTag(tag::buyNekokanButton), nullptr);   // built at entry
-    play(room, &GameLayer::catMaru, 0.5f);
+    play(room, 3, 0.5f);
     EXPECT_FALSE(room.isChild(spin.get()));
     EXPECT_EQ(room.getChildByTag(tag::buyNekokanButton), nullptr);
     auto* retry = room.getChildByTag(tag::retryButton);
@@ -110,20 +78,20 @@ TEST_F(ShortScreenRoomTest, ShortScreenUsesItsOwnCentreAndUpperPoints) {
     GameLayer& room = enterRoom();
     ASSERT_EQ(room.shortScreen, 1);
     struct Case {
-        void (GameLayer::*method)();
+        int trick;
         float r;
         engine::Vec2 at;
     };
     const Case cases[] = {
-        {&GameLayer::catTsukare2, 0.2f, {320, 480}},   // the tall centre is (320, 568)
-        {&GameLayer::catTsukare2, 0.8f, {180, 700}},
-        {&GameLayer::catTsukare2, 0.9f, {480, 700}},
-        {&GameLayer::catIchirin, 0.7f, {180, 650}},
-        {&GameLayer::catRibbon, 0.9f, {380, 700}},
-        {&GameLayer::catHako, 0.5f, {480, 280}},
+        {1, 0.2f, {320, 480}},   // the tall centre is (320, 568)
+        {1, 0.8f, {180, 700}},
+        {1, 0.9f, {480, 700}},
+        {10, 0.7f, {180, 650}},
+        {29, 0.9f, {380, 700}},
+        {18, 0.5f, {480, 280}},
     };
     for (const Case& c : cases) {
-        play(room, c.method, c.r);
+        play(room, c.trick, c.r);
         EXPECT_FLOAT_EQ(room.catNode->getPositionX(), c.at.x) << c.r;
         EXPECT_FLOAT_EQ(room.catNode->getPositionY(), c.at.y) << c.r;
     }

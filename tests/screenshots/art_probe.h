@@ -59,7 +59,7 @@ inline SDL_Surface* rendered(const std::string& name) {
     auto it = cache.find(name);
     if (it == cache.end())
         it = cache.emplace(name, std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(
-                                     IMG_Load((std::string(MOFUTAMA_ASSET_DIR) + "/" + name).c_str()), SDL_FreeSurface))
+                                     IMG_Load((std::string(MOFUTAMA_BUILD_ASSETS_DIR) + "/" + name).c_str()), SDL_FreeSurface))
                  .first;
     return it->second.get();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -123,8 +125,8 @@ TEST_F(ItemsTest, DescribeTellsKindAndState) {
 // shows nothing, and the cat still eats it and it is still counted.
 TEST(ItemsWithoutPictures, AreStillPutOutEatenAndCounted) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "items_no_pictures";
-    fs::remove_all(dir);
+    const testfiles::ScratchDir scratch("no_pictures");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "data");
     nlohmann::json manifest;
     std::ifstream(std::string(MOFUTAMA_SOURCE_DIR) + "/assets/manifest.json") >> manifest;

@@ -135,6 +135,65 @@ TEST(FrontEventsTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     ASSERT_EQ(t.translate(quit).size(), 1u);
 }
 
+static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// A phone-shaped window twice the design size: fractions map to design units
+// as (x * 640, 1136 - y * 1136).
+static EventTranslator fingerTranslator() {
+    EventTranslator t;
+    t.setViewport(engine::sdl::Viewport::fit({1280, 2272}, {640, 1136}), {1280, 2272});
+    t.setFingerTouch(true);
+    return t;
+}
+
+TEST(FrontEventsTest, TheFirstFingerIsTheOneTouch) {
+    auto t = fingerTranslator();
+    auto began = t.translate(finger(SDL_FINGERDOWN, 7, 0.5f, 0.75f));
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_EQ(began[0].phase, TouchPhase::Began);
+    EXPECT_NEAR(began[0].location.x, 320, 0.6);
+    EXPECT_NEAR(began[0].location.y, 284, 0.6);
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)).empty()) << "a second finger";
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f)).empty());
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERUP, 8, 0.2f, 0.2f)).empty()) << "its lift ends nothing";
+    auto moved = t.translate(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].phase, TouchPhase::Moved);
+    EXPECT_NEAR(moved[0].location.x, 160, 0.6);
+    auto ended = t.translate(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(t.dragging());
+    EXPECT_EQ(t.translate(finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)).size(), 1u) << "the next finger is a new touch";
+}
+
+TEST(FrontEventsTest, AFingerLeavingTheWindowCancelsItsTouch) {
+    auto t = fingerTranslator();
+    ASSERT_EQ(t.translate(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)).size(), 1u);
+    auto out = t.translate(finger(SDL_FINGERMOTION, 1, 0.5f, 1.02f));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].phase, TouchPhase::Cancelled);
+    EXPECT_NEAR(out[0].location.y, 568, 0.6) << "cancelled where it was last seen inside";
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f)).empty()) << "coming back starts nothing";
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)).empty()) << "still the one finger down";
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERUP, 1, 0.5f, 0.5f)).empty());
+    EXPECT_EQ(t.translate(finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)).size(), 1u);
+}
+
+TEST(FrontEventsTest, FingersAreNoTouchUnlessAskedFor) {
+    EventTranslator t;
+    t.setViewport(engine::sdl::Viewport::fit({1280, 2272}, {640, 1136}), {1280, 2272});
+    EXPECT_TRUE(t.translate(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)).empty())
+        << "desktop SDL already sends the mouse events of a touch screen";
+}
+
 class WindowRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,259 @@
+// The browser front end: the game in the page's canvas, stepped in whole
+// frames of the game's interval from real time, its saves in the browser's
+// storage (web/pre.js mounts and syncs them), the page's visibility as the
+// app's background and foreground.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "game/app_delegate.h"
+#include "app/state_dump.h"
+#include "app/window_front.h"
+#include "engine/atomic_file.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/sdl/front_events.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/viewport.h"
+
+using engine::director;
+namespace sdl = engine::sdl;
+
+namespace {
+
+struct WebFront {
+    std::unique_ptr<GameRuntime> runtime;
+    std::unique_ptr<sdl::SdlRenderer> renderer;
+    SDL_Window* window = nullptr;
+    sdl::EventTranslator translator;
+    double lastMs = 0;
+    double pending = 0;   // real seconds not yet stepped
+    long long browserFrames = 0;
+    long long syncFailures = 0;
+    std::string lastSyncError;
+    std::string stateText;
+};
+
+WebFront* front = nullptr;
+
+engine::Size windowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(front->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Copies the in-memory save folder to the browser's storage (coalesced in
+// web/pre.js: one copy in flight, one more queued at most).
+void syncSaves() {
+    EM_ASM({
+        if (Module.mofutamaSync) Module.mofutamaSync();
+    });
+}
+
+void leave() {
+    if (front->runtime->inBackground()) return;
+    front->runtime->background();
+    syncSaves();
+}
+
+void comeBack() {
+    if (!front->runtime->inBackground()) return;
+    front->runtime->foreground();
+    // The time away is credited by the game, not replayed as frames.
+    front->lastMs = emscripten_get_now();
+    front->pending = 0;
+}
+
+void finish() {
+    emscripten_cancel_main_loop();
+    front->runtime->shutdown();
+    syncSaves();
+    EM_ASM({
+        if (Module.mofutamaEnded) Module.mofutamaEnded();
+    });
+}
+
+void handle(const SDL_Event& event) {
+    for (const sdl::FrontEvent& e : front->translator.translate(event)) {
+        switch (e.kind) {
+        case sdl::FrontEvent::Kind::Touch:
+            director().touch(e.phase, e.location);
+            break;
+        case sdl::FrontEvent::Kind::Back:
+            director().keyReleased(engine::KeyCode::Back);
+            break;
+        case sdl::FrontEvent::Kind::ToggleMute:
+            director().audio().setMuted(!director().audio().isMuted());
+            break;
+        case sdl::FrontEvent::Kind::Redraw:
+            front->renderer->invalidate();
+            break;
+        // The page's visibility, not the window's focus, says when the
+        // player is away (see mofutama_page_hidden); the browser has its own
+        // full screen, and a page is not quit but left.
+        case sdl::FrontEvent::Kind::Background:
+        case sdl::FrontEvent::Kind::Foreground:
+        case sdl::FrontEvent::Kind::Quit:
+        case sdl::FrontEvent::Kind::ToggleFullscreen:
+            break;
+        }
+    }
+}
+
+void browserFrame() {
+    WebFront& f = *front;
+    const double nowMs = emscripten_get_now();
+    const double elapsed = (nowMs - f.lastMs) / 1000;
+    f.lastMs = nowMs;
+    const engine::Size window = windowSize();
+    f.translator.setViewport(sdl::Viewport::fit(window, director().getVisibleSize()), window);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (f.runtime->inBackground()) return;
+
+    // Each step draws, unless its picture is the last one's; a browser frame
+    // that holds no whole step leaves the canvas as it was. A stall (a
+    // debugger, a busy device) is not made up for in a burst.
+    const double step = director().getAnimationInterval();
+    f.pending = std::min(f.pending + std::max(elapsed, 0.0), 0.25);
+    while (f.pending + 1e-9 >= step && !director().hasEnded()) {
+        f.runtime->frame(step);
+        f.pending -= step;
+    }
+    if (director().hasEnded()) {
+        finish();
+        return;
+    }
+    if (++f.browserFrames == 1) {
+        EM_ASM({
+            if (Module.mofutamaFirstFrame) Module.mofutamaFirstFrame();
+        });
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's lifecycle, called by web/pre.js.
+EMSCRIPTEN_KEEPALIVE void mofutama_page_hidden() {
+    if (front) leave();
+}
+EMSCRIPTEN_KEEPALIVE void mofutama_page_shown() {
+    if (front) comeBack();
+}
+// The browser's back gesture, where the page can catch it.
+EMSCRIPTEN_KEEPALIVE void mofutama_back() {
+    if (front && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
+}
+// Outcome of a copy to the browser's storage; a refusal (quota, private
+// mode) is kept here, the one place that knows saves are not lasting.
+EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
+    if (!front) return;
+    if (ok) {
+        front->lastSyncError.clear();
+        front->runtime->setStorageStatus({});
+        return;
+    }
+    if (front->syncFailures++ == 0)
+        engine::logError(std::string("saves: the browser refused to keep them: ") + (error ? error : "unknown"));
+    front->lastSyncError = error ? error : "unknown";
+    front->runtime->setStorageStatus({true, "the browser does not keep the saves: " + front->lastSyncError});
+}
+// The same state JSON the headless driver dumps, with the page's own
+// figures under "web"; for the browser test.
+EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
+    if (!front) return "null";
+    nlohmann::json state = dumpState(*front->runtime);
+    state["web"] = {{"browserFrames", front->browserFrames},
+                    {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
+                    {"syncFailures", front->syncFailures},
+                    {"syncError", front->lastSyncError},
+                    {"background", front->runtime->inBackground()}};
+    front->stateText = state.dump();
+    return front->stateText.c_str();
+}
+
+}  // extern "C"
+
+int runWindowFront(const RuntimeOptions& options, int, char**) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // fingers are read as fingers
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::logError(std::string("web: SDL cannot start: ") + SDL_GetError());
+        return 2;
+    }
+    const int cssWidth = EM_ASM_INT({ return window.innerWidth; });
+    const int cssHeight = EM_ASM_INT({ return window.innerHeight; });
+
+    RuntimeOptions web = options;
+    web.simulatedTime = false;
+    web.dataDir = "/save";     // mounted on the browser's storage by web/pre.js
+    web.assetsDir = "/assets"; // the packed pictures, sounds and font
+    web.frameSize = phoneFrameForShape(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+
+    front = new WebFront;   // lives as long as the page
+    front->runtime = std::make_unique<GameRuntime>(web);
+    front->translator.setFingerTouch(true);
+    director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
+    engine::setReplacedFileObserver([](const std::string&) { syncSaves(); });
+    front->runtime->host().onTweet = [](const std::string& text) {
+        engine::logInfo("tweet: " + text);
+        EM_ASM({ Module.mofutamaShare(UTF8ToString($0)); }, text.c_str());
+    };
+
+    const engine::Size frame = web.frameSize;
+    director().glViewFactory = [cssWidth, cssHeight, frame](const std::string& title) {
+        auto view = std::make_shared<engine::GLView>();
+        view->title = title;
+        view->frameSize = frame;
+        // Resizable: SDL keeps the canvas at the page's size, in device pixels.
+        front->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                         std::max(cssWidth, 1), std::max(cssHeight, 1),
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        return view;
+    };
+    front->runtime->launch();
+    // Storage that could not even be read back: said from the first frame.
+    const std::intptr_t refusedAt = EM_ASM_INT({
+        return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0;
+    });
+    if (char* refused = reinterpret_cast<char*>(refusedAt)) {
+        front->lastSyncError = refused;
+        front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
+        std::free(refused);
+    }
+    if (front->window) front->renderer = sdl::SdlRenderer::forWindow(front->window);
+    if (!front->renderer) {
+        engine::logError(std::string("web: no renderer for the canvas: ") + SDL_GetError());
+        return 2;
+    }
+    director().setRenderer(front->renderer.get());
+    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
+    front->lastMs = emscripten_get_now();
+    // One call per browser frame (requestAnimationFrame); never returns.
+    emscripten_set_main_loop(browserFrame, 0, 1);
+    return 0;
+}
+
+// Said where the game would be: the page's loading line.
+void showStartError(const std::string& message) {
+    EM_ASM({
+        var text = UTF8ToString($0);
+        console.error(text);
+        var line = document.getElementById('loading');
+        if (line) line.textContent = text;
+    }, message.c_str());
+}
+
+// The browser build has no headless mode.
+void attachOffscreenRenderer() {}
+#endif

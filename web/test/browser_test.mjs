@@ -1,0 +1,311 @@
+// Plays the browser build in Debian's chromium, headless: the page loads and
+// shows the title, Start leads to the room, taps put out food, a reload and
+// a browser restart keep the saves, a hidden minute is credited, and the
+// console stays free of errors. Prints the load and frame figures it saw.
+//
+//   node browser_test.mjs SITE_DIR [--shots DIR]
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const args = process.argv.slice(2);
+const site = args[0];
+const shots = args.indexOf('--shots') >= 0 ? args[args.indexOf('--shots') + 1] : null;
+if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+  console.error('usage: node browser_test.mjs SITE_DIR [--shots DIR] (SITE_DIR holds index.html)');
+  process.exit(2);
+}
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// ---- a static server, as any web host would be ----
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+const transferred = {};
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://x');
+  const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+  const file = path.join(path.resolve(site), rel);
+  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  const body = fs.readFileSync(file);
+  transferred[rel] = body.length;
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  res.end(body);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const origin = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- checks ----
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+function fatal(what) {
+  check(false, what);
+  throw new Error(what);
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mofutama-browser-'));
+const consoleErrors = [];
+// A phone's portrait viewport, at a phone's pixel ratio.
+const phone = { viewport: { width: 390, height: 780 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+async function openGame() {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    ...phone,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  const started = Date.now();
+  await page.goto(origin);
+  await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame', 30000);
+  const firstFrameMs = await page.evaluate(() => window.mofutamaFirstFrameAt);
+  return { context, page, firstFrameMs, wallMs: Date.now() - started };
+}
+
+async function waitFor(page, predicate, what, timeout = 10000) {
+  try {
+    await page.waitForFunction(predicate, null, { timeout, polling: 50 });
+  } catch (e) {
+    fatal(`waiting for ${what}: ${e.message.split('\n')[0]}`);
+  }
+}
+
+const state = (page) => page.evaluate(() => window.mofutama.state());
+const framesDrawn = async (page) => (await state(page)).web.browserFrames;
+// Runs until the game has stepped `seconds` of its own time.
+async function play(page, seconds) {
+  const until = (await state(page)).time + seconds;
+  await page.waitForFunction((t) => window.mofutama.state().time >= t, until, { timeout: 30000 + seconds * 4000 });
+}
+const savesSettled = (page) => waitFor(page, () => Module.mofutamaSyncIdle(), 'the saves to reach the storage');
+
+// Design units (origin bottom-left) to page pixels, through the same show-all
+// fit the game draws with; a finger where the page has touch, else the mouse.
+async function tapDesign(page, x, y, how = 'touch') {
+  const s = await state(page);
+  const design = { w: 640, h: s.store['4s3_5'] === 1 ? 960 : 1136 };
+  const { width: vw, height: vh } = page.viewportSize();
+  const scale = Math.min(vw / design.w, vh / design.h);
+  const left = (vw - design.w * scale) / 2, top = (vh - design.h * scale) / 2;
+  const px = left + x * scale, py = top + (design.h - y) * scale;
+  if (how === 'touch') await page.touchscreen.tap(px, py);
+  else await page.mouse.click(px, py);
+}
+
+// The screenshot's pixels, read back through a 2D canvas in the page: for
+// each named rectangle (page pixels), its colours in coarse buckets and the
+// share of its pixels brighter than the page's black.
+async function pixelsOf(page, png, rects) {
+  return page.evaluate(async ([b64, rects]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const out = { width: c.width, height: c.height };
+    for (const [name, [x, y, w, h]] of Object.entries(rects)) {
+      const d = g.getImageData(Math.round(x), Math.round(y), Math.max(1, Math.round(w)), Math.max(1, Math.round(h))).data;
+      const buckets = new Set();
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        buckets.add(((d[i] >> 4) << 8) | ((d[i + 1] >> 4) << 4) | (d[i + 2] >> 4));
+        if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
+      }
+      out[name] = { colours: buckets.size, lit: lit / (d.length / 4) };
+    }
+    return out;
+  }, [png.toString('base64'), rects]);
+}
+
+// A design rectangle (centre, size) in screenshot pixels.
+function designRect(s, cx, cy, w, h) {
+  const dh = s.store['4s3_5'] === 1 ? 960 : 1136;
+  const r = phone.deviceScaleFactor, vw = phone.viewport.width, vh = phone.viewport.height;
+  const scale = Math.min(vw / 640, vh / dh);
+  const left = (vw - 640 * scale) / 2, top = (vh - dh * scale) / 2;
+  return [(left + (cx - w / 2) * scale) * r, (top + (dh - cy - h / 2) * scale) * r, w * scale * r, h * scale * r];
+}
+
+let exitCode = 0;
+try {
+  // ---- first visit: the title, then the room ----
+  let { context, page, firstFrameMs, wallMs } = await openGame();
+  check(true, 'the page loads and draws', `first frame ${firstFrameMs.toFixed(0)} ms after navigation (${wallMs} ms wall)`);
+  let s = await state(page);
+  check(s.scene === 'TitleScene', 'the title runs', s.scene);
+  await play(page, 1);
+  const titleShot = await page.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, 'title.png'), titleShot);
+  const start = s.nodes.find((n) => n.image === 'startButton.png');
+  if (!start) fatal('the title has a Start button');
+  const title = await pixelsOf(page, titleShot, {
+    design: designRect(s, 320, s.store['4s3_5'] === 1 ? 480 : 568, 620, s.store['4s3_5'] === 1 ? 940 : 1116),
+    start: designRect(s, start.x, start.y, start.width, start.height),
+    letterbox: [0, 0, phone.viewport.width * phone.deviceScaleFactor, 30],
+  });
+  check(title.width === phone.viewport.width * phone.deviceScaleFactor, 'the canvas is drawn at the device pixel ratio',
+        `${title.width}x${title.height}`);
+  check(title.design.lit > 0.5 && title.design.colours >= 8, 'the title fills the design area',
+        JSON.stringify(title.design));
+  check(title.start.colours >= 3, 'the Start button is drawn', JSON.stringify(title.start));
+  check(title.letterbox.lit < 0.05, 'the rest of a taller screen is letterbox', JSON.stringify(title.letterbox));
+
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  await tapDesign(page, start.x, start.y);
+  await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                'the sound to run after the first tap');
+  await waitFor(page, () => window.mofutama.state().scene === 'GameLayer', 'the room');
+  await waitFor(page, () => window.mofutama.state().room.playState === 1, 'play after the countdown');
+  check(true, 'a tap on Start reaches the room');
+
+  // ---- food on the floor ----
+  s = await state(page);
+  const before = s.store.NIBOSHI;
+  const floor = [[150, 900], [500, 420], [320, 600]];
+  for (const [x, y] of floor) {
+    await tapDesign(page, x, y);
+    await play(page, 0.1);
+  }
+  s = await state(page);
+  check(s.store.NIBOSHI === before - floor.length, 'each tap on the floor puts out one niboshi',
+        `${before} -> ${s.store.NIBOSHI}`);
+  check(s.room.touchPos && Math.abs(s.room.touchPos[0] - 320) < 4 && Math.abs(s.room.touchPos[1] - 600) < 4,
+        'the last tap is where the cat heads', JSON.stringify(s.room.touchPos));
+  // Feed the cat where it stands, so that counters move too.
+  for (let i = 0; i < 3; i++) {
+    const cat = (await state(page)).nodes.find((n) => n.tag === 2);
+    await tapDesign(page, cat.x, cat.y);
+    await play(page, 1.5);
+  }
+
+  // ---- frames per second in the room ----
+  const f0 = await framesDrawn(page), t0 = Date.now();
+  await page.waitForTimeout(2000);
+  const fps = ((await framesDrawn(page)) - f0) / ((Date.now() - t0) / 1000);
+  check(fps > 2, 'the room animates', `${fps.toFixed(1)} frames per second`);
+  if (shots) fs.writeFileSync(path.join(shots, 'room.png'), await page.screenshot());
+
+  // ---- a reload, then a browser restart, keep the saves ----
+  await savesSettled(page);
+  const kept = (st) => Object.fromEntries(Object.entries(st.store).filter(([k]) => !['saveTime', 'NIBOSHI_BONUS'].includes(k)));
+  const saved = kept(await state(page));
+  check(saved.NIBOSHI < 100, 'there is progress to keep', JSON.stringify(saved));
+  await page.reload();
+  await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game after a reload');
+  s = await state(page);
+  check(JSON.stringify(kept(s)) === JSON.stringify(saved), 'a reload finds the niboshi and counters as they were',
+        `NIBOSHI ${s.store.NIBOSHI}`);
+  // The service worker keeps the game: it starts again with no network.
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+  await context.setOffline(true);
+  await page.reload();
+  await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game offline');
+  check((await state(page)).scene === 'TitleScene', 'with no network the game starts from its cache');
+  await context.setOffline(false);
+  await savesSettled(page);
+  await context.close();
+  ({ context, page } = await openGame());
+  s = await state(page);
+  check(JSON.stringify(kept(s)) === JSON.stringify(saved), 'a browser restart finds them too',
+        `NIBOSHI ${s.store.NIBOSHI}`);
+  check(s.wallet.nekokan_appc === 30, 'the wallet is kept', JSON.stringify(s.wallet));
+
+  // ---- a hidden minute is credited ----
+  await tapDesign(page, start.x, start.y);
+  await waitFor(page, () => window.mofutama.state().room && window.mofutama.state().room.playState === 1, 'the room again');
+  // Below the cap, so that the whole credit shows.
+  for (let i = 0; i < 12 && (await state(page)).store.NIBOSHI > 90; i++) {
+    await tapDesign(page, 100 + 40 * i, 700);
+    await play(page, 0.1);
+  }
+  const leaveAt = new Date(Math.floor(Date.now() / 1000) * 1000 + 5000);
+  await page.clock.setFixedTime(leaveAt);
+  const away = await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return window.mofutama.state();
+  });
+  check(away.web.background && away.paused, 'a hidden page is the app in the background');
+  check(away.store.saveTime === leaveAt.getTime() / 1000, 'the time of leaving is saved', String(away.store.saveTime));
+  await page.clock.setFixedTime(new Date(leaveAt.getTime() + 60000));
+  const back = await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return window.mofutama.state();
+  });
+  check(!back.web.background && !back.paused, 'shown again, the game runs');
+  check(back.store.NIBOSHI_BONUS === 3 && back.store.NIBOSHI === away.store.NIBOSHI + 3,
+        'a minute away credits three niboshi', `${away.store.NIBOSHI} -> ${back.store.NIBOSHI}`);
+
+  // ---- Escape is the back key: from the room it ends the game ----
+  await page.clock.resume();
+  await play(page, 0.2);
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.mofutama.state().ended, 'the end after Escape');
+  const endNotice = await page.evaluate(() => getComputedStyle(document.getElementById('ended')).display);
+  check(endNotice !== 'none', 'Escape in the room ends the game and the page says so');
+  await savesSettled(page);
+
+  check(back.web.syncFailures === 0 && back.save.notice === false, 'every save reached the storage, no notice',
+        back.web.syncError);
+  check(consoleErrors.length === 0, 'no console errors', consoleErrors.join(' | '));
+  await context.close();
+
+  // ---- storage refused (private modes, a full quota): said, and still played ----
+  const refused = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  // A desktop browser's landscape window, a mouse and no touch.
+  const refusedPage = await refused.newPage({ viewport: { width: 900, height: 600 } });
+  const refusedErrors = [];
+  refusedPage.on('pageerror', (e) => refusedErrors.push(String(e)));
+  await refusedPage.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+  });
+  await refusedPage.goto(origin);
+  await waitFor(refusedPage, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame without storage');
+  // The game's own cannot-save notice, as the state reports it.
+  const noticeShown = async () => (await state(refusedPage)).save.notice === true;
+  check(await noticeShown(), 'storage that cannot be read shows the cannot-save notice');
+  s = await state(refusedPage);
+  check(s.store['4s3_5'] === 1, 'a landscape window takes the short-screen layout');
+  const startAgain = s.nodes.find((n) => n.image === 'startButton.png');
+  await tapDesign(refusedPage, startAgain.x, startAgain.y, 'mouse');
+  await waitFor(refusedPage, () => window.mofutama.state().scene === 'GameLayer', 'the room by a mouse click');
+  await waitFor(refusedPage, () => window.mofutama.state().web.syncFailures > 0, 'a refused save');
+  s = await state(refusedPage);
+  if (shots) fs.writeFileSync(path.join(shots, 'refused.png'), await refusedPage.screenshot());
+  check(s.store.NIBOSHI === 100 && (await noticeShown()), 'a refused save keeps the game going and the notice up',
+        `${s.web.syncFailures} refused: ${s.web.syncError}`);
+  // The browser's back (gesture or button) is the back key: the room ends.
+  await waitFor(refusedPage, () => window.mofutama.state().room.playState === 1, 'play without storage');
+  await refusedPage.goBack();
+  await waitFor(refusedPage, () => window.mofutama.state().ended, 'the end after the browser\'s back');
+  check(refusedPage.url().startsWith(origin), 'the browser\'s back stays on the game\'s page', refusedPage.url());
+  check(refusedErrors.length === 0, 'no page errors without storage', refusedErrors.join(' | '));
+  await refused.close();
+
+  const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+  console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +
+              Object.entries(transferred).map(([k, v]) => `${k} ${kb(v)}`).join(', '));
+} catch (e) {
+  console.log(`FAIL ${e.message}`);
+  failures++;
+} finally {
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures ? `browser test: ${failures} check(s) failed` : 'browser test: all checks held');
+process.exit(failures ? 1 : exitCode);
