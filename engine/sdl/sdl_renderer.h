@@ -56,7 +56,10 @@ public:
     std::size_t cachedTexts() const { return painter_ ? painter_->cachedTexts() : 0; }
     // The draw list of the last drawing (empty before one): a front end
     // that compares it with the one before may skip presenting.
-    const render::DrawList* lastDrawList() const { return painter_ ? &painter_->lastList() : nullptr; }
+    const render::DrawList* lastDrawList() const {
+        if (skipUnchanged_) return &list_;
+        return painter_ ? &painter_->lastList() : nullptr;
+    }
 
 private:
     SdlRenderer() = default;
