@@ -321,7 +321,7 @@ void Armature::describe(nlohmann::json& out) const {
     out["animation"] = animation_;
     out["speed"] = speed_;
     out["playing"] = isPlaying();
-    out["frame"] = std::round(currentFrame() * 100) / 100;
+    out["frame"] = std::round(static_cast<double>(currentFrame()) * 100) / 100;
     out["blending"] = isBlending();
 }
 

@@ -51,7 +51,7 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["henshinGauge"] = henshinGauge ? nlohmann::json(henshinGauge->getPercentage()) : nlohmann::json(nullptr);
     if (catNode) {
         j["catNode"] = {{"animation", catNode->animationName()},
-                        {"frame", std::round(catNode->currentFrame() * 100) / 100},
+                        {"frame", std::round(static_cast<double>(catNode->currentFrame()) * 100) / 100},
                         {"blending", catNode->isBlending()},
                         {"inRoom", catNode->getParent() == this},
                         {"position", point(catNode->getPosition())}};

@@ -108,7 +108,9 @@ void ScenePainter::drawText(const render::TextRun& run, const Affine& m, const R
     float x0 = (cs.width - w) / 2;
     if (run.align == TextAlign::Left) x0 = 0;
     if (run.align == TextAlign::Right) x0 = cs.width - w;
-    drawQuad(Picture{t.texture, false, {}}, m, {box.minX() + x0, box.minY() + (cs.height - h) / 2, w, h}, {0, 0, 1, 1},
+    Picture text;
+    text.texture = t.texture;
+    drawQuad(text, m, {box.minX() + x0, box.minY() + (cs.height - h) / 2, w, h}, {0, 0, 1, 1},
              Color3B::white(), alpha);
 }
 
