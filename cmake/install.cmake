@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 
 set(MOFUTAMA_APP_ID "jp.mofutama.Mofutama")
-set(MOFUTAMA_HOMEPAGE "https://mofutama.jp" CACHE STRING "Home page named in the AppStream data; its screenshots/room.png is the store's screenshot")
+# A stand-in until the game has a home page of its own.
+set(MOFUTAMA_HOMEPAGE "https://mofutama.example" CACHE STRING "Home page named in the AppStream data; its screenshots/room.png is the store's screenshot")
 set(MOFUTAMA_RELEASE_DATE "2026-12-23")
 
 # --version says this.
@@ -34,7 +35,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION ${CMAKE_INSTALL
 # Packages.
 set(CPACK_PACKAGE_NAME mofutama)
 set(CPACK_PACKAGE_VENDOR "The Mofutama developers")
-set(CPACK_PACKAGE_CONTACT "The Mofutama developers <games@mofutama.jp>")
+set(CPACK_PACKAGE_CONTACT "The Mofutama developers <games@mofutama.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle cat game: niboshi, tricks and an observation diary")
 # No semicolons in here: CMake would take them for list separators.
