@@ -9,6 +9,8 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "room/game_layer.h"
+#include "room/tags.h"
+#include "sprites/items.h"
 
 namespace bench {
 
@@ -44,5 +46,17 @@ struct BenchRoom {
         engine::setLogSink(nullptr);
     }
 };
+
+// n niboshi along the bottom, away from the cat's path so nothing is eaten,
+// and the cat set walking between two points for 50 frames.
+inline void layFoodAndWalk(BenchRoom& b, int n) {
+    for (int i = 0; i < n; ++i) {
+        auto item = Items::create(Items::PlainNiboshi);
+        item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
+        b.room->addChild(item, 3, tag::food);
+    }
+    b.room->touchPos = {320, 700};
+    for (int i = 0; i < 50; ++i) b.runtime->frame();
+}
 
 }  // namespace bench

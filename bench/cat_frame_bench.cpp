@@ -73,14 +73,7 @@ static void BM_RoomFrameRealCat(benchmark::State& state) {
         state.SkipWithError("the room's cat has no frames");
         return;
     }
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) {
-        auto item = Items::create(Items::PlainNiboshi);
-        item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
-        room.addChild(item, 3, tag::food);
-    }
-    room.touchPos = {320, 700};
-    for (int i = 0; i < 50; ++i) b.runtime->frame();
+    bench::layFoodAndWalk(b, static_cast<int>(state.range(0)));
     engine::render::DrawList list;
     std::size_t frames = 0;
     for (auto _ : state) {

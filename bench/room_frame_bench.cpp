@@ -9,16 +9,7 @@
 static void BM_RoomFrame(benchmark::State& state) {
     bench::BenchRoom b("room_frame");
     GameLayer& room = *b.room;
-    // Food along the bottom, away from the cat's path so nothing is eaten.
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) {
-        auto item = Items::create(Items::PlainNiboshi);
-        item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
-        room.addChild(item, 3, tag::food);
-    }
-    // The cat keeps walking between two points.
-    room.touchPos = {320, 700};
-    for (int i = 0; i < 50; ++i) b.runtime->frame();
+    bench::layFoodAndWalk(b, static_cast<int>(state.range(0)));
     std::size_t frames = 0, allocating = 0;
     const std::size_t before = bench::allocations();
     for (auto _ : state) {

@@ -21,20 +21,7 @@ std::string withBones(const std::string& bones, const std::string& movs = R"({"n
 const std::string kPart = R"("displays": [{"picture": "body.png", "width": 10, "height": 10}])";
 const char* kFile = "testBot/rig.ExportJson";
 
-class ArmatureFileTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level != engine::LogLevel::Info) warnings.push_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        EngineTest::TearDown();
-    }
-    std::vector<std::string> warnings;
-};
+using ArmatureFileTest = EngineWarningsTest;
 
 TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
     std::string manyKeys;

@@ -23,19 +23,8 @@ std::string rig(const std::string& bones, const std::string& animations) {
            animations + "]}]}";
 }
 
-class ArmatureTest : public EngineTest {
+class ArmatureTest : public EngineWarningsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level != engine::LogLevel::Info) warnings.push_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        EngineTest::TearDown();
-    }
-
     engine::Ptr<engine::Armature> load(const std::string& text) {
         engine::director().armatures().addArmatureText("rig/rig.ExportJson", text);
         auto a = engine::Armature::create("rig");
@@ -44,8 +33,6 @@ protected:
     }
     static float x(const engine::Armature& a, std::size_t bone = 0) { return a.bones()[bone].world.tx; }
     static float y(const engine::Armature& a, std::size_t bone = 0) { return a.bones()[bone].world.ty; }
-
-    std::vector<std::string> warnings;
 };
 
 TEST_F(ArmatureTest, EachTweenAtItsKeysHalfwayAndBetween) {

@@ -1,8 +1,12 @@
 #pragma once
 // A clean engine with a running scene, for tests of the engine's semantics.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/log.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -21,4 +25,21 @@ protected:
     }
 
     engine::Ptr<engine::Scene> scene;
+};
+
+// The same, keeping every line logged above Info, for tests of what is warned.
+class EngineWarningsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info) warnings.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        EngineTest::TearDown();
+    }
+
+    std::vector<std::string> warnings;
 };
