@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "app/leave_signals.h"
 #include "app/purchase_view.h"
+#include "app/state_dump.h"
 #include "game/saved_keys.h"
 #include "game/scene_state.h"
 #include "app/soak_invariants.h"
@@ -467,6 +469,13 @@ int Player::run(AutoplaySummary& summary) {
         ok = act();
         if (ok && director().hasEnded()) ok = restart();
     }
+    // The game as the player left it, before the last restart.
+    bool dumped = true;
+    if (!options_.dumpFile.empty()) {
+        std::ofstream file(options_.dumpFile);
+        file << dumpState(*runtime_).dump(2) << "\n";
+        dumped = static_cast<bool>(file);
+    }
     // A last restart shows that the end state survives too; a signal asks
     // only for the leave step.
     if (leaveSignal()) runtime_->shutdown();
@@ -525,6 +534,10 @@ int Player::run(AutoplaySummary& summary) {
         return 1;
     }
     out_ << "  every invariant held\n";
+    if (!dumped) {
+        err_ << "autoplay: cannot write " << options_.dumpFile << "\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@ struct AutoplayOptions {
     double hours = 1;           // time to play, in frames (time away not counted)
     std::uint64_t seed = 1;     // the player's choices; the game's draws get it too
     std::string shotsDir;       // a screenshot at each new kind of moment, when set
+    std::string dumpFile;       // the state as JSON at the end of play, when set
 };
 
 struct AutoplaySummary {
@@ -27,5 +28,5 @@ struct AutoplaySummary {
 };
 
 // Runs the whole soak. Returns 0 when every rule held, 1 with the broken
-// rule printed to `err`. The summary goes to `out`.
+// rule printed to `err`, 2 when the dump cannot be written. The summary goes to `out`.
 int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err, AutoplaySummary* summary = nullptr);

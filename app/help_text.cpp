@@ -30,7 +30,7 @@ Options:
 Headless (no window, no sound, simulated time):
   --headless             run a script of driver commands instead of a window
   --script FILE|-        the commands, one a line (- reads standard input)
-  --dump FILE            the state as JSON at the end
+  --dump FILE            the state as JSON at the end (also of an autoplay)
   --seed N               fix the game's random draws
   --now EPOCH            wall clock at launch, then moving with the frames
   --run-all              the game ending before the script's last line is a

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
         ap.runtime = options;
         ap.hours = autoplayHours;
         ap.shotsDir = shotsDir;
+        ap.dumpFile = dumpFile;
         if (options.seed) ap.seed = static_cast<std::uint64_t>(*options.seed);
         // A fixed start keeps a seeded run the same from one day to the next.
         if (!ap.runtime.now) ap.runtime.now = 1767225600;

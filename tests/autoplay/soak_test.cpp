@@ -58,14 +58,28 @@ TEST(Soak, AnHourOfPlayKeepsEveryInvariant) {
 }
 
 TEST(Soak, SameSeedPlaysTheSameGame) {
-    const SoakRun a = autoplay("seed_a", "--seed 11 --autoplay-hours 0.3");
-    const SoakRun b = autoplay("seed_b", "--seed 11 --autoplay-hours 0.3");
-    const SoakRun c = autoplay("seed_c", "--seed 12 --autoplay-hours 0.3");
+    // The dump at the end shows the whole game state, not only the summary's figures.
+    const testfiles::ScratchDir dumps("seed_dumps");
+    const auto dumpOf = [&](const char* run) { return (dumps.path() / (std::string(run) + ".json")).string(); };
+    const SoakRun a = autoplay("seed_a", "--seed 11 --autoplay-hours 0.3 --dump " + dumpOf("a"));
+    const SoakRun b = autoplay("seed_b", "--seed 11 --autoplay-hours 0.3 --dump " + dumpOf("b"));
+    const SoakRun c = autoplay("seed_c", "--seed 12 --autoplay-hours 0.3 --dump " + dumpOf("c"));
     ASSERT_EQ(a.status, 0) << a.output;
     ASSERT_EQ(b.status, 0) << b.output;
     ASSERT_EQ(c.status, 0) << c.output;
     EXPECT_EQ(played(a.output), played(b.output));
     EXPECT_NE(played(a.output), played(c.output));
+    const std::string dumpA = testfiles::slurp(dumpOf("a"));
+    EXPECT_NE(dumpA.find("\"scene\""), std::string::npos) << dumpA.substr(0, 200);
+    EXPECT_EQ(dumpA, testfiles::slurp(dumpOf("b")));
+    EXPECT_NE(dumpA, testfiles::slurp(dumpOf("c")));
+}
+
+TEST(Soak, AnUnwritableDumpIsAFailure) {
+    const testfiles::ScratchDir dir("dump_dir");
+    const SoakRun run = autoplay("unwritable_dump", "--seed 1 --autoplay-hours 0.01 --dump " + dir.str());
+    EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.output;
+    EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
 }
 
 TEST(Soak, BadHoursAreRefused) {
