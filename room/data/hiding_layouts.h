@@ -19,8 +19,7 @@ struct HidingPosition {
 
 struct HidingSlot {
     int kakureruType;
-    HidingPosition tall;
-    HidingPosition shortScreen;
+    PerScreen<HidingPosition> at;
 };
 
 // Slot i of a layout is the room's child with tag 6 + i.
@@ -56,31 +55,31 @@ constexpr HidingPosition fixedAt(float x, float y)
 
 // On the tall screen layout A swaps the upper two: type 4 right, type 5 left.
 inline constexpr HidingLayout hidingLayouts[] = {
-    {'A', {{1, keepDefault, keepDefault},
-           {2, keepDefault, keepDefault},
-           {3, keepDefault, keepDefault},
-           {4, fixedAt(510, 765), keepDefault},
-           {5, fixedAt(160, 775), keepDefault}}},
-    {'B', {{1, keepDefault, keepDefault},
-           {2, fixedAt(460, 270), fixedAt(460, 270)},
-           {3, fixedAt(155, 250), fixedAt(155, 250)},
-           {11, fixedAt(510, 770), fixedAt(510, 700)},
-           {6, fixedAt(150, 780), fixedAt(150, 700)}}},
-    {'C', {{2, atWindowCentre, atWindowCentre},
-           {12, fixedAt(450, 260), fixedAt(450, 260)},
-           {3, fixedAt(160, 250), fixedAt(160, 250)},
-           {5, fixedAt(510, 790), fixedAt(510, 700)},
-           {1, fixedAt(170, 780), fixedAt(170, 700)}}},
-    {'D', {{1, atWindowCentre, atWindowCentre},
-           {7, fixedAt(450, 260), fixedAt(450, 260)},
-           {8, fixedAt(170, 260), fixedAt(170, 260)},
-           {9, fixedAt(510, 780), fixedAt(510, 700)},
-           {10, fixedAt(170, 790), fixedAt(170, 700)}}},
-    {'E', {{10, atWindowCentre, atWindowCentre},
-           {1, fixedAt(470, 260), fixedAt(470, 260)},
-           {7, fixedAt(170, 260), fixedAt(170, 260)},
-           {8, fixedAt(510, 770), fixedAt(510, 700)},
-           {9, fixedAt(170, 780), fixedAt(170, 700)}}},
+    {'A', {{1, {keepDefault, keepDefault}},
+           {2, {keepDefault, keepDefault}},
+           {3, {keepDefault, keepDefault}},
+           {4, {fixedAt(510, 765), keepDefault}},
+           {5, {fixedAt(160, 775), keepDefault}}}},
+    {'B', {{1, {keepDefault, keepDefault}},
+           {2, {fixedAt(460, 270), fixedAt(460, 270)}},
+           {3, {fixedAt(155, 250), fixedAt(155, 250)}},
+           {11, {fixedAt(510, 770), fixedAt(510, 700)}},
+           {6, {fixedAt(150, 780), fixedAt(150, 700)}}}},
+    {'C', {{2, {atWindowCentre, atWindowCentre}},
+           {12, {fixedAt(450, 260), fixedAt(450, 260)}},
+           {3, {fixedAt(160, 250), fixedAt(160, 250)}},
+           {5, {fixedAt(510, 790), fixedAt(510, 700)}},
+           {1, {fixedAt(170, 780), fixedAt(170, 700)}}}},
+    {'D', {{1, {atWindowCentre, atWindowCentre}},
+           {7, {fixedAt(450, 260), fixedAt(450, 260)}},
+           {8, {fixedAt(170, 260), fixedAt(170, 260)}},
+           {9, {fixedAt(510, 780), fixedAt(510, 700)}},
+           {10, {fixedAt(170, 790), fixedAt(170, 700)}}}},
+    {'E', {{10, {atWindowCentre, atWindowCentre}},
+           {1, {fixedAt(470, 260), fixedAt(470, 260)}},
+           {7, {fixedAt(170, 260), fixedAt(170, 260)}},
+           {8, {fixedAt(510, 770), fixedAt(510, 700)}},
+           {9, {fixedAt(170, 780), fixedAt(170, 700)}}}},
 };
 
 enum HidingLayoutName : int { layoutA, layoutB, layoutC, layoutD, layoutE };
@@ -117,7 +116,7 @@ constexpr int hidingLayout(int stageNum, float r)
 
 constexpr Placement hidingPosition(const HidingSlot& slot, bool shortScreen)
 {
-    const HidingPosition& position = shortScreen ? slot.shortScreen : slot.tall;
+    const HidingPosition& position = slot.at.pick(shortScreen);
     switch (position.spot) {
     case HidingSpot::fixed: return {false, position.point};
     case HidingSpot::windowCentre: return {true, {}};

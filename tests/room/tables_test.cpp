@@ -15,6 +15,7 @@
 
 #include "room/bands.h"
 #include "room/data/banners.h"
+#include "room/data/design_point.h"
 #include "room/data/diary_entries.h"
 #include "room/data/hiding_layouts.h"
 #include "room/data/idle_tables.h"
@@ -414,6 +415,32 @@ TEST(TashiPose, LowLevelsNeverReachTheRarerPoses)
             EXPECT_STRNE(tashiPose(a, 2, r).animation, "catWhiteTashi3");
             EXPECT_STRNE(tashiPose(a, 3, r).animation, "catWhiteTashi3");
         }
+    }
+}
+
+// ---------------------------------------------------------------- layouts
+
+// Only a screenMiddle coordinate follows the screen; a fixed one stays put
+// even where it equals the other screen's middle.
+TEST(DesignPoint, MiddleCoordinatesResolveAgainstTheVisibleSize)
+{
+    struct Case {
+        DesignPoint at;
+        engine::Size visible;
+        float x, y;
+    };
+    const Case cases[] = {
+        {{150, 200}, {640, 1136}, 150, 200},
+        {{screenMiddle, 200}, {640, 1136}, 320, 200},
+        {{screenMiddle, 200}, {500, 960}, 250, 200},
+        {{320, screenMiddle}, {640, 960}, 320, 480},
+        {{screenMiddle, screenMiddle}, {640, 1136}, 320, 568},
+        {{0, 568}, {640, 960}, 0, 568},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 p = c.at.on(c.visible);
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.at.x << "," << c.at.y << " on " << c.visible.height;
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.at.x << "," << c.at.y << " on " << c.visible.height;
     }
 }
 
