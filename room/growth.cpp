@@ -3,6 +3,7 @@
 #include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/saturate.h"
+#include "room/data/room_layout.h"
 #include "room/data/tips.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
@@ -143,7 +144,7 @@ void GameLayer::showStageChangeButton() {
     auto button = engine::Button::create("stageChangeButton.png");
     if (!button) return;
     button->setScale(0.8f);
-    button->setPosition(295, shortScreen == 1 ? 785 : 970);
+    button->setPosition(roomLayoutFor(shortScreen).stageChangeButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapStageCanngeButton(s, t);
     });
@@ -160,17 +161,13 @@ void GameLayer::onTapStageCanngeButton(Node*, TouchEventType) {
 
 void GameLayer::alignmentChange() {
     removeChildByTag(tag::alignmentBadge);
+    const RoomLayout& layout = roomLayoutFor(shortScreen);
     for (const Badge& b : badges) {
         if (b.alignment != alignment) continue;
         auto badge = engine::Sprite::create(b.image);
         if (!badge) return;
-        if (shortScreen == 1) {
-            badge->setPosition(40, 320);
-            badge->setScale(0.8f);
-        } else {
-            badge->setPosition(director().getVisibleSize().width / 2, 200);
-            badge->setScale(1.0f);
-        }
+        badge->setPosition(layout.alignmentBadge.on(director().getVisibleSize()));
+        badge->setScale(layout.alignmentBadgeScale);
         addChild(badge, 33, tag::alignmentBadge);
     }
 }

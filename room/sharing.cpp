@@ -5,6 +5,7 @@
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
 #include "platform/native_launcher.h"
+#include "room/data/room_layout.h"
 #include "room/data/share_texts.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
@@ -19,8 +20,7 @@ void GameLayer::showTweetButton() {
     auto button = engine::Button::create("tweet.png");
     if (!button) return;
     button->setScale(1);
-    if (shortScreen) button->setPosition(40, 250);
-    else button->setPosition(150, 200);
+    button->setPosition(roomLayoutFor(shortScreen).tweetButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapTweets(s, t);
     });
@@ -38,6 +38,7 @@ void GameLayer::showinviteTweetDialog() {
     stopPlayLoops();
 
     const engine::Size size = director().getVisibleSize();
+    const InviteLayout& layout = roomLayoutFor(shortScreen).invite;
     auto dialog = engine::LayerColor::create({0, 0, 0, 110});
     dialog->setPosition(0, 0);
     addChild(dialog, 35, tag::inviteDialog);
@@ -54,13 +55,13 @@ void GameLayer::showinviteTweetDialog() {
     auto title = engine::Label::createWithSystemFont("\n友達と一緒に遊ぶと\n今だけ猫缶プレゼント！", "Arial", 38);
     title->enableOutline({0, 0, 0}, 1);
     title->setColor({40, 40, 40});
-    title->setPosition(size.width / 2, shortScreen ? 630 : 705);
+    title->setPosition(layout.title.on(size));
     dialog->addChild(title, 0, tag::inviteDialog);
 
     auto body = engine::Label::createWithSystemFont(
         "\n\n友達を誘って\n一緒に遊んでみませんか。\nいまツイートすると猫缶5個ゲット！", "Arial", 25);
     body->setColor({40, 40, 40});
-    body->setPosition(size.width / 2, shortScreen ? 520 : 600);
+    body->setPosition(layout.body.on(size));
     dialog->addChild(body, 0, tag::inviteDialog);
 
     struct Answer {
@@ -77,7 +78,7 @@ void GameLayer::showinviteTweetDialog() {
         label->setAlignment(engine::TextAlign::Center);
         label->setColor({80, 80, 240});
         auto item = engine::MenuItemLabel::create(label, [this, h = a.handler](Node* s) { (this->*h)(s); });
-        item->setPosition(a.x, shortScreen ? 352 : 440);
+        item->setPosition(a.x, layout.answersY);
         dialog->addChild(engine::Menu::create({item}), 0, tag::inviteDialog);
     }
 }

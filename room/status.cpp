@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "room/data/room_layout.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
@@ -33,24 +34,24 @@ const engine::Color3B white{255, 255, 255};
 }  // namespace
 
 void GameLayer::stringLabelScore() {
-    const bool isShort = shortScreen == 1;
-    auto at = [isShort](float x, float shortY, float tallY) { return engine::Vec2{x, isShort ? shortY : tallY}; };
+    const StatusLayout& at = roomLayoutFor(shortScreen).status;
+    const engine::Size size = director().getVisibleSize();
 
     if (auto plate = engine::Sprite::create("level2.png")) {
         plate->setAnchorPoint({0, 0});
         plate->setScale(0.9f);
-        plate->setPosition(at(40, 905, 1075));
+        plate->setPosition(at.levelPlate.on(size));
         addChild(plate, 17);
     }
 
     auto levelText = engine::Label::createWithSystemFont(std::to_string(static_cast<long long>(level) + 1), "Marker Felt.ttf", 38);
-    levelText->setPosition(at(156, 920, 1090));
+    levelText->setPosition(at.levelText.on(size));
     addChild(levelText, 17, tag::levelLabel);
 
     if (auto frame = engine::Sprite::create("tensionBg.png")) {
         frame->setAnchorPoint({0, 0});
         frame->setScale(0.5f);
-        frame->setPosition(at(55, 860, 1035));
+        frame->setPosition(at.henshinFrame.on(size));
         addChild(frame, 12);
         const engine::Size fs = frame->getContentSize();
 
@@ -72,12 +73,12 @@ void GameLayer::stringLabelScore() {
 
     auto caption = engine::Label::createWithSystemFont("EXP", "fonts/Marker Felt.ttf", 25);
     caption->setColor(white);
-    caption->setPosition(at(224, 915, 1090));
+    caption->setPosition(at.expCaption.on(size));
     addChild(caption, 17, tag::expCaption);
 
     auto expText = engine::Label::createWithSystemFont("", "fonts/Marker Felt.ttf", 25);
     expText->setColor(white);
-    expText->setPosition(at(306, 915, 1090));
+    expText->setPosition(at.expText.on(size));
     addChild(expText, 17, tag::expLabel);
     setExpLabel();
 }
