@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
+#include "room/data/design_point.h"
 #include "room/game_layer.h"
 
 using engine::director;
@@ -24,6 +25,50 @@ inline constexpr int buyButton = 200;
 inline constexpr int credits = 300;   // the credits background and its close button
 inline constexpr int creditsText = 301;
 }  // namespace storeTag
+
+// A picture and its scale: the short screen draws half-size art twice as large.
+struct StorePicture {
+    const char* image;
+    float scale;
+};
+
+struct StoreLayout {
+    StorePicture background;
+    StorePicture bannerPlate;
+    DesignPoint buyButton;
+    DesignPoint returnButton;
+    DesignPoint creditButton;
+    DesignPoint credits;  // the credits background and its close button
+    DesignPoint creditsText;
+    DesignPoint recommendAd;
+};
+
+constexpr PerScreen<StoreLayout> storeLayout{
+    .tall =
+        {
+            .background = {"store_bg.png", 1.0f},
+            .bannerPlate = {"dummyBanner@2x.png", 1.0f},
+            .buyButton = {345, 538},
+            .returnButton = {450, 100},
+            .creditButton = {200, 538},
+            .credits = {screenMiddle, screenMiddle},
+            .creditsText = {screenMiddle, 525},
+            .recommendAd = {550, 210},
+        },
+    .shortScreen =
+        {
+            .background = {"store_bg4s_half.png", 2.0f},
+            .bannerPlate = {"dummyBanner.png", 2.0f},
+            .buyButton = {345, 380},
+            .returnButton = {480, 50},
+            .creditButton = {200, 380},
+            .credits = {screenMiddle, 515},
+            .creditsText = {screenMiddle, 485},
+            .recommendAd = {250, 80},
+        },
+};
+
+constexpr const StoreLayout& layoutFor(int shortScreen) { return storeLayout.pick(shortScreen != 0); }
 
 std::string creditsText() {
     const auto& d = platform::deployment();
@@ -63,14 +108,15 @@ void StoreWindow::onEnter() {
 
 void StoreWindow::createBackground() {
     const engine::Size size = director().getVisibleSize();
-    if (auto bg = engine::Sprite::create(shortScreen ? "store_bg4s_half.png" : "store_bg.png")) {
-        bg->setScale(shortScreen ? 2.0f : 1.0f);
+    const StoreLayout& at = layoutFor(shortScreen);
+    if (auto bg = engine::Sprite::create(at.background.image)) {
+        bg->setScale(at.background.scale);
         bg->setAnchorPoint({0, 0.5f});
         bg->setPosition(0, size.height / 2);
         addChild(bg, 1, storeTag::background);
     }
-    if (auto plate = engine::Sprite::create(shortScreen ? "dummyBanner.png" : "dummyBanner@2x.png")) {
-        plate->setScale(shortScreen ? 2.0f : 1.0f);
+    if (auto plate = engine::Sprite::create(at.bannerPlate.image)) {
+        plate->setScale(at.bannerPlate.scale);
         plate->setAnchorPoint({0, 1});
         plate->setPosition(0, size.height);
         addChild(plate, 2, storeTag::bannerPlate);
@@ -80,7 +126,7 @@ void StoreWindow::createBackground() {
 void StoreWindow::showBuyNekokanButton() {
     auto button = engine::Button::create("buyKanbanButton.png");
     if (!button) return;
-    button->setPosition(345, shortScreen ? 380 : 538);
+    button->setPosition(layoutFor(shortScreen).buyButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapBuyNekokanButton(s, t);
     });
@@ -97,8 +143,7 @@ void StoreWindow::showReturnButton() {
     auto button = engine::Button::create("returnBackButton.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
-    if (shortScreen) button->setPosition(480, 50);
-    else button->setPosition(450, 100);
+    button->setPosition(layoutFor(shortScreen).returnButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapReturnButton(s, t);
     });
@@ -114,7 +159,7 @@ void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
 void StoreWindow::showCreditButton() {
     auto button = engine::Button::create("creditButton.png");
     if (!button) return;
-    button->setPosition(200, shortScreen ? 380 : 538);
+    button->setPosition(layoutFor(shortScreen).creditButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapCreditButton(s, t);
     });
@@ -125,17 +170,18 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
     // One panel at a time: a second set would outlive the close button.
     if (getChildByTag(storeTag::creditsText)) return;
     const engine::Size size = director().getVisibleSize();
+    const StoreLayout& at = layoutFor(shortScreen);
     if (auto bg = engine::Sprite::create("creditbg.png")) {
         bg->setScale(2);
         bg->setAnchorPoint({0.5f, 0.5f});
-        bg->setPosition(size.width / 2, shortScreen ? 515 : size.height / 2);
+        bg->setPosition(at.credits.on(size));
         addChild(bg, 8, storeTag::credits);
     }
     showCreditDammyButton();
     auto text = engine::Label::createWithSystemFont(creditsText(), "Arial Hebrew Light", 22);
     text->setColor({0, 0, 0});
     text->setAnchorPoint({0.5f, 0.5f});
-    text->setPosition(size.width / 2, shortScreen ? 485 : 525);
+    text->setPosition(at.creditsText.on(size));
     addChild(text, 9, storeTag::creditsText);
 }
 
@@ -143,7 +189,7 @@ void StoreWindow::showCreditDammyButton() {
     auto button = engine::Button::create("creditDammy.png");
     if (!button) return;
     const engine::Size size = director().getVisibleSize();
-    button->setPosition(size.width / 2, shortScreen ? 515 : size.height / 2);
+    button->setPosition(layoutFor(shortScreen).credits.on(size));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapCreditReturn(s, t);
     });
@@ -187,8 +233,7 @@ void StoreWindow::showRecommendAd() {
     auto button = engine::Button::create("recommendNekoButton.png");
     if (!button) return;
     button->setScale(1);
-    if (shortScreen) button->setPosition(250, 80);
-    else button->setPosition(550, 210);
+    button->setPosition(layoutFor(shortScreen).recommendAd.on(director().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapAd(s, t);
     });
