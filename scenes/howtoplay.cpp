@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "room/data/design_point.h"
 #include "scenes/title_scene.h"
 
 using engine::director;
@@ -17,12 +18,7 @@ namespace {
 
 constexpr int kPageCount = 4;
 
-struct PagePictures {
-    const char* tall;
-    const char* shortScreen;
-};
-
-constexpr std::array<PagePictures, kPageCount> kPages{{
+constexpr std::array<PerScreen<const char*>, kPageCount> kPages{{
     {"htp0.png", "htp0_4s.png"},
     {"htp1.png", "htp1_4s.png"},
     {"htp2.png", "htp2_4s.png"},
@@ -69,7 +65,7 @@ void Howtoplay::createBG() {
 // Earlier pages stay underneath: the newest one, added last, covers them.
 void Howtoplay::addPage() {
     const auto& pictures = kPages[static_cast<std::size_t>(pageIndex)];
-    auto page = engine::Sprite::create(shortScreen ? pictures.shortScreen : pictures.tall);
+    auto page = engine::Sprite::create(pictures.pick(shortScreen != 0));
     if (!page) return;
     page->setScale(1);
     page->setAnchorPoint({0, 0.5f});

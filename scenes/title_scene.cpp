@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "room/data/design_point.h"
 #include "room/game_layer.h"
 #include "scenes/howtoplay.h"
 
@@ -15,6 +16,18 @@ using engine::director;
 namespace {
 
 constexpr double kFadeSeconds = 0.8;
+
+struct TitleLayout {
+    DesignPoint startButton;
+    DesignPoint howtoplayButton;
+};
+
+constexpr PerScreen<TitleLayout> titleLayout{
+    .tall = {.startButton = {320, 222}, .howtoplayButton = {320, 102}},
+    .shortScreen = {.startButton = {320, 210}, .howtoplayButton = {320, 120}},
+};
+
+constexpr const TitleLayout& layoutFor(int shortScreen) { return titleLayout.pick(shortScreen != 0); }
 
 }  // namespace
 
@@ -52,7 +65,7 @@ void TitleScene::createBackground() {
 void TitleScene::showStartButton() {
     auto button = engine::Button::create("startButton.png");
     if (!button) return;
-    button->setPosition(320, shortScreen ? 210 : 222);
+    button->setPosition(layoutFor(shortScreen).startButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapStart(s, t); });
     addChild(button, 6);
 }
@@ -60,7 +73,7 @@ void TitleScene::showStartButton() {
 void TitleScene::showHowtoplayButton() {
     auto button = engine::Button::create("htpButton.png");
     if (!button) return;
-    button->setPosition(320, shortScreen ? 120 : 102);
+    button->setPosition(layoutFor(shortScreen).howtoplayButton.on(director().getVisibleSize()));
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapHowtoplay(s, t); });
     addChild(button, 6);
 }
