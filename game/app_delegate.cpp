@@ -8,6 +8,7 @@
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/deployment.h"
+#include "room/data/design_point.h"
 #include "scenes/title_scene.h"
 
 using engine::director;
@@ -16,6 +17,9 @@ bool isShortScreenFrame(float h) { return h == 960 || h == 1024 || h == 2048; }
 
 namespace {
 bool launchedShort = false;
+
+// The design resolution each screen class lays out in.
+constexpr PerScreen<engine::Size> designSizes{{640, 1136}, {640, 960}};
 }  // namespace
 
 bool shortScreenClass() { return launchedShort; }
@@ -56,8 +60,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const bool shortScreen = isShortScreenFrame(view->frameSize.height);
     launchedShort = shortScreen;
     d.settings().setInteger(keys::screenClass, shortScreen ? 1 : 0);
-    if (shortScreen) view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
-    else view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+    const engine::Size design = designSizes.pick(shortScreen);
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
 
     d.runWithScene(TitleScene::createScene());
     return true;
