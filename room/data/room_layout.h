@@ -1,7 +1,7 @@
 #pragma once
 // Where the room puts its fixed parts, one layout per screen class. The short
 // screen brings the status and the stage button down, and stands the badge
-// and the tweet button at the left edge, clear of the food.
+// and the tweet button at the left edge.
 #include "room/data/design_point.h"
 
 struct StatusLayout {
@@ -32,21 +32,29 @@ namespace tables {
 inline constexpr PerScreen<RoomLayout> roomLayout{
     .tall =
         {
-            .status = {{40, 1075}, {156, 1090}, {55, 1035}, {224, 1090}, {306, 1090}},
+            .status = {.levelPlate = {40, 1075},
+                       .levelText = {156, 1090},
+                       .henshinFrame = {55, 1035},
+                       .expCaption = {224, 1090},
+                       .expText = {306, 1090}},
             .stageChangeButton = {295, 970},
             .alignmentBadge = {screenMiddle, 200},
             .alignmentBadgeScale = 1.0f,
             .tweetButton = {150, 200},
-            .invite = {{screenMiddle, 705}, {screenMiddle, 600}, 440},
+            .invite = {.title = {screenMiddle, 705}, .body = {screenMiddle, 600}, .answersY = 440},
         },
     .shortScreen =
         {
-            .status = {{40, 905}, {156, 920}, {55, 860}, {224, 915}, {306, 915}},
+            .status = {.levelPlate = {40, 905},
+                       .levelText = {156, 920},
+                       .henshinFrame = {55, 860},
+                       .expCaption = {224, 915},
+                       .expText = {306, 915}},
             .stageChangeButton = {295, 785},
             .alignmentBadge = {40, 320},
             .alignmentBadgeScale = 0.8f,
             .tweetButton = {40, 250},
-            .invite = {{screenMiddle, 630}, {screenMiddle, 520}, 352},
+            .invite = {.title = {screenMiddle, 630}, .body = {screenMiddle, 520}, .answersY = 352},
         },
 };
 
