@@ -38,10 +38,9 @@ bool GameLayer::init() {
     henshinTrick = 0;
     catPos = touchPos = {320, 500};
     isWaiting = isJyarashi = blockItems = isTashi = isHenshin = touchReleased = false;
-    jyarashiCaught = isZukanMini = isZukanBig = false;
+    jyarashiCaught = false;
     waitCount = 0;
     itemType = 1;
-    zukanPage = zukanIndex = 0;
 
     auto& store = director().settings();
     shortScreen = shortScreenClass() ? 1 : 0;

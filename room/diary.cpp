@@ -150,8 +150,8 @@ void dropNode(engine::Ptr<engine::Sprite>& sprite) {
 // ---------------------------------------------------------- open, close
 
 void GameLayer::onTapZukan(Node*, TouchEventType) {
-    if (!isZukanMini && !isZukanBig && playState() == PlayState::playing && !isJyarashi) {
-        isZukanMini = true;
+    if (!diary.isZukanMini && !diary.isZukanBig && playState() == PlayState::playing && !isJyarashi) {
+        diary.isZukanMini = true;
         zukanBackCreateMini();
         showZukanNextButton();
         showZukanBackButton();
@@ -159,21 +159,21 @@ void GameLayer::onTapZukan(Node*, TouchEventType) {
         showZukanReturnButton();
         showTweetButton();
         alignmentChange();
-    } else if (isZukanMini) {
+    } else if (diary.isZukanMini) {
         zukanMiniDelete();
-    } else if (isZukanBig) {
+    } else if (diary.isZukanBig) {
         zukanBigDelete();
     }
 }
 
 void GameLayer::onTapZukanReturn(Node*, TouchEventType) {
-    if (isZukanMini) {
+    if (diary.isZukanMini) {
         zukanMiniDelete();
         return;
     }
-    if (isZukanBig) {
+    if (diary.isZukanBig) {
         zukanBigDelete();
-        isZukanMini = true;
+        diary.isZukanMini = true;
         zukanBackCreateMini();
         showZukanNextButton();
         showZukanBackButton();
@@ -237,7 +237,7 @@ void GameLayer::zukanBackCreateMini() {
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         auto picture = engine::Sprite::create(tables::hiddenPicture);
-        zukanCharaMini[i] = picture;
+        diary.zukanCharaMini[i] = picture;
         if (!picture) continue;
         picture->setScale(1);
         picture->setPosition(place(zukanSlots[i].picture, shortLayout));
@@ -247,7 +247,7 @@ void GameLayer::zukanBackCreateMini() {
         const engine::Vec2 first = place(zukanSlots[i].firstMedal, shortLayout);
         for (int m = 0; m < 3; ++m) {
             auto medal = engine::Sprite::create(medalPictures[m]);
-            zukanMedal[i * 3 + m] = medal;
+            diary.zukanMedal[i * 3 + m] = medal;
             if (!medal) continue;
             medal->setScale(0.35f);
             medal->setPosition(first.x + medalSpacing * m, first.y);
@@ -258,16 +258,16 @@ void GameLayer::zukanBackCreateMini() {
 }
 
 void GameLayer::zukanMiniDelete() {
-    if (isZukanMini) {
+    if (diary.isZukanMini) {
         removeChildByTag(tag::tweetButton);
         for (int i = 0; i < tables::diaryEntriesPerPage; ++i) removeChildByTag(tag::zukanMiniNameFirst + i);
         removeChildByTag(tag::zukanMiniFrame);
-        for (auto& picture : zukanCharaMini) dropNode(picture);
-        for (auto& medal : zukanMedal) dropNode(medal);
+        for (auto& picture : diary.zukanCharaMini) dropNode(picture);
+        for (auto& medal : diary.zukanMedal) dropNode(medal);
         for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t) removeChildByTag(t);
         removeChildByTag(tag::alignmentBadge);
     }
-    isZukanMini = false;
+    diary.isZukanMini = false;
     setPlayState(PlayState::playing);
     startPlayLoops();
 }
@@ -281,13 +281,13 @@ void GameLayer::onTapZukanMini4(Node*, TouchEventType) { openZukanEntry(4); }
 
 // Seen or not, every slot opens: an unseen entry shows as a hidden one.
 void GameLayer::openZukanEntry(int slot) {
-    zukanIndex = zukanPage * tables::diaryEntriesPerPage + slot - 1;
+    diary.zukanIndex = diary.zukanPage * tables::diaryEntriesPerPage + slot - 1;
     zukanMiniDelete();
     zukanBackCreate();
     showZukanNextButton();
     showZukanBackButton();
     showZukanReturnButton();
-    isZukanBig = true;
+    diary.isZukanBig = true;
 }
 
 void GameLayer::zukanBackCreate() {
@@ -316,47 +316,47 @@ void GameLayer::zukanBackCreate() {
         label->setPosition(place(t.at, shortLayout));
         addChild(label, t.z, t.tag);
     }
-    zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
-    if (zukanCharaBig) {
-        zukanCharaBig->setScale(1.3f);
-        zukanCharaBig->setPosition(detailPictureAt[shortLayout ? 1 : 0]);
-        addChild(zukanCharaBig, 30, tag::zukanPicture);
+    diary.zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
+    if (diary.zukanCharaBig) {
+        diary.zukanCharaBig->setScale(1.3f);
+        diary.zukanCharaBig->setPosition(detailPictureAt[shortLayout ? 1 : 0]);
+        addChild(diary.zukanCharaBig, 30, tag::zukanPicture);
     }
     zukanCharaChangeBig();
 }
 
 void GameLayer::zukanBigDelete() {
-    if (isZukanBig) {
-        dropNode(zukanCharaBig);
+    if (diary.isZukanBig) {
+        dropNode(diary.zukanCharaBig);
         for (int t : detailTags) removeChildByTag(t);
     }
     setPlayState(PlayState::playing);
     startPlayLoops();
-    isZukanBig = false;
+    diary.isZukanBig = false;
 }
 
 // ------------------------------------------------------------ turning
 
 void GameLayer::onTapZukanNext(Node*, TouchEventType) {
-    if (isZukanMini) {
-        zukanPage = zukanPage >= lastPage ? 0 : zukanPage + 1;
+    if (diary.isZukanMini) {
+        diary.zukanPage = diary.zukanPage >= lastPage ? 0 : diary.zukanPage + 1;
         zukanCharaCreate();
     }
-    if (isZukanBig) {
+    if (diary.isZukanBig) {
         zukanSlide(true);
-        zukanIndex = zukanIndex >= lastIndex ? 0 : zukanIndex + 1;
+        diary.zukanIndex = diary.zukanIndex >= lastIndex ? 0 : diary.zukanIndex + 1;
         zukanCharaChangeBig();
     }
 }
 
 void GameLayer::onTapZukanBack(Node*, TouchEventType) {
-    if (isZukanMini) {
-        zukanPage = zukanPage <= 0 ? lastPage : zukanPage - 1;
+    if (diary.isZukanMini) {
+        diary.zukanPage = diary.zukanPage <= 0 ? lastPage : diary.zukanPage - 1;
         zukanCharaCreate();
     }
-    if (isZukanBig) {
+    if (diary.isZukanBig) {
         zukanSlide(false);
-        zukanIndex = zukanIndex <= 0 ? lastIndex : zukanIndex - 1;
+        diary.zukanIndex = diary.zukanIndex <= 0 ? lastIndex : diary.zukanIndex - 1;
         zukanCharaChangeBig();
     }
 }
@@ -381,26 +381,26 @@ void GameLayer::zukanSlide(bool next) {
 // diary was closed shows at the next opening.
 void GameLayer::zukanCharaCreate() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
-        const TrickInfo* entry = findDiaryEntry(zukanPage * tables::diaryEntriesPerPage + i + 1);
+        const TrickInfo* entry = findDiaryEntry(diary.zukanPage * tables::diaryEntriesPerPage + i + 1);
         if (!entry) continue;
         const int count = countOf(*entry);
         const bool seen = count >= 1;
-        showPicture(zukanCharaMini[i].get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
+        showPicture(diary.zukanCharaMini[i].get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
         room::setLabelText(this, tag::zukanMiniNameFirst + i, seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
         const MedalLevels m = medalsFor(count);
         const bool lit[] = {m.copper, m.silver, m.gold};
         for (int k = 0; k < 3; ++k)
-            if (const auto& medal = zukanMedal[i * 3 + k]) medal->setColor(lit[k] ? white : black);
+            if (const auto& medal = diary.zukanMedal[i * 3 + k]) medal->setColor(lit[k] ? white : black);
     }
 }
 
 void GameLayer::zukanCharaChangeBig() {
-    const TrickInfo* entry = findDiaryEntry(zukanIndex + 1);
+    const TrickInfo* entry = findDiaryEntry(diary.zukanIndex + 1);
     if (!entry) return;
     const int count = countOf(*entry);
     const bool seen = count >= 1;
     room::setLabelText(this, tag::zukanCount, std::to_string(count));
-    showPicture(zukanCharaBig.get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
+    showPicture(diary.zukanCharaBig.get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
     room::setLabelText(this, tag::zukanName, seen ? entry->diary.detailName : hiddenEntryName(diaryNumber(*entry)));
     room::setLabelText(this, tag::zukanDescription, seen ? entry->diary.description : tables::hiddenDescription);
     room::setLabelText(this, tag::zukanRarity, seen ? entry->diary.rarity : tables::hiddenRarity);

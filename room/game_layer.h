@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "room/data/trick_catalogue.h"
+#include "room/diary.h"
 #include "room/play_state.h"
 
 class KakureruSprite;
@@ -192,8 +193,6 @@ public:
     int henshinTrick = 0;
     bool touchReleased = false;
     int itemType = 0;
-    int zukanPage = 0;
-    int zukanIndex = 0;
     int firstBoot = 0;
     int stageNum = 0;
     int level = 0;
@@ -224,8 +223,6 @@ public:
     bool jyarashiCaught = false;
     Ptr<engine::ProgressTimer> henshinGauge;
     Ptr<KakureruSprite> touchedDanbo;
-    bool isZukanMini = false;
-    bool isZukanBig = false;
     float radius = 0;
 
 private:
@@ -233,11 +230,8 @@ private:
 
 public:
 
-    // Diary views: pictures of the page's four slots, their twelve medals,
-    // the detail picture.
-    std::array<Ptr<engine::Sprite>, 4> zukanCharaMini{};
-    std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
-    Ptr<engine::Sprite> zukanCharaBig;
+    // --- diary ---
+    Diary diary;
 
     // --- banners (helpers) ---
     // Every one of the 28 trick counters is at `least` or more.

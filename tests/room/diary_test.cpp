@@ -27,8 +27,8 @@ TEST_F(RoomTest, DiaryButtonOpensOnlyInPlayWithTheTeaserOff) {
         r.setPlayState(c.playState);
         r.isJyarashi = c.teaser;
         r.onTapZukan(nullptr, TouchEventType::Ended);
-        EXPECT_FALSE(r.isZukanMini);
-        EXPECT_FALSE(r.isZukanBig);
+        EXPECT_FALSE(r.diary.isZukanMini);
+        EXPECT_FALSE(r.diary.isZukanBig);
         EXPECT_EQ(r.playState(), c.playState);
         EXPECT_EQ(r.getChildByTag(tag::zukanMiniFrame), nullptr);
         EXPECT_EQ(r.getChildByTag(tag::zukanNext), nullptr);
@@ -36,7 +36,7 @@ TEST_F(RoomTest, DiaryButtonOpensOnlyInPlayWithTheTeaserOff) {
     r.setPlayState(PlayState::playing);
     r.isJyarashi = false;
     r.onTapZukan(nullptr, TouchEventType::Ended);
-    EXPECT_TRUE(r.isZukanMini);
+    EXPECT_TRUE(r.diary.isZukanMini);
     EXPECT_EQ(r.playState(), PlayState::zukan);
 }
 
@@ -44,11 +44,11 @@ TEST_F(RoomTest, ANewRoomStartsTheDiaryOnTheFirstPage) {
     GameLayer& first = enterRoom();
     first.onTapZukan(nullptr, TouchEventType::Ended);
     for (int i = 0; i < 3; ++i) first.onTapZukanNext(nullptr, TouchEventType::Ended);
-    ASSERT_EQ(first.zukanPage, 3);
+    ASSERT_EQ(first.diary.zukanPage, 3);
     first.onTapZukan(nullptr, TouchEventType::Ended);
 
     GameLayer& second = enterRoom();
-    EXPECT_EQ(second.zukanPage, 0);
+    EXPECT_EQ(second.diary.zukanPage, 0);
     second.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(second, tag::zukanMiniNameFirst), "1      ? ? ? ?");
 }
@@ -63,10 +63,10 @@ TEST_F(RoomTest, ACountRaisedWhileTheDiaryIsClosedShowsAtTheNextOpening) {
     *r.counterFor("nMaru") = 10;
     r.onTapZukan(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanMiniNameFirst + 1), "まるくなる");
-    EXPECT_EQ(r.zukanMedal[3]->getColor(), engine::Color3B::white());
-    EXPECT_EQ(r.zukanMedal[4]->getColor(), engine::Color3B::white());
-    EXPECT_EQ(r.zukanMedal[5]->getColor(), engine::Color3B::black());
-    EXPECT_EQ(r.zukanCharaMini[1]->imageName(), "zMaru.png");
+    EXPECT_EQ(r.diary.zukanMedal[3]->getColor(), engine::Color3B::white());
+    EXPECT_EQ(r.diary.zukanMedal[4]->getColor(), engine::Color3B::white());
+    EXPECT_EQ(r.diary.zukanMedal[5]->getColor(), engine::Color3B::black());
+    EXPECT_EQ(r.diary.zukanCharaMini[1]->imageName(), "zMaru.png");
 
     r.onTapZukanMini2(nullptr, TouchEventType::Ended);
     EXPECT_EQ(labelText(r, tag::zukanCount), "10");
@@ -87,11 +87,11 @@ TEST_F(RoomTest, ShareButtonAndBadgeGoWithThePageView) {
     r.onTapZukanMini1(nullptr, TouchEventType::Ended);
     EXPECT_EQ(r.getChildByTag(tag::tweetButton), nullptr);
     EXPECT_EQ(r.getChildByTag(tag::alignmentBadge), nullptr);
-    EXPECT_TRUE(r.isZukanBig);
-    EXPECT_FALSE(r.isZukanMini);
+    EXPECT_TRUE(r.diary.isZukanBig);
+    EXPECT_FALSE(r.diary.isZukanMini);
     EXPECT_EQ(r.playState(), PlayState::zukan);
     // The page view's pictures and medals are gone with it.
-    for (const auto& p : r.zukanCharaMini) EXPECT_EQ(p, nullptr);
-    for (const auto& m : r.zukanMedal) EXPECT_EQ(m, nullptr);
-    EXPECT_EQ(r.getChildByTag(tag::zukanPicture), r.zukanCharaBig.get());
+    for (const auto& p : r.diary.zukanCharaMini) EXPECT_EQ(p, nullptr);
+    for (const auto& m : r.diary.zukanMedal) EXPECT_EQ(m, nullptr);
+    EXPECT_EQ(r.getChildByTag(tag::zukanPicture), r.diary.zukanCharaBig.get());
 }
