@@ -97,21 +97,25 @@ void GameLayer::onEnter() {
     struct BottomButton {
         const char* image;
         float x;
-        void (GameLayer::*handler)(Node*, TouchEventType);
+        void (*handler)(GameLayer&, Node*, TouchEventType);
         Ptr<engine::Button> GameLayer::*member;
     };
     static constexpr BottomButton bottomButtons[] = {
-        {"niboshiButton.png", 80, &GameLayer::onTapNiboshi, &GameLayer::niboshiButton},
-        {"nekokanButton.png", 190, &GameLayer::onTapNekokan, &GameLayer::nekokanButton},
-        {"jyarashiButton.png", 300, &GameLayer::onTapJyarashi, &GameLayer::jyarashiButton},
-        {"zukanButton.png", 410, &GameLayer::onTapZukan, &GameLayer::zukanButton},
+        {"niboshiButton.png", 80, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapNiboshi(s, t); },
+         &GameLayer::niboshiButton},
+        {"nekokanButton.png", 190, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapNekokan(s, t); },
+         &GameLayer::nekokanButton},
+        {"jyarashiButton.png", 300, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapJyarashi(s, t); },
+         &GameLayer::jyarashiButton},
+        {"zukanButton.png", 410, [](GameLayer& r, Node* s, TouchEventType t) { r.diary.onTapZukan(s, t); },
+         &GameLayer::zukanButton},
     };
     for (const auto& b : bottomButtons) {
         auto button = engine::Button::create(b.image);
         if (!button) continue;
         button->setPosition(b.x, 80);
         button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
-            if (t == TouchEventType::Ended) (this->*h)(s, t);
+            if (t == TouchEventType::Ended) h(*this, s, t);
         });
         addChild(button, 9);
         this->*b.member = button;

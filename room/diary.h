@@ -1,18 +1,62 @@
 #pragma once
-// The observation diary (zukan): its page, its entry, which view is open
-// and the pictures it shows. The room owns one.
+// The observation diary (zukan): a page view of four entries and a detail
+// view of one. It draws straight onto the room, with the room's own tags and
+// z-orders, rather than onto a layer of its own, so the room's children stay
+// what they were. From the room it takes the play state and the teaser flag,
+// the trick counters, the screen class, the share button and the badge.
 #include <array>
 
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/ui.h"
+
+class GameLayer;
 
 class Diary {
 public:
+    using Node = engine::Node;
+    using TouchEventType = engine::TouchEventType;
+
+    explicit Diary(GameLayer& room) : room_(room) {}
+    Diary(const Diary&) = delete;
+    Diary& operator=(const Diary&) = delete;
+
+    // The room's diary button: opens the page view in play, closes either view.
+    void onTapZukan(Node* sender, TouchEventType type);
+    // The buttons of the open diary.
+    void onTapZukanNext(Node* sender, TouchEventType type);
+    void onTapZukanBack(Node* sender, TouchEventType type);
+    void onTapZukanMini1(Node* sender, TouchEventType type);
+    void onTapZukanMini2(Node* sender, TouchEventType type);
+    void onTapZukanMini3(Node* sender, TouchEventType type);
+    void onTapZukanMini4(Node* sender, TouchEventType type);
+    void onTapZukanReturn(Node* sender, TouchEventType type);
+
+    // The page shown (0 to 6), the entry shown (0 to 27) and which view is
+    // open; the room dumps them under these names.
     int zukanPage = 0;
     int zukanIndex = 0;
     bool isZukanMini = false;
     bool isZukanBig = false;
 
+private:
+    friend struct DiaryViews;   // the diary's tests look at its pictures
+
+    void zukanBackCreateMini();
+    void showZukanNextButton();
+    void showZukanBackButton();
+    void showZukanReturnButton();
+    void zukanMimiButtons();
+    void openZukanEntry(int slot);
+    void zukanBackCreate();
+    void zukanMiniDelete();
+    void zukanBigDelete();
+    void zukanSlide(bool next);
+    void zukanCharaCreate();
+    void zukanCharaChangeBig();
+    bool shortScreen() const;   // the room's screen class
+
+    GameLayer& room_;
     // Pictures of the page's four slots, their twelve medals, the detail
     // picture.
     std::array<engine::Ptr<engine::Sprite>, 4> zukanCharaMini{};

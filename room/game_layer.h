@@ -2,8 +2,9 @@
 // The room: the one screen where all play happens. Its operations live in
 // one source file per concern (core, scenery, touch, cat, lottery, food,
 // supply, idling, tricks, hide-and-seek, teaser, transformation, growth,
-// status, banners, wallet, diary, ending, sharing, ads); the members are
-// the game's live state and carry the names the whole team uses.
+// status, banners, wallet, ending, sharing, ads) and the diary in a class
+// of its own (room/diary.h) that the room owns; the members are the game's
+// live state and carry the names the whole team uses.
 #include <array>
 #include <string>
 
@@ -135,28 +136,6 @@ public:
     void showBuyNekokanButton();
     void sceneChangeStore(Node* sender, TouchEventType type);
 
-    // --- diary ---
-    void onTapZukan(Node* sender, TouchEventType type);
-    void zukanBackCreateMini();
-    void showZukanNextButton();
-    void showZukanBackButton();
-    void showZukanReturnButton();
-    void zukanMimiButtons();
-    void onTapZukanNext(Node* sender, TouchEventType type);
-    void onTapZukanBack(Node* sender, TouchEventType type);
-    void onTapZukanMini1(Node* sender, TouchEventType type);
-    void onTapZukanMini2(Node* sender, TouchEventType type);
-    void onTapZukanMini3(Node* sender, TouchEventType type);
-    void onTapZukanMini4(Node* sender, TouchEventType type);
-    void openZukanEntry(int slot);
-    void onTapZukanReturn(Node* sender, TouchEventType type);
-    void zukanBackCreate();
-    void zukanMiniDelete();
-    void zukanBigDelete();
-    void zukanSlide(bool next);
-    void zukanCharaCreate();
-    void zukanCharaChangeBig();
-
     // --- ending ---
     void endingStory();
     void endingReturnToPlay();
@@ -231,7 +210,8 @@ private:
 public:
 
     // --- diary ---
-    Diary diary;
+    // The observation diary, drawn on this room.
+    Diary diary{*this};
 
     // --- banners (helpers) ---
     // Every one of the 28 trick counters is at `least` or more.
