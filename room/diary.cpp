@@ -141,6 +141,16 @@ void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
     sprite->setColor(seen ? white : black);
 }
 
+// The frame of either view, at twice its picture's size.
+void addFrame(engine::Node& room, const char* picture, int z, int tag, bool shortScreen) {
+    if (auto frame = engine::Sprite::create(picture)) {
+        frame->setScale(2);
+        frame->setAnchorPoint({0.5f, 0.5f});
+        frame->setPosition(place(frameSpot, shortScreen));
+        room.addChild(frame, z, tag);
+    }
+}
+
 void dropNode(engine::Ptr<engine::Sprite>& sprite) {
     if (sprite) sprite->removeFromParent();
     sprite.reset();
@@ -154,12 +164,7 @@ bool Diary::shortScreen() const { return room_.shortScreen == 1; }
 
 void Diary::onTapZukan(Node*, TouchEventType) {
     if (!isZukanMini && !isZukanBig && room_.playState() == PlayState::playing && !room_.isJyarashi) {
-        isZukanMini = true;
-        zukanBackCreateMini();
-        showZukanNextButton();
-        showZukanBackButton();
-        zukanMimiButtons();
-        showZukanReturnButton();
+        openPageView();
         room_.showTweetButton();
         room_.alignmentChange();
     } else if (isZukanMini) {
@@ -176,13 +181,17 @@ void Diary::onTapZukanReturn(Node*, TouchEventType) {
     }
     if (isZukanBig) {
         zukanBigDelete();
-        isZukanMini = true;
-        zukanBackCreateMini();
-        showZukanNextButton();
-        showZukanBackButton();
-        zukanMimiButtons();
-        showZukanReturnButton();
+        openPageView();
     }
+}
+
+void Diary::openPageView() {
+    isZukanMini = true;
+    zukanBackCreateMini();
+    showZukanNextButton();
+    showZukanBackButton();
+    zukanMimiButtons();
+    showZukanReturnButton();
 }
 
 // --------------------------------------------------------------- buttons
@@ -227,12 +236,7 @@ void Diary::zukanBackCreateMini() {
     room_.setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen();
 
-    if (auto frame = engine::Sprite::create("zukanWakuMini_h4.png")) {
-        frame->setScale(2);
-        frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(place(frameSpot, shortLayout));
-        room_.addChild(frame, 19, tag::zukanMiniFrame);
-    }
+    addFrame(room_, "zukanWakuMini_h4.png", 19, tag::zukanMiniFrame, shortLayout);
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         auto name = engine::Label::createWithSystemFont("", "Arial Rounded MT Bold", 20);
         name->setColor(ink);
@@ -299,12 +303,7 @@ void Diary::zukanBackCreate() {
     room_.setPlayState(PlayState::zukan);
     const bool shortLayout = shortScreen();
 
-    if (auto frame = engine::Sprite::create("zukanWakuBig_h.png")) {
-        frame->setScale(2);
-        frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(place(frameSpot, shortLayout));
-        room_.addChild(frame, 23, tag::zukanBigFrame);
-    }
+    addFrame(room_, "zukanWakuBig_h.png", 23, tag::zukanBigFrame, shortLayout);
     for (const ZukanPanel& p : zukanPanels) {
         auto panel = engine::LayerColor::create(p.color, p.width, p.height);
         panel->setAnchorPoint({0.5f, 0.5f});

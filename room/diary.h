@@ -42,6 +42,7 @@ public:
 private:
     friend struct DiaryViews;   // the diary's tests look at its pictures
 
+    void openPageView();   // the page view and its buttons, share button and badge aside
     void zukanBackCreateMini();
     void showZukanNextButton();
     void showZukanBackButton();
