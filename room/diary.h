@@ -2,8 +2,9 @@
 // The observation diary (zukan): a page view of four entries and a detail
 // view of one. It draws straight onto the room, with the room's own tags and
 // z-orders, rather than onto a layer of its own, so the room's children stay
-// what they were. From the room it takes the play state and the teaser flag,
-// the trick counters, the screen class, the share button and the badge.
+// what they were. It reads the room's play state, teaser flag, trick counters
+// and screen class, and asks the room for the share button and the badge on
+// opening and for the play loops on closing.
 #include <array>
 
 #include "engine/node.h"
