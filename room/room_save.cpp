@@ -26,10 +26,7 @@ RoomSave::Loaded RoomSave::load() const {
 
 int RoomSave::niboshiOthersMayHaveChanged() const { return store_.getInteger(keys::niboshi); }
 
-void RoomSave::setFirstBooted() {
-    store_.setInteger(keys::firstBoot, 1);
-    store_.flush();
-}
+void RoomSave::setFirstBooted() { saveNow(keys::firstBoot, 1); }
 
 void RoomSave::writeFirstStock(int niboshi) { store_.setInteger(keys::niboshi, niboshi); }
 
@@ -48,25 +45,13 @@ void RoomSave::setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, bool nekok
     store_.flush();
 }
 
-void RoomSave::setNiboshi(int niboshi) {
-    store_.setInteger(keys::niboshi, niboshi);
-    store_.flush();
-}
+void RoomSave::setNiboshi(int niboshi) { saveNow(keys::niboshi, niboshi); }
 
-void RoomSave::setAmariNiboshi(int amariNiboshi) {
-    store_.setInteger(keys::amariNiboshi, amariNiboshi);
-    store_.flush();
-}
+void RoomSave::setAmariNiboshi(int amariNiboshi) { saveNow(keys::amariNiboshi, amariNiboshi); }
 
-void RoomSave::setAmariNekokan(int amariNekokan) {
-    store_.setInteger(keys::amariNekokan, amariNekokan);
-    store_.flush();
-}
+void RoomSave::setAmariNekokan(int amariNekokan) { saveNow(keys::amariNekokan, amariNekokan); }
 
-void RoomSave::setHenshinPow(int henshinPow) {
-    store_.setInteger(keys::henshinpow, henshinPow);
-    store_.flush();
-}
+void RoomSave::setHenshinPow(int henshinPow) { saveNow(keys::henshinpow, henshinPow); }
 
 void RoomSave::setNiboshiMeal(int henshinPow, int amariNiboshi) {
     store_.setInteger(keys::henshinpow, henshinPow);
@@ -76,10 +61,7 @@ void RoomSave::setNiboshiMeal(int henshinPow, int amariNiboshi) {
 
 void RoomSave::writeTrickCount(const TrickInfo& trick, int count) { store_.setInteger(trick.countKey, count); }
 
-void RoomSave::setExp(int exp) {
-    store_.setInteger(keys::exp, exp);
-    store_.flush();
-}
+void RoomSave::setExp(int exp) { saveNow(keys::exp, exp); }
 
 void RoomSave::setGrowth(int stageNum, int level, int exp, int alignment) {
     store_.setInteger(keys::stagenum, stageNum);
@@ -89,14 +71,13 @@ void RoomSave::setGrowth(int stageNum, int level, int exp, int alignment) {
     store_.flush();
 }
 
-void RoomSave::setZukanAll() {
-    store_.setInteger(keys::zukanall, 1);
-    store_.flush();
-}
+void RoomSave::setZukanAll() { saveNow(keys::zukanall, 1); }
 
-void RoomSave::setMedalAll() {
-    store_.setInteger(keys::medalall, 1);
-    store_.flush();
-}
+void RoomSave::setMedalAll() { saveNow(keys::medalall, 1); }
 
 bool RoomSave::flush() { return store_.flush(); }
+
+void RoomSave::saveNow(const char* key, int value) {
+    store_.setInteger(key, value);
+    store_.flush();
+}

@@ -72,5 +72,8 @@ public:
     bool flush();
 
 private:
+    // One entry, written and flushed.
+    void saveNow(const char* key, int value);
+
     engine::SettingsStore& store_;
 };
