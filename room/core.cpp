@@ -1,6 +1,5 @@
 // The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
 // and the back key.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 

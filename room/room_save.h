@@ -1,9 +1,9 @@
 #pragma once
 // The room's saved entries: what set-up reads, and one setter for each thing
-// the room saves. A set... writes and flushes, so what it saved survives a
-// kill; where several entries go together they share one flush. A write...
-// only writes: the next flush, named where it is called, takes it to disk.
-// Each flush is a disk write at play speed, so there are no others.
+// the room saves. A set... setter writes and flushes, so what it saved
+// survives a kill; entries that go together share one flush. A write...
+// setter only writes, and the next flush takes it to disk (its caller says
+// which). Each flush is a disk write at play speed: there are no others.
 #include <array>
 #include <cstdint>
 

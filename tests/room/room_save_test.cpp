@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -78,27 +79,30 @@ TEST_F(RoomSaveTest, EachSetterFlushesItsEntryAndEachWriterLeavesItToTheNextFlus
     }
 }
 
-TEST_F(RoomSaveTest, GrowthWritesStageLevelExpAndAlignmentInOneFlush) {
-    RoomSave s = save();
-    s.setGrowth(3, 7, 12, 2);
-    EXPECT_EQ(store().flushWrites(), 1);
-    const engine::SettingsStore disk = onDisk();
-    EXPECT_EQ(disk.getInteger(keys::stagenum), 3);
-    EXPECT_EQ(disk.getInteger(keys::level), 7);
-    EXPECT_EQ(disk.getInteger(keys::exp), 12);
-    EXPECT_EQ(disk.getInteger(keys::alignment), 2);
-}
-
-TEST_F(RoomSaveTest, TwoEntriesThatGoTogetherShareOneFlush) {
-    RoomSave s = save();
-    s.setNiboshiMeal(8, 2);
-    s.setTimeAwayCredit(140, 1700000000);
-    EXPECT_EQ(store().flushWrites(), 2);
-    const engine::SettingsStore disk = onDisk();
-    EXPECT_EQ(disk.getInteger(keys::henshinpow), 8);
-    EXPECT_EQ(disk.getInteger(keys::amariNiboshi), 2);
-    EXPECT_EQ(disk.getInteger(keys::niboshi), 140);
-    EXPECT_EQ(disk.getInteger64(keys::saveTime), 1700000000);
+// The level check writes stage, level, exp and alignment after every
+// retry; a meal and the time-away credit write two entries each.
+TEST_F(RoomSaveTest, EntriesThatGoTogetherShareOneFlush) {
+    struct Case {
+        const char* name;
+        std::function<void(RoomSave&)> call;
+        std::map<std::string, std::int64_t> onDisk;
+    };
+    const Case cases[] = {
+        {"setGrowth", [](RoomSave& s) { s.setGrowth(3, 7, 12, 2); },
+         {{keys::stagenum, 3}, {keys::level, 7}, {keys::exp, 12}, {keys::alignment, 2}}},
+        {"setNiboshiMeal", [](RoomSave& s) { s.setNiboshiMeal(8, 2); }, {{keys::henshinpow, 8}, {keys::amariNiboshi, 2}}},
+        {"setTimeAwayCredit", [](RoomSave& s) { s.setTimeAwayCredit(140, 1700000000); },
+         {{keys::niboshi, 140}, {keys::saveTime, 1700000000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_.reset();
+        std::filesystem::remove(dir_ / kFile);
+        RoomSave s = save();
+        c.call(s);
+        EXPECT_EQ(store().flushWrites(), 1);
+        EXPECT_EQ(onDisk().entries(), c.onDisk);
+    }
 }
 
 // A floor that held nothing gets no entry: a save that never had one
