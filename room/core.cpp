@@ -1,6 +1,5 @@
 // The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
 // and the back key.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -42,36 +41,32 @@ bool GameLayer::init() {
     waitCount = 0;
     itemType = 1;
 
-    auto& store = director().settings();
+    RoomSave save = roomSave();
     shortScreen = shortScreenClass() ? 1 : 0;
-    firstBoot = store.getInteger(keys::firstBoot);
-    stageNum = store.getInteger(keys::stagenum);
-    level = store.getInteger(keys::level);
-    exp = store.getInteger(keys::exp);
-    henshinPow = store.getInteger(keys::henshinpow);
-    // Hand-edited saves: food on the floor and counters are never below none,
-    // and at most one can lies on the floor.
-    amariNiboshi = std::max(0, store.getInteger(keys::amariNiboshi));
-    amariNekokan = std::clamp(store.getInteger(keys::amariNekokan), 0, 1);
-    medalAll = store.getInteger(keys::medalall);
-    zukanAll = store.getInteger(keys::zukanall);
-    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = std::max(0, store.getInteger(trick.countKey));
-    alignment = store.getInteger(keys::alignment);
-    const std::int64_t saveTime = store.getInteger64(keys::saveTime);
+    const RoomSave::Loaded saved = save.load();
+    firstBoot = saved.firstBoot;
+    stageNum = saved.stageNum;
+    level = saved.level;
+    exp = saved.exp;
+    henshinPow = saved.henshinPow;
+    amariNiboshi = saved.amariNiboshi;
+    amariNekokan = saved.amariNekokan;
+    medalAll = saved.medalAll;
+    zukanAll = saved.zukanAll;
+    trickCounts = saved.trickCounts;
+    alignment = saved.alignment;
     const std::int64_t now = director().clock().now();
 
     if (firstBoot == 0) {
-        store.setInteger(keys::firstBoot, 1);
-        store.flush();
+        save.setFirstBooted();
         niboshiNum = 100;
-        store.setInteger(keys::niboshi, 100);
+        // No flush of its own: the first tick's takes it to disk.
+        save.writeFirstStock(100);
         grantFirstNekokan();
         firstNekokanNumCheck();
     } else {
-        niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);
-        store.setInteger(keys::niboshi, niboshiNum);
-        store.setInteger64(keys::saveTime, now);
-        store.flush();
+        niboshiNum = creditTimeAway(saved.niboshi, now - saved.saveTime, level, zukanAll, medalAll);
+        save.setTimeAwayCredit(niboshiNum, now);
         oitaNiboshiKaifuku();
     }
 
@@ -154,7 +149,7 @@ void GameLayer::onEnter() {
 void GameLayer::update(float dt) {
     totalTime += dt;
     if (totalTime > 1.0f) {
-        niboshiNum = director().settings().getInteger(keys::niboshi);
+        niboshiNum = roomSave().niboshiOthersMayHaveChanged();
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
     }
     if (totalTime > 2.0f && playState() == PlayState::countdown) {
@@ -175,6 +170,9 @@ void GameLayer::update(float dt) {
 // The one place the room's state changes: every transition passes here, so
 // a breakpoint or a log line sees them all.
 void GameLayer::setPlayState(PlayState next) { playState_ = next; }
+
+// Built anew each time: the store is the director's, which may be replaced.
+RoomSave GameLayer::roomSave() const { return RoomSave(director().settings()); }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });

@@ -19,6 +19,7 @@
 #include "room/data/trick_catalogue.h"
 #include "room/diary.h"
 #include "room/play_state.h"
+#include "room/room_save.h"
 
 class KakureruSprite;
 
@@ -155,6 +156,9 @@ public:
     // What the room is doing; every change goes through setPlayState.
     PlayState playState() const { return playState_; }
     void setPlayState(PlayState next);
+
+    // Every saved entry the room reads or writes goes through this.
+    RoomSave roomSave() const;
 
     // --- members given values at set-up or entry ---
     float totalTime = 0;
