@@ -437,7 +437,7 @@ bool Player::actTransformation() {
 }
 
 bool Player::actDiary() {
-    if (GameLayer* room = runningRoom(); room && room->isZukanBig) shotIfNew("diary_entry");
+    if (GameLayer* room = runningRoom(); room && room->diary.isZukanBig) shotIfNew("diary_entry");
     const double r = uniform(0, 1);
     if (r < 0.3) return tapNode(roomChild(tag::zukanNext));
     if (r < 0.45) return tapNode(roomChild(tag::zukanBack));

@@ -1,5 +1,4 @@
 // The completion check and the message banners that slide in from the left.
-#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "room/data/banners.h"
 #include "room/data/trick_catalogue.h"
@@ -21,17 +20,14 @@ bool GameLayer::everyCountAtLeast(int least) const {
 }
 
 void GameLayer::compHantei() {
-    auto& store = director().settings();
     if (zukanAll == 0 && everyCountAtLeast(seenOnce)) {
         zukanAll = 1;
-        store.setInteger(keys::zukanall, 1);
-        store.flush();
+        roomSave().setZukanAll();
         messageAnimeNiboshiCap();
     }
     if (medalAll == 0 && everyCountAtLeast(tables::goldMedalCount)) {
         medalAll = 1;
-        store.setInteger(keys::medalall, 1);
-        store.flush();
+        roomSave().setMedalAll();
         messageAnimeNiboshiCap();
     }
 }

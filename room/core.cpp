@@ -1,6 +1,5 @@
 // The room's life cycle: set-up, entry, the per-frame loop, the retry arrow
 // and the back key.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -38,41 +37,36 @@ bool GameLayer::init() {
     henshinTrick = 0;
     catPos = touchPos = {320, 500};
     isWaiting = isJyarashi = blockItems = isTashi = isHenshin = touchReleased = false;
-    jyarashiCaught = isZukanMini = isZukanBig = false;
+    jyarashiCaught = false;
     waitCount = 0;
     itemType = 1;
-    zukanPage = zukanIndex = 0;
 
-    auto& store = director().settings();
+    RoomSave save = roomSave();
     shortScreen = shortScreenClass() ? 1 : 0;
-    firstBoot = store.getInteger(keys::firstBoot);
-    stageNum = store.getInteger(keys::stagenum);
-    level = store.getInteger(keys::level);
-    exp = store.getInteger(keys::exp);
-    henshinPow = store.getInteger(keys::henshinpow);
-    // Hand-edited saves: food on the floor and counters are never below none,
-    // and at most one can lies on the floor.
-    amariNiboshi = std::max(0, store.getInteger(keys::amariNiboshi));
-    amariNekokan = std::clamp(store.getInteger(keys::amariNekokan), 0, 1);
-    medalAll = store.getInteger(keys::medalall);
-    zukanAll = store.getInteger(keys::zukanall);
-    for (const TrickInfo& trick : tables::trickCatalogue) countOf(trick) = std::max(0, store.getInteger(trick.countKey));
-    alignment = store.getInteger(keys::alignment);
-    const std::int64_t saveTime = store.getInteger64(keys::saveTime);
+    const RoomSave::Loaded saved = save.load();
+    firstBoot = saved.firstBoot;
+    stageNum = saved.stageNum;
+    level = saved.level;
+    exp = saved.exp;
+    henshinPow = saved.henshinPow;
+    amariNiboshi = saved.amariNiboshi;
+    amariNekokan = saved.amariNekokan;
+    medalAll = saved.medalAll;
+    zukanAll = saved.zukanAll;
+    trickCounts = saved.trickCounts;
+    alignment = saved.alignment;
     const std::int64_t now = director().clock().now();
 
     if (firstBoot == 0) {
-        store.setInteger(keys::firstBoot, 1);
-        store.flush();
+        save.setFirstBooted();
         niboshiNum = 100;
-        store.setInteger(keys::niboshi, 100);
+        // No flush of its own: the first tick's takes it to disk.
+        save.writeFirstStock(100);
         grantFirstNekokan();
         firstNekokanNumCheck();
     } else {
-        niboshiNum = creditTimeAway(store.getInteger(keys::niboshi), now - saveTime, level, zukanAll, medalAll);
-        store.setInteger(keys::niboshi, niboshiNum);
-        store.setInteger64(keys::saveTime, now);
-        store.flush();
+        niboshiNum = creditTimeAway(saved.niboshi, now - saved.saveTime, level, zukanAll, medalAll);
+        save.setTimeAwayCredit(niboshiNum, now);
         oitaNiboshiKaifuku();
     }
 
@@ -98,21 +92,25 @@ void GameLayer::onEnter() {
     struct BottomButton {
         const char* image;
         float x;
-        void (GameLayer::*handler)(Node*, TouchEventType);
+        void (*handler)(GameLayer&, Node*, TouchEventType);
         Ptr<engine::Button> GameLayer::*member;
     };
     static constexpr BottomButton bottomButtons[] = {
-        {"niboshiButton.png", 80, &GameLayer::onTapNiboshi, &GameLayer::niboshiButton},
-        {"nekokanButton.png", 190, &GameLayer::onTapNekokan, &GameLayer::nekokanButton},
-        {"jyarashiButton.png", 300, &GameLayer::onTapJyarashi, &GameLayer::jyarashiButton},
-        {"zukanButton.png", 410, &GameLayer::onTapZukan, &GameLayer::zukanButton},
+        {"niboshiButton.png", 80, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapNiboshi(s, t); },
+         &GameLayer::niboshiButton},
+        {"nekokanButton.png", 190, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapNekokan(s, t); },
+         &GameLayer::nekokanButton},
+        {"jyarashiButton.png", 300, [](GameLayer& r, Node* s, TouchEventType t) { r.onTapJyarashi(s, t); },
+         &GameLayer::jyarashiButton},
+        {"zukanButton.png", 410, [](GameLayer& r, Node* s, TouchEventType t) { r.diary.onTapZukan(s, t); },
+         &GameLayer::zukanButton},
     };
     for (const auto& b : bottomButtons) {
         auto button = engine::Button::create(b.image);
         if (!button) continue;
         button->setPosition(b.x, 80);
         button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
-            if (t == TouchEventType::Ended) (this->*h)(s, t);
+            if (t == TouchEventType::Ended) h(*this, s, t);
         });
         addChild(button, 9);
         this->*b.member = button;
@@ -151,7 +149,7 @@ void GameLayer::onEnter() {
 void GameLayer::update(float dt) {
     totalTime += dt;
     if (totalTime > 1.0f) {
-        niboshiNum = director().settings().getInteger(keys::niboshi);
+        niboshiNum = roomSave().niboshiOthersMayHaveChanged();
         room::setLabelText(this, tag::niboshiLabel, std::to_string(niboshiNum));
     }
     if (totalTime > 2.0f && playState() == PlayState::countdown) {
@@ -172,6 +170,9 @@ void GameLayer::update(float dt) {
 // The one place the room's state changes: every transition passes here, so
 // a breakpoint or a log line sees them all.
 void GameLayer::setPlayState(PlayState next) { playState_ = next; }
+
+// Built anew each time: the store is the director's, which may be replaced.
+RoomSave GameLayer::roomSave() const { return RoomSave(director().settings()); }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });

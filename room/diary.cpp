@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "room/data/diary_entries.h"
+#include "room/diary.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
@@ -33,16 +34,16 @@ constexpr Spot frameSpot = {320, middle, 515};
 
 struct ZukanSlot {
     Spot name, picture, firstMedal;
-    void (GameLayer::*open)(GameLayer::Node*, GameLayer::TouchEventType);
+    void (Diary::*open)(Diary::Node*, Diary::TouchEventType);
 };
 
 // Upper left, upper right, lower left, lower right. The entry buttons lie
 // on the pictures.
 constexpr ZukanSlot zukanSlots[] = {
-    {{195, 840, 785}, {195, 740, 685}, {145, 625, 565}, &GameLayer::onTapZukanMini1},
-    {{445, 840, 785}, {450, 740, 685}, {395, 625, 565}, &GameLayer::onTapZukanMini2},
-    {{195, 490, 435}, {195, 400, 335}, {145, 285, 225}, &GameLayer::onTapZukanMini3},
-    {{445, 490, 435}, {450, 400, 335}, {395, 285, 225}, &GameLayer::onTapZukanMini4},
+    {{195, 840, 785}, {195, 740, 685}, {145, 625, 565}, &Diary::onTapZukanMini1},
+    {{445, 840, 785}, {450, 740, 685}, {395, 625, 565}, &Diary::onTapZukanMini2},
+    {{195, 490, 435}, {195, 400, 335}, {145, 285, 225}, &Diary::onTapZukanMini3},
+    {{445, 490, 435}, {450, 400, 335}, {395, 285, 225}, &Diary::onTapZukanMini4},
 };
 static_assert(std::size(zukanSlots) == tables::diaryEntriesPerPage);
 
@@ -54,13 +55,13 @@ struct ZukanButton {
     int tag, z;
     const char* image;
     Spot at;
-    void (GameLayer::*handler)(GameLayer::Node*, GameLayer::TouchEventType);
+    void (Diary::*handler)(Diary::Node*, Diary::TouchEventType);
 };
 
-constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, middle, middle}, &GameLayer::onTapZukanNext};
-constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, middle, middle}, &GameLayer::onTapZukanBack};
+constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, middle, middle}, &Diary::onTapZukanNext};
+constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, middle, middle}, &Diary::onTapZukanBack};
 constexpr ZukanButton returnButton = {tag::zukanReturn, 32, "returnBackButton.png", {450, 200, 160},
-                                      &GameLayer::onTapZukanReturn};
+                                      &Diary::onTapZukanReturn};
 
 // ---------------------------------------------------------- detail view
 
@@ -140,6 +141,16 @@ void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
     sprite->setColor(seen ? white : black);
 }
 
+// The frame of either view, at twice its picture's size.
+void addFrame(engine::Node& room, const char* picture, int z, int tag, bool shortScreen) {
+    if (auto frame = engine::Sprite::create(picture)) {
+        frame->setScale(2);
+        frame->setAnchorPoint({0.5f, 0.5f});
+        frame->setPosition(place(frameSpot, shortScreen));
+        room.addChild(frame, z, tag);
+    }
+}
+
 void dropNode(engine::Ptr<engine::Sprite>& sprite) {
     if (sprite) sprite->removeFromParent();
     sprite.reset();
@@ -147,18 +158,15 @@ void dropNode(engine::Ptr<engine::Sprite>& sprite) {
 
 }  // namespace
 
+bool Diary::shortScreen() const { return room_.shortScreen == 1; }
+
 // ---------------------------------------------------------- open, close
 
-void GameLayer::onTapZukan(Node*, TouchEventType) {
-    if (!isZukanMini && !isZukanBig && playState() == PlayState::playing && !isJyarashi) {
-        isZukanMini = true;
-        zukanBackCreateMini();
-        showZukanNextButton();
-        showZukanBackButton();
-        zukanMimiButtons();
-        showZukanReturnButton();
-        showTweetButton();
-        alignmentChange();
+void Diary::onTapZukan(Node*, TouchEventType) {
+    if (!isZukanMini && !isZukanBig && room_.playState() == PlayState::playing && !room_.isJyarashi) {
+        openPageView();
+        room_.showTweetButton();
+        room_.alignmentChange();
     } else if (isZukanMini) {
         zukanMiniDelete();
     } else if (isZukanBig) {
@@ -166,74 +174,75 @@ void GameLayer::onTapZukan(Node*, TouchEventType) {
     }
 }
 
-void GameLayer::onTapZukanReturn(Node*, TouchEventType) {
+void Diary::onTapZukanReturn(Node*, TouchEventType) {
     if (isZukanMini) {
         zukanMiniDelete();
         return;
     }
     if (isZukanBig) {
         zukanBigDelete();
-        isZukanMini = true;
-        zukanBackCreateMini();
-        showZukanNextButton();
-        showZukanBackButton();
-        zukanMimiButtons();
-        showZukanReturnButton();
+        openPageView();
     }
+}
+
+void Diary::openPageView() {
+    isZukanMini = true;
+    zukanBackCreateMini();
+    showZukanNextButton();
+    showZukanBackButton();
+    zukanMimiButtons();
+    showZukanReturnButton();
 }
 
 // --------------------------------------------------------------- buttons
 
 namespace {
 
-void addZukanButton(GameLayer& room, const ZukanButton& b, engine::Vec2 anchor, engine::Vec2 at) {
+// The button goes on the room; its handler is the diary's, which lives as
+// long as the room does.
+void addZukanButton(Diary& diary, engine::Node& room, const ZukanButton& b, engine::Vec2 anchor, engine::Vec2 at) {
     auto button = engine::Button::create(b.image);
     if (!button) return;
     button->setAnchorPoint(anchor);
     button->setScale(1);
     button->setPosition(at);
-    button->addTouchEventListener([&room, h = b.handler](GameLayer::Node* s, GameLayer::TouchEventType t) {
-        if (t == GameLayer::TouchEventType::Ended) (room.*h)(s, t);
+    button->addTouchEventListener([&diary, h = b.handler](Diary::Node* s, Diary::TouchEventType t) {
+        if (t == Diary::TouchEventType::Ended) (diary.*h)(s, t);
     });
     room.addChild(button, b.z, b.tag);
 }
 
 }  // namespace
 
-void GameLayer::showZukanNextButton() { addZukanButton(*this, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen == 1)); }
+void Diary::showZukanNextButton() { addZukanButton(*this, room_, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen())); }
 
-void GameLayer::showZukanBackButton() { addZukanButton(*this, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen == 1)); }
+void Diary::showZukanBackButton() { addZukanButton(*this, room_, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen())); }
 
-void GameLayer::showZukanReturnButton() {
-    addZukanButton(*this, returnButton, {0, 0.5f}, place(returnButton.at, shortScreen == 1));
+void Diary::showZukanReturnButton() {
+    addZukanButton(*this, room_, returnButton, {0, 0.5f}, place(returnButton.at, shortScreen()));
 }
 
-void GameLayer::zukanMimiButtons() {
+void Diary::zukanMimiButtons() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         const ZukanSlot& slot = zukanSlots[i];
         const ZukanButton entry = {tag::zukanEntryFirst + i, 23, "zukanWakuMini_dammy.png", slot.picture, slot.open};
-        addZukanButton(*this, entry, {0.5f, 0.5f}, place(slot.picture, shortScreen == 1));
+        addZukanButton(*this, room_, entry, {0.5f, 0.5f}, place(slot.picture, shortScreen()));
     }
 }
 
 // ------------------------------------------------------------- page view
 
-void GameLayer::zukanBackCreateMini() {
-    setPlayState(PlayState::zukan);
-    const bool shortLayout = shortScreen == 1;
+void Diary::zukanBackCreateMini() {
+    room_.setPlayState(PlayState::zukan);
+    const bool shortLayout = shortScreen();
 
-    if (auto frame = engine::Sprite::create("zukanWakuMini_h4.png")) {
-        frame->setScale(2);
-        frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(place(frameSpot, shortLayout));
-        addChild(frame, 19, tag::zukanMiniFrame);
-    }
+    addFrame(room_, "zukanWakuMini_h4.png", 19, tag::zukanMiniFrame, shortLayout);
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         auto name = engine::Label::createWithSystemFont("", "Arial Rounded MT Bold", 20);
         name->setColor(ink);
         name->setAnchorPoint({0.5f, 0});
         name->setPosition(place(zukanSlots[i].name, shortLayout));
-        addChild(name, 20, tag::zukanMiniNameFirst + i);
+        room_.addChild(name, 20, tag::zukanMiniNameFirst + i);
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         auto picture = engine::Sprite::create(tables::hiddenPicture);
@@ -241,7 +250,7 @@ void GameLayer::zukanBackCreateMini() {
         if (!picture) continue;
         picture->setScale(1);
         picture->setPosition(place(zukanSlots[i].picture, shortLayout));
-        addChild(picture, 22, tag::zukanPicture);
+        room_.addChild(picture, 22, tag::zukanPicture);
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         const engine::Vec2 first = place(zukanSlots[i].firstMedal, shortLayout);
@@ -251,36 +260,36 @@ void GameLayer::zukanBackCreateMini() {
             if (!medal) continue;
             medal->setScale(0.35f);
             medal->setPosition(first.x + medalSpacing * m, first.y);
-            addChild(medal, 21, tag::zukanMedalFirst + i * 3 + m);
+            room_.addChild(medal, 21, tag::zukanMedalFirst + i * 3 + m);
         }
     }
     zukanCharaCreate();
 }
 
-void GameLayer::zukanMiniDelete() {
+void Diary::zukanMiniDelete() {
     if (isZukanMini) {
-        removeChildByTag(tag::tweetButton);
-        for (int i = 0; i < tables::diaryEntriesPerPage; ++i) removeChildByTag(tag::zukanMiniNameFirst + i);
-        removeChildByTag(tag::zukanMiniFrame);
+        room_.removeChildByTag(tag::tweetButton);
+        for (int i = 0; i < tables::diaryEntriesPerPage; ++i) room_.removeChildByTag(tag::zukanMiniNameFirst + i);
+        room_.removeChildByTag(tag::zukanMiniFrame);
         for (auto& picture : zukanCharaMini) dropNode(picture);
         for (auto& medal : zukanMedal) dropNode(medal);
-        for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t) removeChildByTag(t);
-        removeChildByTag(tag::alignmentBadge);
+        for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t) room_.removeChildByTag(t);
+        room_.removeChildByTag(tag::alignmentBadge);
     }
     isZukanMini = false;
-    setPlayState(PlayState::playing);
-    startPlayLoops();
+    room_.setPlayState(PlayState::playing);
+    room_.startPlayLoops();
 }
 
 // ----------------------------------------------------------- detail view
 
-void GameLayer::onTapZukanMini1(Node*, TouchEventType) { openZukanEntry(1); }
-void GameLayer::onTapZukanMini2(Node*, TouchEventType) { openZukanEntry(2); }
-void GameLayer::onTapZukanMini3(Node*, TouchEventType) { openZukanEntry(3); }
-void GameLayer::onTapZukanMini4(Node*, TouchEventType) { openZukanEntry(4); }
+void Diary::onTapZukanMini1(Node*, TouchEventType) { openZukanEntry(1); }
+void Diary::onTapZukanMini2(Node*, TouchEventType) { openZukanEntry(2); }
+void Diary::onTapZukanMini3(Node*, TouchEventType) { openZukanEntry(3); }
+void Diary::onTapZukanMini4(Node*, TouchEventType) { openZukanEntry(4); }
 
 // Seen or not, every slot opens: an unseen entry shows as a hidden one.
-void GameLayer::openZukanEntry(int slot) {
+void Diary::openZukanEntry(int slot) {
     zukanIndex = zukanPage * tables::diaryEntriesPerPage + slot - 1;
     zukanMiniDelete();
     zukanBackCreate();
@@ -290,21 +299,16 @@ void GameLayer::openZukanEntry(int slot) {
     isZukanBig = true;
 }
 
-void GameLayer::zukanBackCreate() {
-    setPlayState(PlayState::zukan);
-    const bool shortLayout = shortScreen == 1;
+void Diary::zukanBackCreate() {
+    room_.setPlayState(PlayState::zukan);
+    const bool shortLayout = shortScreen();
 
-    if (auto frame = engine::Sprite::create("zukanWakuBig_h.png")) {
-        frame->setScale(2);
-        frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(place(frameSpot, shortLayout));
-        addChild(frame, 23, tag::zukanBigFrame);
-    }
+    addFrame(room_, "zukanWakuBig_h.png", 23, tag::zukanBigFrame, shortLayout);
     for (const ZukanPanel& p : zukanPanels) {
         auto panel = engine::LayerColor::create(p.color, p.width, p.height);
         panel->setAnchorPoint({0.5f, 0.5f});
         panel->setPosition(place(p.at, shortLayout));
-        addChild(panel, p.z, p.tag);
+        room_.addChild(panel, p.z, p.tag);
     }
     for (const ZukanText& t : zukanTexts) {
         auto label = engine::Label::createWithSystemFont(t.text, t.font, t.size);
@@ -314,30 +318,30 @@ void GameLayer::zukanBackCreate() {
             label->setAlignment(engine::TextAlign::Left);
         }
         label->setPosition(place(t.at, shortLayout));
-        addChild(label, t.z, t.tag);
+        room_.addChild(label, t.z, t.tag);
     }
     zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
     if (zukanCharaBig) {
         zukanCharaBig->setScale(1.3f);
         zukanCharaBig->setPosition(detailPictureAt[shortLayout ? 1 : 0]);
-        addChild(zukanCharaBig, 30, tag::zukanPicture);
+        room_.addChild(zukanCharaBig, 30, tag::zukanPicture);
     }
     zukanCharaChangeBig();
 }
 
-void GameLayer::zukanBigDelete() {
+void Diary::zukanBigDelete() {
     if (isZukanBig) {
         dropNode(zukanCharaBig);
-        for (int t : detailTags) removeChildByTag(t);
+        for (int t : detailTags) room_.removeChildByTag(t);
     }
-    setPlayState(PlayState::playing);
-    startPlayLoops();
+    room_.setPlayState(PlayState::playing);
+    room_.startPlayLoops();
     isZukanBig = false;
 }
 
 // ------------------------------------------------------------ turning
 
-void GameLayer::onTapZukanNext(Node*, TouchEventType) {
+void Diary::onTapZukanNext(Node*, TouchEventType) {
     if (isZukanMini) {
         zukanPage = zukanPage >= lastPage ? 0 : zukanPage + 1;
         zukanCharaCreate();
@@ -349,7 +353,7 @@ void GameLayer::onTapZukanNext(Node*, TouchEventType) {
     }
 }
 
-void GameLayer::onTapZukanBack(Node*, TouchEventType) {
+void Diary::onTapZukanBack(Node*, TouchEventType) {
     if (isZukanMini) {
         zukanPage = zukanPage <= 0 ? lastPage : zukanPage - 1;
         zukanCharaCreate();
@@ -361,15 +365,15 @@ void GameLayer::onTapZukanBack(Node*, TouchEventType) {
     }
 }
 
-void GameLayer::zukanSlide(bool next) {
-    const float y = place(frameSpot, shortScreen == 1).y;
+void Diary::zukanSlide(bool next) {
+    const float y = place(frameSpot, shortScreen()).y;
     for (const SlideLeg& leg : next ? slideNext : slideBack) {
         auto copy = engine::Sprite::create("zukanWakuBig_h.png");
         if (!copy) continue;
         copy->setScale(2);
         copy->setAnchorPoint({0, 0.5f});
         copy->setPosition(leg.fromX, y);
-        addChild(copy, 19, tag::zukanSlide);
+        room_.addChild(copy, 19, tag::zukanSlide);
         copy->runAction(engine::Sequence::create(
             {engine::MoveTo::create(leg.seconds, {leg.toX, y}), engine::RemoveSelf::create()}));
     }
@@ -379,14 +383,14 @@ void GameLayer::zukanSlide(bool next) {
 
 // Counts come from the room's members each time, so a trick seen while the
 // diary was closed shows at the next opening.
-void GameLayer::zukanCharaCreate() {
+void Diary::zukanCharaCreate() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         const TrickInfo* entry = findDiaryEntry(zukanPage * tables::diaryEntriesPerPage + i + 1);
         if (!entry) continue;
-        const int count = countOf(*entry);
+        const int count = room_.countOf(*entry);
         const bool seen = count >= 1;
         showPicture(zukanCharaMini[i].get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
-        room::setLabelText(this, tag::zukanMiniNameFirst + i, seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
+        room::setLabelText(&room_, tag::zukanMiniNameFirst + i, seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
         const MedalLevels m = medalsFor(count);
         const bool lit[] = {m.copper, m.silver, m.gold};
         for (int k = 0; k < 3; ++k)
@@ -394,14 +398,14 @@ void GameLayer::zukanCharaCreate() {
     }
 }
 
-void GameLayer::zukanCharaChangeBig() {
+void Diary::zukanCharaChangeBig() {
     const TrickInfo* entry = findDiaryEntry(zukanIndex + 1);
     if (!entry) return;
-    const int count = countOf(*entry);
+    const int count = room_.countOf(*entry);
     const bool seen = count >= 1;
-    room::setLabelText(this, tag::zukanCount, std::to_string(count));
+    room::setLabelText(&room_, tag::zukanCount, std::to_string(count));
     showPicture(zukanCharaBig.get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
-    room::setLabelText(this, tag::zukanName, seen ? entry->diary.detailName : hiddenEntryName(diaryNumber(*entry)));
-    room::setLabelText(this, tag::zukanDescription, seen ? entry->diary.description : tables::hiddenDescription);
-    room::setLabelText(this, tag::zukanRarity, seen ? entry->diary.rarity : tables::hiddenRarity);
+    room::setLabelText(&room_, tag::zukanName, seen ? entry->diary.detailName : hiddenEntryName(diaryNumber(*entry)));
+    room::setLabelText(&room_, tag::zukanDescription, seen ? entry->diary.description : tables::hiddenDescription);
+    room::setLabelText(&room_, tag::zukanRarity, seen ? entry->diary.rarity : tables::hiddenRarity);
 }

@@ -4,16 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "game/saved_keys.h"
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/saturate.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
 #include "sprites/items.h"
-
-using engine::director;
 
 namespace {
 
@@ -37,21 +33,19 @@ void GameLayer::onTapNekokan(Node*, TouchEventType) {
 }
 
 void GameLayer::itemCreator() {
-    auto& store = director().settings();
+    RoomSave save = roomSave();
     if (itemType == Items::Niboshi) {
         // The foreground handler may have credited the stock since the last tick.
-        niboshiNum = store.getInteger(keys::niboshi);
+        niboshiNum = save.niboshiOthersMayHaveChanged();
         if (niboshiNum > 0) {
             --niboshiNum;
-            store.setInteger(keys::niboshi, niboshiNum);
-            store.flush();
+            save.setNiboshi(niboshiNum);
             auto item = Items::create(Items::Niboshi);
             item->setPosition(touchPos);
             addChild(item, 3, tag::food);
             amariNiboshi = engine::saturatingAdd(amariNiboshi, 1);
             ++niboshiPutOut;
-            store.setInteger(keys::amariNiboshi, amariNiboshi);
-            store.flush();
+            save.setAmariNiboshi(amariNiboshi);
         }
     } else if (itemType == Items::Nekokan && !room::hasChildWithTag(this, tag::food) && nekokanNum > 0) {
         nekokanReduce();
@@ -60,8 +54,7 @@ void GameLayer::itemCreator() {
         addChild(item, 3, tag::food);
         amariNekokan = 1;
         ++nekokanPutOut;
-        store.setInteger(keys::amariNekokan, 1);
-        store.flush();
+        save.setAmariNekokan(1);
     }
     refreshItemLabels();
 }
@@ -71,7 +64,7 @@ void GameLayer::contactItemCat() {
 
     jyarashiCatch();
 
-    auto& store = director().settings();
+    RoomSave save = roomSave();
     auto gaugeStep = [this](float before, float step) {
         if (henshinGauge) henshinGauge->runAction(engine::ProgressFromTo::create(0.1, before, before + step));
     };
@@ -98,20 +91,17 @@ void GameLayer::contactItemCat() {
         bool transform = false;
         if (item->hitItem()) {
             henshinPow = engine::saturatingAdd(henshinPow, canMeal.power);
-            store.setInteger(keys::henshinpow, henshinPow);
-            store.flush();
+            save.setHenshinPow(henshinPow);
             gaugeStep(before, canMeal.gaugeStep);
             if (item->getItemType() == Items::Nekokan) {
                 ++nekokanEaten;
                 amariNekokan = 0;
-                store.setInteger(keys::amariNekokan, 0);
-                store.flush();
+                save.setAmariNekokan(0);
             } else {
                 // A lucky niboshi was counted as put out like any niboshi.
                 ++niboshiEaten;
                 amariNiboshi = engine::saturatingSub(amariNiboshi, 1);
-                store.setInteger(keys::amariNiboshi, amariNiboshi);
-                store.flush();
+                save.setAmariNiboshi(amariNiboshi);
             }
             if (henshinPow >= henshinFull && !isJyarashi) {
                 gaugeStep(before, canMeal.gaugeStep);
@@ -119,20 +109,17 @@ void GameLayer::contactItemCat() {
             }
         } else {
             henshinPow = engine::saturatingAdd(henshinPow, niboshiMeal.power);
-            store.setInteger(keys::henshinpow, henshinPow);
             gaugeStep(before, niboshiMeal.gaugeStep);
             amariNiboshi = engine::saturatingSub(amariNiboshi, 1);
             ++niboshiEaten;
-            store.setInteger(keys::amariNiboshi, amariNiboshi);
-            store.flush();
+            save.setNiboshiMeal(henshinPow, amariNiboshi);
             transform = henshinPow >= henshinFull && !isJyarashi && !isTashi;
         }
 
         if (transform) {
             stopPlayLoops();
             henshinPow = 0;
-            store.setInteger(keys::henshinpow, 0);
-            store.flush();
+            save.setHenshinPow(0);
             catHenshin();
             // The rest stays on the floor for after the trick: two lucky
             // niboshi in one frame must not start two transformations.

@@ -2,8 +2,9 @@
 // The room: the one screen where all play happens. Its operations live in
 // one source file per concern (core, scenery, touch, cat, lottery, food,
 // supply, idling, tricks, hide-and-seek, teaser, transformation, growth,
-// status, banners, wallet, diary, ending, sharing, ads); the members are
-// the game's live state and carry the names the whole team uses.
+// status, banners, wallet, ending, sharing, ads) and the diary in a class
+// of its own (room/diary.h) that the room owns; the members are the game's
+// live state and carry the names the whole team uses.
 #include <array>
 #include <string>
 
@@ -16,7 +17,9 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "room/data/trick_catalogue.h"
+#include "room/diary.h"
 #include "room/play_state.h"
+#include "room/room_save.h"
 
 class KakureruSprite;
 
@@ -134,28 +137,6 @@ public:
     void showBuyNekokanButton();
     void sceneChangeStore(Node* sender, TouchEventType type);
 
-    // --- diary ---
-    void onTapZukan(Node* sender, TouchEventType type);
-    void zukanBackCreateMini();
-    void showZukanNextButton();
-    void showZukanBackButton();
-    void showZukanReturnButton();
-    void zukanMimiButtons();
-    void onTapZukanNext(Node* sender, TouchEventType type);
-    void onTapZukanBack(Node* sender, TouchEventType type);
-    void onTapZukanMini1(Node* sender, TouchEventType type);
-    void onTapZukanMini2(Node* sender, TouchEventType type);
-    void onTapZukanMini3(Node* sender, TouchEventType type);
-    void onTapZukanMini4(Node* sender, TouchEventType type);
-    void openZukanEntry(int slot);
-    void onTapZukanReturn(Node* sender, TouchEventType type);
-    void zukanBackCreate();
-    void zukanMiniDelete();
-    void zukanBigDelete();
-    void zukanSlide(bool next);
-    void zukanCharaCreate();
-    void zukanCharaChangeBig();
-
     // --- ending ---
     void endingStory();
     void endingReturnToPlay();
@@ -176,6 +157,9 @@ public:
     PlayState playState() const { return playState_; }
     void setPlayState(PlayState next);
 
+    // Every saved entry the room reads or writes goes through this.
+    RoomSave roomSave() const;
+
     // --- members given values at set-up or entry ---
     float totalTime = 0;
     float niboshiTimer = 0;
@@ -192,8 +176,6 @@ public:
     int henshinTrick = 0;
     bool touchReleased = false;
     int itemType = 0;
-    int zukanPage = 0;
-    int zukanIndex = 0;
     int firstBoot = 0;
     int stageNum = 0;
     int level = 0;
@@ -224,8 +206,6 @@ public:
     bool jyarashiCaught = false;
     Ptr<engine::ProgressTimer> henshinGauge;
     Ptr<KakureruSprite> touchedDanbo;
-    bool isZukanMini = false;
-    bool isZukanBig = false;
     float radius = 0;
 
 private:
@@ -233,11 +213,9 @@ private:
 
 public:
 
-    // Diary views: pictures of the page's four slots, their twelve medals,
-    // the detail picture.
-    std::array<Ptr<engine::Sprite>, 4> zukanCharaMini{};
-    std::array<Ptr<engine::Sprite>, 12> zukanMedal{};
-    Ptr<engine::Sprite> zukanCharaBig;
+    // --- diary ---
+    // The observation diary, drawn on this room.
+    Diary diary{*this};
 
     // --- banners (helpers) ---
     // Every one of the 28 trick counters is at `least` or more.

@@ -1,6 +1,5 @@
 // How the cat grows: experience per trick, the level check after each
 // trick, the stages, the personality and its badge.
-#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/saturate.h"
 #include "room/data/room_layout.h"
@@ -66,9 +65,7 @@ void GameLayer::addExp() {
     } else {
         exp = engine::saturatingAdd(exp, ordinaryExp);
     }
-    auto& store = director().settings();
-    store.setInteger(keys::exp, exp);
-    store.flush();
+    roomSave().setExp(exp);
     setExpLabel();
 }
 
@@ -105,12 +102,7 @@ void GameLayer::stageAdding() {
         setExpText(*this, exp, lateLabelTarget);
     }
 
-    auto& store = director().settings();
-    store.setInteger(keys::stagenum, stageNum);
-    store.setInteger(keys::level, level);
-    store.setInteger(keys::exp, exp);
-    store.setInteger(keys::alignment, alignment);
-    store.flush();
+    roomSave().setGrowth(stageNum, level, exp, alignment);
     room::setLabelText(this, tag::levelLabel, std::to_string(static_cast<long long>(level) + 1));
     showAds();
 }

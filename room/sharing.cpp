@@ -29,7 +29,7 @@ void GameLayer::showTweetButton() {
 
 void GameLayer::onTapTweets(Node*, TouchEventType) {
     const auto& d = platform::deployment();
-    const std::string text = shareText(level, zukanPage, zukanAll, medalAll, d.androidLink, d.iosLink);
+    const std::string text = shareText(level, diary.zukanPage, zukanAll, medalAll, d.androidLink, d.iosLink);
     platform::NativeLauncher::openTweetDialog(text.c_str());
 }
 

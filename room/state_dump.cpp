@@ -28,8 +28,8 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["henshinTrick"] = henshinTrick;
     j["touchReleased"] = touchReleased;
     j["itemType"] = itemType;
-    j["zukanPage"] = zukanPage;
-    j["zukanIndex"] = zukanIndex;
+    j["zukanPage"] = diary.zukanPage;
+    j["zukanIndex"] = diary.zukanIndex;
     j["firstBoot"] = firstBoot;
     j["stageNum"] = stageNum;
     j["level"] = level;
@@ -44,8 +44,8 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["nekokanNum"] = nekokanNum;
     for (const TrickInfo& trick : tables::trickCatalogue) j[trick.countKey] = countOf(trick);
     j["jyarashiCaught"] = jyarashiCaught;
-    j["isZukanMini"] = isZukanMini;
-    j["isZukanBig"] = isZukanBig;
+    j["isZukanMini"] = diary.isZukanMini;
+    j["isZukanBig"] = diary.isZukanBig;
     j["radius"] = radius;
     j["touchedDanbo"] = touchedDanbo ? nlohmann::json(touchedDanbo->getTag()) : nlohmann::json(nullptr);
     j["henshinGauge"] = henshinGauge ? nlohmann::json(henshinGauge->getPercentage()) : nlohmann::json(nullptr);

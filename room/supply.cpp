@@ -1,14 +1,11 @@
 // The niboshi supply while the room is open: the 0.2 s tick, its credit
 // about every 9 s, and the food left on the floor last time coming back.
 #include "game/saved_keys.h"
-#include "engine/director.h"
 #include "engine/saturate.h"
 #include "platform/ad_network.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -50,8 +47,8 @@ void GameLayer::paramBonus(float dt) {
     idleTimer += dt;
 
     refreshItemLabels();
-    auto& store = director().settings();
-    niboshiNum = store.getInteger(keys::niboshi);
+    RoomSave save = roomSave();
+    niboshiNum = save.niboshiOthersMayHaveChanged();
 
     if (idleTimer > idleBeforeCountdown) {
         if (room::hasChildWithTag(this, tag::food)) {
@@ -71,40 +68,32 @@ void GameLayer::paramBonus(float dt) {
         niboshiTimer = 0;
     }
 
-    store.setInteger(keys::niboshi, niboshiNum);
-    store.flush();
+    save.setNiboshi(niboshiNum);
 }
 
 void GameLayer::kaifukuNiboshi() {
-    auto& store = director().settings();
-    niboshiNum = store.getInteger(keys::niboshi);
     // A stock above the cap (food handed back) is left as it is.
     if (niboshiNum < tickCap(zukanAll, medalAll, level)) {
         ++niboshiNum;
         ++niboshiCredited;
-        store.setInteger(keys::niboshi, niboshiNum);
-        store.flush();
+        roomSave().setNiboshi(niboshiNum);
     }
 }
 
 void GameLayer::oitaNiboshiKaifuku() {
-    auto& store = director().settings();
-    niboshiNum = store.getInteger(keys::niboshi);
-    henshinPow = store.getInteger(keys::henshinpow);
-    if (amariNiboshi != 0) {
+    const bool niboshiWasOnFloor = amariNiboshi != 0;
+    const bool nekokanWasOnFloor = amariNekokan != 0;
+    if (niboshiWasOnFloor) {
         // Handed back whole: no cap applies.
         niboshiNum = engine::saturatingAdd(niboshiNum, amariNiboshi);
         niboshiHandedBack = engine::saturatingAdd(niboshiHandedBack, amariNiboshi);
         amariNiboshi = 0;
-        store.setInteger(keys::amariNiboshi, 0);
     }
-    if (amariNekokan != 0) {
+    if (nekokanWasOnFloor) {
         platform::AdNetwork::addItemCount(keys::nekokanItem, 1);
         nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
         ++nekokanHandedBack;
         amariNekokan = 0;
-        store.setInteger(keys::amariNekokan, 0);
     }
-    store.setInteger(keys::niboshi, niboshiNum);
-    store.flush();
+    roomSave().setFoodHandedBack(niboshiNum, niboshiWasOnFloor, nekokanWasOnFloor);
 }

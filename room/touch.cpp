@@ -10,7 +10,7 @@ using engine::director;
 bool GameLayer::onTouchBegan(engine::Touch& touch) {
     idleTimer = 0;
     touchReleased = false;
-    if (!(isWaiting && isZukanBig && isZukanMini)) touchPos = touch.getLocation();
+    if (!(isWaiting && diary.isZukanBig && diary.isZukanMini)) touchPos = touch.getLocation();
 
     switch (playState()) {
     case PlayState::playing:
@@ -34,7 +34,7 @@ bool GameLayer::onTouchBegan(engine::Touch& touch) {
             jyarashiCaught = false;
         }
     } else {
-        if (!blockItems && !isZukanMini && !isZukanBig) itemCreator();
+        if (!blockItems && !diary.isZukanMini && !diary.isZukanBig) itemCreator();
         if (isWaiting && !isHenshin) {
             recreateCat();
             isWaiting = false;

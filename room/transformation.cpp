@@ -35,7 +35,7 @@ void GameLayer::henshinDelayed() {
 }
 
 void GameLayer::catTypeChange() {
-    auto& store = director().settings();
+    RoomSave save = roomSave();
     const TrickInfo* trick = findTrick(henshinTrick);
     if (trick) {
         playTrick(trick->number);
@@ -46,11 +46,11 @@ void GameLayer::catTypeChange() {
             nekokanIncrease();
             messageAnimeMedal();
         }
-        store.setInteger(trick->countKey, count);
+        save.writeTrickCount(*trick, count);
     }
     // The count is on disk before the flush, the flush before the completion check.
     addExp();
-    store.flush();
+    save.flush();
     compHantei();
     isHenshin = false;
 }

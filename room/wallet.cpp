@@ -1,7 +1,6 @@
 // The can wallet: cans live in the ad network's cloud wallet; the room only
 // mirrors the count it last read or wrote.
 #include "game/saved_keys.h"
-#include "engine/director.h"
 #include "platform/ad_network.h"
 #include "platform/purchase_data.h"
 #include "room/game_layer.h"
@@ -40,5 +39,5 @@ void GameLayer::firstNekokanNumCheck() {
     nekokanNum = getItemCount(keys::nekokanItem);
     // The 30 cans did not arrive: make the next start a first start again.
     // The next tick's flush stores it. A wallet that holds none is no failed gift.
-    if (nekokanNum == 0 && !known) engine::director().settings().setInteger(keys::firstBoot, 0);
+    if (nekokanNum == 0 && !known) roomSave().writeFirstBootAgain();
 }

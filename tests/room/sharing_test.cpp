@@ -79,7 +79,7 @@ TEST_F(SharingTest, DiaryShareTextIsTheFirstRowThatHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " page " + std::to_string(c.zukanPage));
         r.level = c.level;
-        r.zukanPage = c.zukanPage;
+        r.diary.zukanPage = c.zukanPage;
         r.zukanAll = c.zukanAll;
         r.medalAll = c.medalAll;
         r.setPlayState(PlayState::zukan);

@@ -28,7 +28,9 @@ TEST_F(RoomTest, TickCreditStopsAtTheCapOfLevelAndCompletion) {
         room.level = c.level;
         room.zukanAll = c.zukanAll;
         room.medalAll = c.medalAll;
+        // The tick has just read the stock from the store.
         store.setInteger(keys::niboshi, c.stock);
+        room.niboshiNum = c.stock;
         room.kaifukuNiboshi();
         EXPECT_EQ(room.niboshiNum, c.after);
         EXPECT_EQ(store.getInteger(keys::niboshi), c.after);

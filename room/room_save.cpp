@@ -1,0 +1,83 @@
+#include "room/room_save.h"
+
+#include <algorithm>
+
+#include "game/saved_keys.h"
+#include "engine/settings_store.h"
+
+RoomSave::Loaded RoomSave::load() const {
+    Loaded s;
+    s.firstBoot = store_.getInteger(keys::firstBoot);
+    s.stageNum = store_.getInteger(keys::stagenum);
+    s.level = store_.getInteger(keys::level);
+    s.exp = store_.getInteger(keys::exp);
+    s.henshinPow = store_.getInteger(keys::henshinpow);
+    s.amariNiboshi = std::max(0, store_.getInteger(keys::amariNiboshi));
+    s.amariNekokan = std::clamp(store_.getInteger(keys::amariNekokan), 0, 1);
+    s.medalAll = store_.getInteger(keys::medalall);
+    s.zukanAll = store_.getInteger(keys::zukanall);
+    for (const TrickInfo& trick : tables::trickCatalogue)
+        s.trickCounts[trickIndex(trick)] = std::max(0, store_.getInteger(trick.countKey));
+    s.alignment = store_.getInteger(keys::alignment);
+    s.niboshi = store_.getInteger(keys::niboshi);
+    s.saveTime = store_.getInteger64(keys::saveTime);
+    return s;
+}
+
+int RoomSave::niboshiOthersMayHaveChanged() const { return store_.getInteger(keys::niboshi); }
+
+void RoomSave::setFirstBooted() { saveNow(keys::firstBoot, 1); }
+
+void RoomSave::writeFirstStock(int niboshi) { store_.setInteger(keys::niboshi, niboshi); }
+
+void RoomSave::writeFirstBootAgain() { store_.setInteger(keys::firstBoot, 0); }
+
+void RoomSave::setTimeAwayCredit(int niboshi, std::int64_t now) {
+    store_.setInteger(keys::niboshi, niboshi);
+    store_.setInteger64(keys::saveTime, now);
+    store_.flush();
+}
+
+void RoomSave::setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, bool nekokanWasOnFloor) {
+    if (niboshiWasOnFloor) store_.setInteger(keys::amariNiboshi, 0);
+    if (nekokanWasOnFloor) store_.setInteger(keys::amariNekokan, 0);
+    store_.setInteger(keys::niboshi, niboshi);
+    store_.flush();
+}
+
+void RoomSave::setNiboshi(int niboshi) { saveNow(keys::niboshi, niboshi); }
+
+void RoomSave::setAmariNiboshi(int amariNiboshi) { saveNow(keys::amariNiboshi, amariNiboshi); }
+
+void RoomSave::setAmariNekokan(int amariNekokan) { saveNow(keys::amariNekokan, amariNekokan); }
+
+void RoomSave::setHenshinPow(int henshinPow) { saveNow(keys::henshinpow, henshinPow); }
+
+void RoomSave::setNiboshiMeal(int henshinPow, int amariNiboshi) {
+    store_.setInteger(keys::henshinpow, henshinPow);
+    store_.setInteger(keys::amariNiboshi, amariNiboshi);
+    store_.flush();
+}
+
+void RoomSave::writeTrickCount(const TrickInfo& trick, int count) { store_.setInteger(trick.countKey, count); }
+
+void RoomSave::setExp(int exp) { saveNow(keys::exp, exp); }
+
+void RoomSave::setGrowth(int stageNum, int level, int exp, int alignment) {
+    store_.setInteger(keys::stagenum, stageNum);
+    store_.setInteger(keys::level, level);
+    store_.setInteger(keys::exp, exp);
+    store_.setInteger(keys::alignment, alignment);
+    store_.flush();
+}
+
+void RoomSave::setZukanAll() { saveNow(keys::zukanall, 1); }
+
+void RoomSave::setMedalAll() { saveNow(keys::medalall, 1); }
+
+bool RoomSave::flush() { return store_.flush(); }
+
+void RoomSave::saveNow(const char* key, int value) {
+    store_.setInteger(key, value);
+    store_.flush();
+}
