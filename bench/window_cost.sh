@@ -6,7 +6,7 @@
 # archive into a temporary folder) and this tree's build run side by side, on
 # the same X server, one screen after the other.
 #
-# usage: bench/window_cost.sh [--base REV] [--seconds S] [--renderers "opengl software"]
+# usage: bench/window_cost.sh [--base REV] [--seconds S] [--renderers "default opengl software"]
 #                             [--screens "title diary room"]
 #
 # Needs, beyond scripts/bootstrap: xvfb, xdotool and libgl1-mesa-dri
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 # The last build before the window learnt to rest.
 base=f5d2fe6
 seconds=30
-renderers="opengl software"
+renderers="default opengl software"
 screens="title diary room"
 while [ $# -gt 0 ]; do
   case $1 in
@@ -82,7 +82,10 @@ click() {   # WINDOW X Y
 measure() {   # BIN RENDERER SCREEN
   local bin=$1 renderer=$2 screen=$3 data
   data=$(mktemp -d "$work/data.XXXX")
-  SDL_RENDER_DRIVER=$renderer "$bin" --data-dir "$data" >"$data/log" 2>&1 &
+  # "default" leaves the choice to the game; a name makes SDL use that renderer.
+  local choice=()
+  [ "$renderer" != default ] && choice=("SDL_RENDER_DRIVER=$renderer")
+  env "${choice[@]}" "$bin" --data-dir "$data" >"$data/log" 2>&1 &
   game_pid=$!
   local win
   win=$(xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)

@@ -1,6 +1,9 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include <string_view>
+
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -13,14 +16,57 @@ Size frameOfView() {
     return director().getVisibleSize();
 }
 
+// The name OpenGL gives the device that draws, for the renderer just made
+// (its context is the current one); empty for other renderers.
+std::string glDevice(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    const std::string_view name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* device = getString ? getString(GL_RENDERER) : nullptr;
+    return device ? reinterpret_cast<const char*>(device) : "";
+}
+
+// Straight into the window's own pixels: through OpenGL, a software
+// OpenGL would copy the frame once more.
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
+
+bool drawsOnTheCpu(std::string_view glDevice) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (glDevice.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->imageReady_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     r->window_ = window;
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool askedByName = asked && *asked;
+    if (askedByName && std::string_view(asked) == "software") {
+        r->renderer_ = softwareRenderer(window);
+    } else {
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (r->renderer_) r->device_ = glDevice(r->renderer_);
+#ifndef __EMSCRIPTEN__
+        // An OpenGL that rasterises on the CPU costs several times what
+        // SDL's own software renderer does for the same frames.
+        if (r->renderer_ && !askedByName && drawsOnTheCpu(r->device_)) {
+            logInfo("window: " + r->device_ + " draws on the CPU; drawing with SDL's software renderer instead");
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+            r->device_.clear();
+        }
+#endif
+        if (!r->renderer_) r->renderer_ = softwareRenderer(window);
+    }
     if (!r->renderer_) {
         logError(std::string("window: cannot create a renderer: ") + SDL_GetError());
         return nullptr;

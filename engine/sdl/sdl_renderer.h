@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -20,9 +21,14 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// An OpenGL device name (GL_RENDERER) of a rasteriser that runs on the CPU.
+bool drawsOnTheCpu(std::string_view glDevice);
+
 class SdlRenderer : public Renderer {
 public:
     // Draws into `window`; nullptr (with a logged reason) when SDL can't.
+    // SDL's accelerated renderer unless its OpenGL draws on the CPU, where
+    // SDL's software renderer is cheaper; SDL_RENDER_DRIVER decides alone.
     static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
     // Draws into a surface of the GLView's frame size.
     static std::unique_ptr<SdlRenderer> offscreen();
@@ -40,6 +46,8 @@ public:
     std::uint64_t drawnFrames() const { return drawnFrames_; }
     // The SDL renderer in use ("opengl", "software"...), empty off-screen.
     std::string driverName() const;
+    // What OpenGL says draws (GL_RENDERER) for an OpenGL renderer, else empty.
+    const std::string& device() const { return device_; }
     // A frame is drawn and not yet presented.
     bool hasDrawn() const { return drawn_; }
     void render(Scene* scene) override;
@@ -69,6 +77,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::string device_;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<ScenePainter> painter_;
     Viewport viewport_;

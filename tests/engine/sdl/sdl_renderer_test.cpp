@@ -3,6 +3,9 @@
 #ifdef MOFUTAMA_HAVE_SDL
 #include <SDL_image.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/sprite.h"
 #include "tests/engine/sdl/painter_fixture.h"
 #include "tests/engine/sdl/pixel_probe.h"
@@ -46,6 +49,82 @@ TEST_F(SdlRendererTest, NothingToDrawIsAnError) {
     std::string error;
     EXPECT_FALSE(renderer_->writePng((root_ / "x.png").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(SdlRendererChoice, AnOpenGlOnTheCpuIsTold) {
+    struct Case {
+        const char* device;
+        bool cpu;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        // A GPU whose driver was compiled by LLVM is still a GPU.
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49, 6.1.0)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::sdl::drawsOnTheCpu(c.device), c.cpu) << c.device;
+}
+
+// A hidden window on SDL's off-screen video driver, whose OpenGL comes from
+// Mesa's EGL: no display needed.
+class WindowRendererTest : public PainterFixture {
+protected:
+    void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        // Mesa's drivers keep allocations past their unloading, which
+        // LeakSanitizer reports from a module it can no longer name.
+        GTEST_SKIP() << "OpenGL drivers are not checked for leaks; the normal build runs this";
+#endif
+        PainterFixture::SetUp();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        for (SDL_Window* w : windows_) SDL_DestroyWindow(w);
+        SDL_ResetHints();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        PainterFixture::TearDown();
+    }
+    std::unique_ptr<engine::sdl::SdlRenderer> windowRenderer() {
+        SDL_Window* w = SDL_CreateWindow("test", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN);
+        EXPECT_TRUE(w) << SDL_GetError();
+        if (!w) return nullptr;
+        windows_.push_back(w);
+        return engine::sdl::SdlRenderer::forWindow(w);
+    }
+    std::vector<SDL_Window*> windows_;
+};
+
+TEST_F(WindowRendererTest, SoftwareOpenGlGivesWayToTheSoftwareRendererUnlessOneIsAskedFor) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    auto asked = windowRenderer();
+    ASSERT_TRUE(asked) << "no OpenGL on the off-screen driver (Mesa's EGL: libegl-mesa0, libgl1-mesa-dri)";
+    ASSERT_EQ(asked->driverName(), "opengl");
+    ASSERT_FALSE(asked->device().empty());
+    const std::string device = asked->device();
+    const bool cpu = engine::sdl::drawsOnTheCpu(device);
+    asked.reset();
+
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    auto chosen = windowRenderer();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->driverName(), cpu ? "software" : "opengl") << device;
+
+    // Whatever it chose, it draws.
+    auto scene = engine::Scene::create();
+    auto s = engine::Sprite::create("red.png");
+    s->setPosition(200, 300);
+    scene->addChild(s);
+    chosen->draw(scene.get());
+    std::string error;
+    auto shot = chosen->captureDesignArea(error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 180, 290), {255, 0, 0}));
+    EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 10, 10), {0, 0, 0}));
 }
 
 #else
