@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "room/data/design_point.h"
 #include "room/data/diary_entries.h"
 #include "room/diary.h"
 #include "room/game_layer.h"
@@ -16,19 +17,16 @@ using engine::director;
 
 namespace {
 
-// Half the design height, which only the running screen knows.
-constexpr float middle = -1;
-
-// One spot in both layouts: x is shared, y differs by screen class.
-struct Spot {
-    float x, tallY, shortY;
+// One spot in both layouts: in the diary x is shared, y differs by screen class.
+struct Spot : ScreenPair {
+    constexpr Spot(float x, float tallY, float shortY) : ScreenPair{{x, tallY}, {x, shortY}} {}
 };
 
 constexpr int pageCount = static_cast<int>(tables::diaryEntryCount) / tables::diaryEntriesPerPage;
 constexpr int lastPage = pageCount - 1;
 constexpr int lastIndex = static_cast<int>(tables::diaryEntryCount) - 1;
 
-constexpr Spot frameSpot = {320, middle, 515};
+constexpr Spot frameSpot = {320, screenMiddle, 515};
 
 // ------------------------------------------------------------ page view
 
@@ -58,8 +56,8 @@ struct ZukanButton {
     void (Diary::*handler)(Diary::Node*, Diary::TouchEventType);
 };
 
-constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, middle, middle}, &Diary::onTapZukanNext};
-constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, middle, middle}, &Diary::onTapZukanBack};
+constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, screenMiddle, screenMiddle}, &Diary::onTapZukanNext};
+constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, screenMiddle, screenMiddle}, &Diary::onTapZukanBack};
 constexpr ZukanButton returnButton = {tag::zukanReturn, 32, "returnBackButton.png", {450, 200, 160},
                                       &Diary::onTapZukanReturn};
 
@@ -123,10 +121,7 @@ constexpr SlideLeg slideBack[] = {{-640, 60, 0.25}, {60, 640, 0.16}};
 
 // ------------------------------------------------------------- helpers
 
-engine::Vec2 place(const Spot& s, bool shortScreen) {
-    const float y = shortScreen ? s.shortY : s.tallY;
-    return {s.x, y == middle ? director().getVisibleSize().height / 2 : y};
-}
+engine::Vec2 place(const Spot& s, bool shortScreen) { return s.pick(shortScreen).on(director().getVisibleSize()); }
 
 // Swaps a picture in through the texture cache; a picture that is missing
 // leaves the hidden one rather than another entry's.
