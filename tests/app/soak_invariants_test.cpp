@@ -55,6 +55,7 @@ SoakSnapshot withOneLying() {
     return s;
 }
 
+// clang-format off
 const Case cases[] = {
     // Legal play.
     {"tap puts out one niboshi", roomInPlay, {Kind::Touch}, putOutOne, nullptr},
@@ -121,6 +122,7 @@ const Case cases[] = {
      {Kind::Touch}, [](SoakSnapshot& s) { s.store["NIBOSHI"] = 299; }, "vanished"},
     {"a negative stock", roomInPlay, {Kind::Foreground}, [](SoakSnapshot& s) { s.store["NIBOSHI"] = -1; }, "negative"},
 };
+// clang-format on
 
 TEST(SoakInvariants, EachStepOfTheTable) {
     for (const Case& c : cases) {

@@ -68,6 +68,7 @@ TEST_F(RoomTest, LevelCheckRows) {
         bool levelUp, capBanner, stageButton;
         PlayState playState;
     };
+    // clang-format off
     const Case cases[] = {
         {.level = 0, .exp = 110, .stage = 0, .levelAfter = 1, .stageAfter = 1, .expAfter = 0,
          .background = "bg09.png", .label = "0/200",
@@ -101,6 +102,7 @@ TEST_F(RoomTest, LevelCheckRows) {
          .background = "bg04.png", .label = "0/300",
          .levelUp = true, .capBanner = true, .stageButton = true, .playState = PlayState::playing},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.exp));
         TearDown();

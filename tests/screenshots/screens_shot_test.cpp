@@ -22,6 +22,7 @@ struct ScreenCase {
     std::vector<const char*> pictures;   // every other picture that must show
 };
 
+// clang-format off
 const ScreenCase kCases[] = {
     {"how to play", "", 1136, "tap-node image=htpButton.png\nwait 1\n", "htp0.png",
      {"arrowR_line.png", "arrowL_line.png", "returnBackButton.png"}},
@@ -33,6 +34,7 @@ const ScreenCase kCases[] = {
     {"store", "640x960", 960, "tap 320 210\nwait 3\nrand 0.9\ntap-node 212\nwait 1\n", "store_bg4s_half.png",
      {"dummyBanner.png", "buyKanbanButton.png", "creditButton.png", "returnBackButton.png", "recommendNekoButton.png"}},
 };
+// clang-format on
 
 }  // namespace
 
