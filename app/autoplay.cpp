@@ -15,14 +15,14 @@
 
 #include "app/leave_signals.h"
 #include "app/purchase_view.h"
-#include "app/state_dump.h"
-#include "game/saved_keys.h"
-#include "game/scene_state.h"
 #include "app/soak_invariants.h"
+#include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/director.h"
 #include "engine/settings_store.h"
 #include "engine/ui.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 #include "sprites/items.h"
@@ -193,8 +193,10 @@ SoakSnapshot Player::snapshot() {
         if (c->getTag() != tag::food) continue;
         auto* item = dynamic_cast<Items*>(c.get());
         if (!item || item->getState() != 0) continue;
-        if (item->getItemType() == Items::Nekokan) ++s.nekokanLying;
-        else ++s.niboshiLying;
+        if (item->getItemType() == Items::Nekokan)
+            ++s.nekokanLying;
+        else
+            ++s.niboshiLying;
     }
     return s;
 }
@@ -209,8 +211,9 @@ bool Player::check(const SoakStep& step) {
         for (const auto& [key, value] : now.store) {
             auto was = lastStore_.find(key);
             if (was == lastStore_.end() || was->second != value)
-                moved += " " + key + "=" + (was == lastStore_.end() ? std::string("(none)") : std::to_string(was->second)) +
-                         "->" + std::to_string(value);
+                moved += " " + key + "=" +
+                         (was == lastStore_.end() ? std::string("(none)") : std::to_string(was->second)) + "->" +
+                         std::to_string(value);
         }
         return fail(*broken + " [" + kinds[static_cast<int>(step.kind)] + " on " + whereNow() + ";" + moved + "]");
     }
@@ -292,8 +295,10 @@ void Player::shotIfNew(const std::string& kind) {
     std::snprintf(name, sizeof name, "%02d_%s.png", ++shots_, kind.c_str());
     std::string error;
     const std::string path = (fs::path(options_.shotsDir) / name).string();
-    if (r->writePng(path, error)) out_ << "autoplay: shot " << path << "\n";
-    else err_ << "autoplay: cannot write " << path << ": " << error << "\n";
+    if (r->writePng(path, error))
+        out_ << "autoplay: shot " << path << "\n";
+    else
+        err_ << "autoplay: cannot write " << path << ": " << error << "\n";
 }
 
 bool Player::act() {
@@ -308,9 +313,9 @@ bool Player::act() {
 
 bool Player::actTitle() {
     shotIfNew("title");
-    if (chance(0.5)) return play(uniform(0.2, 2.0));   // the story plays meanwhile
+    if (chance(0.5)) return play(uniform(0.2, 2.0));  // the story plays meanwhile
     if (chance(0.04)) {
-        director().keyReleased(engine::KeyCode::Back);   // ends the app
+        director().keyReleased(engine::KeyCode::Back);  // ends the app
         return check({SoakStep::Kind::Touch, 0, 0, 0});
     }
     if (chance(0.12)) return tapNode(findButton("htpButton.png"));
@@ -387,7 +392,8 @@ bool Player::actPlay(GameLayer& room) {
         return tapNode(room.jyarashiButton.get());
     }
     if (r < 0.45) {
-        if (stock == 0 && room.itemType == Items::Niboshi) return chance(0.3) ? goAway(static_cast<std::int64_t>(logUniform(120, 4 * 3600))) : play(uniform(1, 10));
+        if (stock == 0 && room.itemType == Items::Niboshi)
+            return chance(0.3) ? goAway(static_cast<std::int64_t>(logUniform(120, 4 * 3600))) : play(uniform(1, 10));
         // Food near the cat, within the floor above the buttons.
         Vec2 c = room.catNode ? room.catNode->getPosition() : Vec2{320, 500};
         const float top = director().getVisibleSize().height - 180;
@@ -408,7 +414,7 @@ bool Player::actPlay(GameLayer& room) {
         director().keyReleased(engine::KeyCode::Back);
         return check({SoakStep::Kind::Touch, 0, 0, 0});
     }
-    if (r < 0.805) return restart();   // the app closed from outside
+    if (r < 0.805) return restart();  // the app closed from outside
     return play(uniform(0.3, 3));
 }
 
@@ -478,8 +484,10 @@ int Player::run(AutoplaySummary& summary) {
     }
     // A last restart shows that the end state survives too; a signal asks
     // only for the leave step.
-    if (leaveSignal()) runtime_->shutdown();
-    else if (ok) ok = restart();
+    if (leaveSignal())
+        runtime_->shutdown();
+    else if (ok)
+        ok = restart();
 
     const SoakSnapshot last = snapshot();
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -506,7 +514,8 @@ int Player::run(AutoplaySummary& summary) {
 
     char line[160];
     out_ << "autoplay summary (seed " << options_.seed << ")\n";
-    std::snprintf(line, sizeof line, "  simulated hours: %.2f played, %.1f away\n", summary.playedHours, summary.awayHours);
+    std::snprintf(line, sizeof line, "  simulated hours: %.2f played, %.1f away\n", summary.playedHours,
+                  summary.awayHours);
     out_ << line;
     out_ << "  transformations: " << summary.transformations << "\n";
     out_ << "  distinct tricks seen: " << summary.tricksSeen << " of 28\n";
@@ -515,8 +524,8 @@ int Player::run(AutoplaySummary& summary) {
     out_ << "  wallet: " << summary.wallet << " cans\n";
     out_ << "  restarts: " << summary.restarts << ", times away: " << summary.absences << "\n";
     out_ << "  niboshi: credited " << summary.niboshiCredited << ", put out " << summary.niboshiPutOut << ", eaten "
-         << summary.niboshiEaten << ", handed back " << summary.niboshiHandedBack << "; cans put out " << summary.cansPutOut
-         << "\n";
+         << summary.niboshiEaten << ", handed back " << summary.niboshiHandedBack << "; cans put out "
+         << summary.cansPutOut << "\n";
     out_ << "  time played by screen:";
     for (const auto& [where, seconds] : timeBy_) {
         std::snprintf(line, sizeof line, " %s %.0f%%;", where.c_str(), 100 * seconds / std::max(1.0, played_));

@@ -9,11 +9,11 @@
 #include "app/game_runtime.h"
 
 struct AutoplayOptions {
-    RuntimeOptions runtime;     // data dir, frame size, clock at the first launch
-    double hours = 1;           // time to play, in frames (time away not counted)
-    std::uint64_t seed = 1;     // the player's choices; the game's draws get it too
-    std::string shotsDir;       // a screenshot at each new kind of moment, when set
-    std::string dumpFile;       // the state as JSON at the end of play, when set
+    RuntimeOptions runtime;  // data dir, frame size, clock at the first launch
+    double hours = 1;        // time to play, in frames (time away not counted)
+    std::uint64_t seed = 1;  // the player's choices; the game's draws get it too
+    std::string shotsDir;    // a screenshot at each new kind of moment, when set
+    std::string dumpFile;    // the state as JSON at the end of play, when set
 };
 
 struct AutoplaySummary {
@@ -24,9 +24,10 @@ struct AutoplaySummary {
     long steps = 0, checks = 0;
     long niboshiPutOut = 0, niboshiEaten = 0, niboshiHandedBack = 0, niboshiCredited = 0, cansPutOut = 0;
     int roomNodesMost = 0;
-    std::string failure;   // the broken rule; empty when all held
+    std::string failure;  // the broken rule; empty when all held
 };
 
 // Runs the whole soak. Returns 0 when every rule held, 1 with the broken
 // rule printed to `err`, 2 when the dump cannot be written. The summary goes to `out`.
-int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err, AutoplaySummary* summary = nullptr);
+int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
+                AutoplaySummary* summary = nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 struct DesktopPrefs {
-    int width = 0, height = 0;   // the windowed size; 0 until a window has been closed once
+    int width = 0, height = 0;  // the windowed size; 0 until a window has been closed once
     bool fullscreen = false;
     bool muted = false;
     bool operator==(const DesktopPrefs&) const = default;

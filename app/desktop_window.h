@@ -41,6 +41,6 @@ private:
     std::string prefsPath_;
     DesktopPrefs prefs_;
     SDL_Window* window_ = nullptr;
-    int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from full screen
+    int windowedW_ = 0, windowedH_ = 0;  // the size to come back to from full screen
 };
 #endif

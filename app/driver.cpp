@@ -1,8 +1,8 @@
 #include "app/driver.h"
 
 #include <cerrno>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,9 +13,9 @@
 #include "app/state_dump.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/random.h"
+#include "game/scene_state.h"
 
 using engine::director;
 
@@ -24,7 +24,7 @@ namespace {
 constexpr double kFrame = 0.02;
 // Limits that keep a hostile script from hanging or overflowing the game;
 // scripts of ours stay far below each.
-constexpr double kLongestWait = 10 * 365.0 * 24 * 3600;   // ten simulated years
+constexpr double kLongestWait = 10 * 365.0 * 24 * 3600;  // ten simulated years
 constexpr long long kMostRepeats = 1000000;
 constexpr std::size_t kDeepestNesting = 16;
 constexpr long long kMostSteps = 100000000;
@@ -224,7 +224,7 @@ struct DriverCommands {
     using Words = std::vector<std::string>;
     struct Command {
         const char* name;
-        std::size_t minArgs, maxArgs;   // words after the name
+        std::size_t minArgs, maxArgs;  // words after the name
         const char* usage;
         // Checks the words beyond their count; "" when fine.
         std::string (*check)(const Words&);
@@ -293,8 +293,10 @@ struct DriverCommands {
                 wantTerm = false;
                 continue;
             }
-            if (t == "=" && !equals) equals = true;
-            else if (t != "+" && t != "-") return "expect-sum: '+', '-' or '=' expected at '" + t + "'";
+            if (t == "=" && !equals)
+                equals = true;
+            else if (t != "+" && t != "-")
+                return "expect-sum: '+', '-' or '=' expected at '" + t + "'";
             wantTerm = true;
         }
         return equals && !wantTerm ? "" : "bad";
@@ -442,8 +444,10 @@ struct DriverCommands {
         std::optional<nlohmann::json> got;
         if (w[0] == "expect-count") {
             auto all = resolveAll(state, w[1]);
-            if (all && all->is_array()) got = static_cast<long long>(all->size());
-            else if (all) got = all;
+            if (all && all->is_array())
+                got = static_cast<long long>(all->size());
+            else if (all)
+                got = all;
         } else {
             got = resolvePath(state, w[1]);
         }
@@ -576,7 +580,8 @@ std::optional<engine::Vec2> Driver::nodeCentre(const std::string& selector, std:
     for (auto it = kids.begin(); it != kids.end(); ++it) {
         nlohmann::json j;
         (*it)->describe(j);
-        const bool match = byTag ? ((*it)->getTag() == tag) : (!image.empty() && j.value("image", nlohmann::json()) == image);
+        const bool match =
+            byTag ? ((*it)->getTag() == tag) : (!image.empty() && j.value("image", nlohmann::json()) == image);
         if (match) {
             const engine::Rect r = (*it)->worldBoundingBox();
             return engine::Vec2{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
@@ -640,9 +645,13 @@ DriverExit Driver::expectSum(const ScriptLine& line) {
     for (std::size_t i = 1; i < w.size(); ++i) {
         const std::string& t = w[i];
         if (!wantTerm) {
-            if (t == "+" || t == "-") sign = t == "+" ? 1 : -1;
-            else if (t == "=" && at == 0) { at = 1; sign = 1; }
-            else return fail(line, "expect-sum: '+', '-' or '=' expected at '" + t + "'");
+            if (t == "+" || t == "-")
+                sign = t == "+" ? 1 : -1;
+            else if (t == "=" && at == 0) {
+                at = 1;
+                sign = 1;
+            } else
+                return fail(line, "expect-sum: '+', '-' or '=' expected at '" + t + "'");
             wantTerm = true;
             continue;
         }
@@ -669,4 +678,3 @@ DriverExit Driver::expectSum(const ScriptLine& line) {
     }
     return DriverExit::Ok;
 }
-

@@ -58,7 +58,8 @@ std::string defaultAssetsDir(const char* argv0) {
             if (fs::is_regular_file(p / "manifest.json", ec)) return fs::weakly_canonical(p, ec).string();
     }
 #ifdef MOFUTAMA_BUILD_ASSETS_DIR
-    if (fs::is_regular_file(fs::path(MOFUTAMA_BUILD_ASSETS_DIR) / "manifest.json", ec)) return MOFUTAMA_BUILD_ASSETS_DIR;
+    if (fs::is_regular_file(fs::path(MOFUTAMA_BUILD_ASSETS_DIR) / "manifest.json", ec))
+        return MOFUTAMA_BUILD_ASSETS_DIR;
 #endif
 #ifdef MOFUTAMA_SOURCE_DIR
     if (fs::is_regular_file(fs::path(MOFUTAMA_SOURCE_DIR) / "assets" / "manifest.json", ec))
@@ -74,11 +75,12 @@ std::vector<std::string> fallbackAssetDirs(const std::string& assetsDir) {
     // among the sources. An installed copy stands on its own, even on the
     // machine that built it.
     std::error_code ec;
-    if (const fs::path exe = executableDir(nullptr); !exe.empty() &&
-        fs::equivalent(exe / ".." / "share" / "mofutama" / "assets", fs::path(assetsDir), ec))
+    if (const fs::path exe = executableDir(nullptr);
+        !exe.empty() && fs::equivalent(exe / ".." / "share" / "mofutama" / "assets", fs::path(assetsDir), ec))
         return out;
     const fs::path inTree = fs::path(MOFUTAMA_SOURCE_DIR) / "assets";
-    if (fs::is_directory(inTree, ec) && !fs::equivalent(inTree, fs::path(assetsDir), ec)) out.push_back(inTree.string());
+    if (fs::is_directory(inTree, ec) && !fs::equivalent(inTree, fs::path(assetsDir), ec))
+        out.push_back(inTree.string());
 #else
     (void)assetsDir;
 #endif
@@ -94,7 +96,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     if (options_.seed) engine::random().seed(*options_.seed);
 
     if (options_.simulatedTime) {
-        manualClock_ = std::make_shared<engine::ManualClock>(options_.now ? *options_.now : engine::SystemClock().now());
+        manualClock_ =
+            std::make_shared<engine::ManualClock>(options_.now ? *options_.now : engine::SystemClock().now());
         d.setClock(manualClock_);
     }
 

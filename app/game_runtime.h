@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/save_notice.h"
-#include "game/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
+#include "game/app_delegate.h"
 #include "platform/desktop_host.h"
 
 struct RuntimeOptions {
@@ -20,7 +20,7 @@ struct RuntimeOptions {
     std::string configFile;
     engine::Size frameSize{640, 1136};
     std::optional<long> seed;
-    std::optional<std::int64_t> now;   // simulated wall clock at launch
+    std::optional<std::int64_t> now;  // simulated wall clock at launch
     bool simulatedTime = true;
 };
 

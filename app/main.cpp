@@ -56,8 +56,9 @@ std::optional<std::string> startProblem(const RuntimeOptions& options, bool data
     namespace fs = std::filesystem;
     std::error_code ec;
     if (needDataDir && options.dataDir.empty())
-        return std::string("no data folder: HOME and XDG_DATA_HOME are unset or not absolute paths; "
-                           "give one with --data-dir DIR");
+        return std::string(
+            "no data folder: HOME and XDG_DATA_HOME are unset or not absolute paths; "
+            "give one with --data-dir DIR");
     if (needDataDir && !dataDirGiven && fs::path(options.dataDir).is_relative())
         return "the data folder " + options.dataDir + " is not an absolute path";
     if (!fs::is_directory(options.assetsDir, ec))
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
         } else if (a == "--now") {
             const char* v = value("--now");
             if (!v || !parseInt64(v, n) || n < 0) return usage("--now needs seconds since the epoch");
-            if (n > engine::kClockLimit) return usage("--now " + std::string(v) + " is beyond any date the clock can keep");
+            if (n > engine::kClockLimit)
+                return usage("--now " + std::string(v) + " is beyond any date the clock can keep");
             options.now = n;
         } else if (a == "--frame-size") {
             const char* v = value("--frame-size");
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
             while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
                 text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
                 if (text.size() > kScriptSizeLimit)
-                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) + " bytes");
+                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) +
+                                 " bytes");
             }
             scriptName = "-";
         } else {
@@ -199,10 +202,8 @@ int main(int argc, char** argv) {
     std::string lockMessage;
     if (!autoplay || dataDirGiven) {
         switch (lockDataFolder(options.dataDir, lockMessage)) {
-        case DataLock::Held:
-            break;
-        case DataLock::InUse:
-            return refuse(lockMessage, !headless && !autoplay);
+        case DataLock::Held: break;
+        case DataLock::InUse: return refuse(lockMessage, !headless && !autoplay);
         case DataLock::Unavailable:
             // Nothing can be saved there either; the save notice will say so.
             engine::logWarning(lockMessage);
@@ -240,8 +241,10 @@ int main(int argc, char** argv) {
         if (!dataDirGiven) {
             // A broken run keeps its save to look into.
             std::error_code ec;
-            if (status == 0 || status == 128 + leaveSignal()) std::filesystem::remove_all(ap.runtime.dataDir, ec);
-            else std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
+            if (status == 0 || status == 128 + leaveSignal())
+                std::filesystem::remove_all(ap.runtime.dataDir, ec);
+            else
+                std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
         }
         return status;
     }

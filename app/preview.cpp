@@ -145,7 +145,8 @@ int runPreview(const PreviewOptions& o) {
     const std::string stem = fileSafe(o.armature) + "-" + fileSafe(o.animation);
     auto sheet = engine::Scene::create();
     for (std::size_t i = 0; i < frames.size(); ++i) sheet->addChild(makeCell(frames[i], cell * static_cast<float>(i)));
-    if (!shoot({cell * static_cast<float>(frames.size()), cell}, sheet, (fs::path(o.shotsDir) / (stem + "-sheet.png")).string()))
+    if (!shoot({cell * static_cast<float>(frames.size()), cell}, sheet,
+               (fs::path(o.shotsDir) / (stem + "-sheet.png")).string()))
         return 1;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         auto one = engine::Scene::create();

@@ -11,7 +11,7 @@ struct PreviewOptions {
     std::string animation;
     std::string shotsDir;
     int frames = 8;
-    int cell = 240;   // pixels per frame on the sheet
+    int cell = 240;  // pixels per frame on the sheet
 };
 
 // Exit code: 0 written, 1 failed (with a message on stderr).

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/saved_keys.h"
-#include "game/scene_state.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/label.h"
 #include "engine/ui.h"
+#include "game/saved_keys.h"
+#include "game/scene_state.h"
 
 using engine::director;
 
@@ -59,7 +59,8 @@ void PurchaseView::build() {
     auto title = text("テスト用の購入画面 (Sandbox)", 34, white);
     title->setPosition(cx, cy + 260);
     addChild(title, 1);
-    auto notice = text("これは本物のストアではありません。\nお金は一切かかりません。\nNo payment happens here.", 24, white);
+    auto notice =
+        text("これは本物のストアではありません。\nお金は一切かかりません。\nNo payment happens here.", 24, white);
     notice->setPosition(cx, cy + 150);
     addChild(notice, 1);
     count_ = text("", 28, white);
@@ -74,7 +75,7 @@ void PurchaseView::build() {
         });
     addItem->setPosition(cx, cy - 80);
     auto closeItem = engine::MenuItemLabel::create(text("閉じる", 34, white), [this](engine::Node*) {
-        removeFromParent();   // last: the view may go with it
+        removeFromParent();  // last: the view may go with it
     });
     closeItem->setPosition(cx, cy - 200);
     addChild(engine::Menu::create({addItem, closeItem}), 2);

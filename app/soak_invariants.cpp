@@ -18,7 +18,9 @@ constexpr int stockAtFirstStart = 100;
 constexpr double secondsPerTickCredit = 9.0;
 constexpr double secondsPerAwayCredit = 20.0;
 
-bool isLumpCap(std::int64_t stock) { return std::find(std::begin(lumpCaps), std::end(lumpCaps), stock) != std::end(lumpCaps); }
+bool isLumpCap(std::int64_t stock) {
+    return std::find(std::begin(lumpCaps), std::end(lumpCaps), stock) != std::end(lumpCaps);
+}
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
@@ -69,7 +71,8 @@ std::optional<std::string> SoakInvariants::neverDown(const SoakSnapshot& p, cons
     for (const TrickInfo& trick : tables::trickCatalogue) {
         const char* key = trick.countKey;
         const auto before = p.value(key), after = c.value(key);
-        if (after < before) return std::string("the counter \"") + key + "\" went down from " + num(before) + " to " + num(after);
+        if (after < before)
+            return std::string("the counter \"") + key + "\" went down from " + num(before) + " to " + num(after);
         if (after > before) {
             transformations_ += static_cast<int>(after - before);
             tricksSeen_.insert(key);
@@ -90,16 +93,19 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
             const int out = c.niboshiLying - p.niboshiLying;
             if (out < 0 || out > 1) return "one touch changed the niboshi on the floor by " + num(out);
             if (stockC - stockP != -out)
-                return "a touch that put out " + num(out) + " niboshi moved the stock from " + num(stockP) + " to " + num(stockC);
+                return "a touch that put out " + num(out) + " niboshi moved the stock from " + num(stockP) + " to " +
+                       num(stockC);
             if (c.roomPutOut - p.roomPutOut != out)
-                return "the room counted " + num(c.roomPutOut - p.roomPutOut) + " niboshi put out, the floor shows " + num(out);
+                return "the room counted " + num(c.roomPutOut - p.roomPutOut) + " niboshi put out, the floor shows " +
+                       num(out);
             putOut_ += out;
             return std::nullopt;
         }
         break;
     case SoakStep::Kind::Foreground: {
         if (c.niboshiLying != p.niboshiLying) return "food on the floor changed while away";
-        const std::int64_t bonus = static_cast<std::int64_t>(std::max<double>(0, static_cast<double>(c.now - p.now)) / secondsPerAwayCredit);
+        const std::int64_t bonus =
+            static_cast<std::int64_t>(std::max<double>(0, static_cast<double>(c.now - p.now)) / secondsPerAwayCredit);
         if (stockC != stockP + bonus && !(isLumpCap(stockC) && stockC <= stockP + bonus))
             return "coming back after " + num(c.now - p.now) + " s moved the stock from " + num(stockP) + " to " +
                    num(stockC) + " (credit " + num(bonus) + ")";
@@ -110,11 +116,11 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
         if (stockC != stockP) return "the stock moved from " + num(stockP) + " to " + num(stockC) + " across a restart";
         const auto pending = p.inRoom ? p.niboshiLying : p.value(keys::amariNiboshi);
         if (c.value(keys::amariNiboshi) != pending)
-            return num(pending) + " niboshi were left out but " + num(c.value(keys::amariNiboshi)) + " are kept across a restart";
+            return num(pending) + " niboshi were left out but " + num(c.value(keys::amariNiboshi)) +
+                   " are kept across a restart";
         return std::nullopt;
     }
-    case SoakStep::Kind::Frames:
-        break;
+    case SoakStep::Kind::Frames: break;
     }
 
     int eatenNow = 0;
@@ -122,13 +128,15 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
         eatenNow = p.niboshiLying - c.niboshiLying;
         if (eatenNow < 0) return num(-eatenNow) + " niboshi appeared on the floor without a tap";
         if (c.roomEaten - p.roomEaten != eatenNow)
-            return "the room counted " + num(c.roomEaten - p.roomEaten) + " niboshi eaten, the floor shows " + num(eatenNow);
+            return "the room counted " + num(c.roomEaten - p.roomEaten) + " niboshi eaten, the floor shows " +
+                   num(eatenNow);
         if (c.roomPutOut != p.roomPutOut) return "the room counted niboshi put out without a tap";
     } else if (p.inRoom) {
         // Left the room: what still lay there waits to be handed back.
         const auto kept = built ? handback : c.value(keys::amariNiboshi);
         eatenNow = p.niboshiLying - static_cast<int>(kept);
-        if (eatenNow < 0) return "leaving the room kept " + num(kept) + " niboshi of " + num(p.niboshiLying) + " on the floor";
+        if (eatenNow < 0)
+            return "leaving the room kept " + num(kept) + " niboshi of " + num(p.niboshiLying) + " on the floor";
     } else if (c.inRoom && c.niboshiLying != 0) {
         return "a new room shows " + num(c.niboshiLying) + " niboshi no one put out";
     }
@@ -144,10 +152,14 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
     }
     const std::int64_t residual = stockC - stockP - handback;
     std::int64_t bound = static_cast<std::int64_t>(step.seconds / secondsPerTickCredit) + (step.seconds > 0 ? 1 : 0);
-    if (built) bound += std::max<std::int64_t>(0, c.now - p.value(keys::saveTime)) / static_cast<std::int64_t>(secondsPerAwayCredit) + 1;
-    if (!built && !c.inRoom && !p.inRoom) bound = 0;   // nothing credits outside a room
+    if (built)
+        bound += std::max<std::int64_t>(0, c.now - p.value(keys::saveTime)) /
+                     static_cast<std::int64_t>(secondsPerAwayCredit) +
+                 1;
+    if (!built && !c.inRoom && !p.inRoom) bound = 0;  // nothing credits outside a room
     if (residual > bound)
-        return "the stock rose by " + num(residual) + " in " + std::to_string(step.seconds) + " s (at most " + num(bound) + ")";
+        return "the stock rose by " + num(residual) + " in " + std::to_string(step.seconds) + " s (at most " +
+               num(bound) + ")";
     // A room's set-up may cut a stock above the cap down to it. Set-up in the
     // same second as the last saved time leaves no other trace in the store.
     const bool cutToCap = !sameRoom(p, c) && (built ? stockC - handback >= smallestLumpCap : isLumpCap(stockC));
@@ -155,13 +167,15 @@ std::optional<std::string> SoakInvariants::niboshi(const SoakStep& step, const S
         return num(-residual) + " niboshi vanished from the stock (" + num(stockP) + " to " + num(stockC) + ")";
     credited_ += residual;
     if (built) {
-        if (c.value(keys::amariNiboshi) != 0) return "a new room still holds " + num(c.value(keys::amariNiboshi)) + " niboshi to hand back";
+        if (c.value(keys::amariNiboshi) != 0)
+            return "a new room still holds " + num(c.value(keys::amariNiboshi)) + " niboshi to hand back";
         handedBack_ += handback;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> SoakInvariants::wallet(const SoakStep& step, const SoakSnapshot& p, const SoakSnapshot& c) const {
+std::optional<std::string> SoakInvariants::wallet(const SoakStep& step, const SoakSnapshot& p,
+                                                  const SoakSnapshot& c) const {
     const bool firstStart = p.value(keys::firstBoot) == 0 && c.value(keys::firstBoot) == 1;
     long expected = firstStart ? cansAtFirstStart : p.wallet;
     std::string why = firstStart ? "first start 30" : "was " + num(p.wallet);
@@ -173,7 +187,8 @@ std::optional<std::string> SoakInvariants::wallet(const SoakStep& step, const So
     add(cansPerLevel * (c.value(keys::level) - p.value(keys::level)), "level-up");
     int medals = 0;
     for (const TrickInfo& trick : tables::trickCatalogue)
-        if (p.value(trick.countKey) < tables::goldMedalCount && c.value(trick.countKey) >= tables::goldMedalCount) ++medals;
+        if (p.value(trick.countKey) < tables::goldMedalCount && c.value(trick.countKey) >= tables::goldMedalCount)
+            ++medals;
     add(cansPerMedal * medals, "medal");
     add(cansPerInvite * step.invitesAccepted, "invitation");
     add(step.cansBought, "bought");
@@ -183,7 +198,8 @@ std::optional<std::string> SoakInvariants::wallet(const SoakStep& step, const So
         if (out < 0 || out > 1) return "one touch changed the cans on the floor by " + num(out);
         add(-out, "can put out");
     }
-    if (c.wallet != expected) return "the wallet is " + num(c.wallet) + ", the rules give " + num(expected) + " (" + why + ")";
+    if (c.wallet != expected)
+        return "the wallet is " + num(c.wallet) + ", the rules give " + num(expected) + " (" + why + ")";
     return std::nullopt;
 }
 
@@ -193,7 +209,8 @@ std::optional<std::string> SoakInvariants::step(const SoakStep& step, const Soak
     std::optional<std::string> broken = always(now);
     if (!broken) broken = neverDown(p, now);
     if (!broken) broken = wallet(step, p, now);
-    if (!broken && step.kind == SoakStep::Kind::Touch && sameRoom(p, now) && now.nekokanLying > p.nekokanLying) ++cansPutOut_;
+    if (!broken && step.kind == SoakStep::Kind::Touch && sameRoom(p, now) && now.nekokanLying > p.nekokanLying)
+        ++cansPutOut_;
     if (!broken) broken = niboshi(step, p, now);
     last_ = now;
     return broken;

@@ -12,10 +12,10 @@
 struct SoakSnapshot {
     std::map<std::string, std::int64_t> store;
     int wallet = 0;
-    std::int64_t now = 0;   // wall clock, seconds
+    std::int64_t now = 0;  // wall clock, seconds
     bool inRoom = false;
-    int roomLife = 0;       // a new number for every room built
-    int niboshiLying = 0;   // uneaten niboshi on the floor
+    int roomLife = 0;      // a new number for every room built
+    int niboshiLying = 0;  // uneaten niboshi on the floor
     int nekokanLying = 0;
     int roomNodes = 0;
     int stageNum = 0;
@@ -32,8 +32,8 @@ struct SoakSnapshot {
 struct SoakStep {
     enum class Kind { Touch, Frames, Foreground, Restart };
     Kind kind = Kind::Frames;
-    double seconds = 0;     // Frames: time played
-    int cansBought = 0;     // through the sandbox purchase
+    double seconds = 0;  // Frames: time played
+    int cansBought = 0;  // through the sandbox purchase
     int invitesAccepted = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "app/state_dump.h"
 
 #include "app/game_runtime.h"
+#include "engine/director.h"
 #include "game/saved_keys.h"
 #include "game/scene_state.h"
-#include "engine/director.h"
 #include "platform/call_log.h"
 
 using engine::director;
@@ -53,8 +53,10 @@ nlohmann::json dumpState(GameRuntime& runtime) {
     if (screen) {
         nlohmann::json state = nlohmann::json::object();
         screen->dumpState(state);
-        if (std::string(screen->sceneName()) == "GameLayer") j["room"] = state;
-        else j["screen"] = state;
+        if (std::string(screen->sceneName()) == "GameLayer")
+            j["room"] = state;
+        else
+            j["screen"] = state;
     }
 
     auto nodes = nlohmann::json::array();

@@ -53,12 +53,8 @@ static void redrawWindow(GameRuntime& runtime) {
 void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, const SDL_Event& event) {
     for (const sdl::FrontEvent& e : translator.translate(event)) {
         switch (e.kind) {
-        case sdl::FrontEvent::Kind::Touch:
-            director().touch(e.phase, e.location);
-            break;
-        case sdl::FrontEvent::Kind::Back:
-            director().keyReleased(engine::KeyCode::Back);
-            break;
+        case sdl::FrontEvent::Kind::Touch: director().touch(e.phase, e.location); break;
+        case sdl::FrontEvent::Kind::Back: director().keyReleased(engine::KeyCode::Back); break;
         case sdl::FrontEvent::Kind::Background:
             if (!runtime.inBackground()) runtime.background();
             break;
@@ -66,9 +62,7 @@ void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, c
             if (runtime.inBackground()) runtime.foreground();
             redrawWindow(runtime);
             break;
-        case sdl::FrontEvent::Kind::Quit:
-            director().end();
-            break;
+        case sdl::FrontEvent::Kind::Quit: director().end(); break;
         case sdl::FrontEvent::Kind::ToggleFullscreen:
             if (DesktopWindow* w = DesktopWindow::active()) {
                 w->toggleFullscreen();
@@ -79,9 +73,7 @@ void handleWindowEvent(GameRuntime& runtime, sdl::EventTranslator& translator, c
             director().audio().setMuted(!director().audio().isMuted());
             if (DesktopWindow* w = DesktopWindow::active()) w->remember();
             break;
-        case sdl::FrontEvent::Kind::Redraw:
-            redrawWindow(runtime);
-            break;
+        case sdl::FrontEvent::Kind::Redraw: redrawWindow(runtime); break;
         }
     }
 }
@@ -101,7 +93,7 @@ int noDisplay(const char* why) {
 }  // namespace
 
 int runWindowFront(const RuntimeOptions& options, int, char**) {
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");   // leaving the window mid-drag must cancel
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");  // leaving the window mid-drag must cancel
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     // With no display SDL falls back to drivers that show nothing; only a
@@ -147,8 +139,8 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
             while (!director().hasEnded()) {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window, &ww, &wh);
-                translator.setViewport(sdl::Viewport::fit({static_cast<float>(ww), static_cast<float>(wh)},
-                                                          director().getVisibleSize()));
+                translator.setViewport(
+                    sdl::Viewport::fit({static_cast<float>(ww), static_cast<float>(wh)}, director().getVisibleSize()));
                 SDL_Event e;
                 if (runtime.inBackground()) {
                     // Nothing moves while away: sleep until the window comes back.
@@ -158,14 +150,16 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
                     continue;
                 }
                 while (SDL_PollEvent(&e)) handleWindowEvent(runtime, translator, e);
-                if (leaveSignal()) director().end();   // a closed terminal: quit as the window would
+                if (leaveSignal()) director().end();  // a closed terminal: quit as the window would
                 if (director().hasEnded()) break;
                 const double interval = director().getAnimationInterval();
                 runtime.frame(interval);
                 next += static_cast<Uint64>(interval * static_cast<double>(hz));
                 const Uint64 now = SDL_GetPerformanceCounter();
-                if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / hz));
-                else if (now - next > hz / 4) next = now;   // far behind: don't race to catch up
+                if (now < next)
+                    SDL_Delay(static_cast<Uint32>((next - now) * 1000 / hz));
+                else if (now - next > hz / 4)
+                    next = now;  // far behind: don't race to catch up
             }
         }
         runtime.shutdown();

@@ -14,7 +14,6 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "game/app_delegate.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/atomic_file.h"
@@ -24,6 +23,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/viewport.h"
+#include "game/app_delegate.h"
 
 using engine::director;
 namespace sdl = engine::sdl;
@@ -36,7 +36,7 @@ struct WebFront {
     SDL_Window* window = nullptr;
     sdl::EventTranslator translator;
     double lastMs = 0;
-    double pending = 0;   // real seconds not yet stepped
+    double pending = 0;  // real seconds not yet stepped
     long long browserFrames = 0;
     long long syncFailures = 0;
     std::string lastSyncError;
@@ -85,26 +85,17 @@ void finish() {
 void handle(const SDL_Event& event) {
     for (const sdl::FrontEvent& e : front->translator.translate(event)) {
         switch (e.kind) {
-        case sdl::FrontEvent::Kind::Touch:
-            director().touch(e.phase, e.location);
-            break;
-        case sdl::FrontEvent::Kind::Back:
-            director().keyReleased(engine::KeyCode::Back);
-            break;
-        case sdl::FrontEvent::Kind::ToggleMute:
-            director().audio().setMuted(!director().audio().isMuted());
-            break;
-        case sdl::FrontEvent::Kind::Redraw:
-            front->renderer->invalidate();
-            break;
+        case sdl::FrontEvent::Kind::Touch: director().touch(e.phase, e.location); break;
+        case sdl::FrontEvent::Kind::Back: director().keyReleased(engine::KeyCode::Back); break;
+        case sdl::FrontEvent::Kind::ToggleMute: director().audio().setMuted(!director().audio().isMuted()); break;
+        case sdl::FrontEvent::Kind::Redraw: front->renderer->invalidate(); break;
         // The page's visibility, not the window's focus, says when the
         // player is away (see mofutama_page_hidden); the browser has its own
         // full screen, and a page is not quit but left.
         case sdl::FrontEvent::Kind::Background:
         case sdl::FrontEvent::Kind::Foreground:
         case sdl::FrontEvent::Kind::Quit:
-        case sdl::FrontEvent::Kind::ToggleFullscreen:
-            break;
+        case sdl::FrontEvent::Kind::ToggleFullscreen: break;
         }
     }
 }
@@ -186,7 +177,7 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
 }  // extern "C"
 
 int runWindowFront(const RuntimeOptions& options, int, char**) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // fingers are read as fingers
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are read as fingers
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::logError(std::string("web: SDL cannot start: ") + SDL_GetError());
         return 2;
@@ -196,11 +187,11 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
 
     RuntimeOptions web = options;
     web.simulatedTime = false;
-    web.dataDir = "/save";     // mounted on the browser's storage by web/pre.js
-    web.assetsDir = "/assets"; // the packed pictures, sounds and font
+    web.dataDir = "/save";      // mounted on the browser's storage by web/pre.js
+    web.assetsDir = "/assets";  // the packed pictures, sounds and font
     web.frameSize = phoneFrameForShape(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
 
-    front = new WebFront;   // lives as long as the page
+    front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);
     director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
@@ -216,16 +207,15 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         view->title = title;
         view->frameSize = frame;
         // Resizable: SDL keeps the canvas at the page's size, in device pixels.
-        front->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                         std::max(cssWidth, 1), std::max(cssHeight, 1),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        front->window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(cssWidth, 1),
+                             std::max(cssHeight, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         return view;
     };
     front->runtime->launch();
     // Storage that could not even be read back: said from the first frame.
-    const std::intptr_t refusedAt = EM_ASM_INT({
-        return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0;
-    });
+    const std::intptr_t refusedAt =
+        EM_ASM_INT({ return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0; });
     if (char* refused = reinterpret_cast<char*>(refusedAt)) {
         front->lastSyncError = refused;
         front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
@@ -246,12 +236,14 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
 
 // Said where the game would be: the page's loading line.
 void showStartError(const std::string& message) {
-    EM_ASM({
-        var text = UTF8ToString($0);
-        console.error(text);
-        var line = document.getElementById('loading');
-        if (line) line.textContent = text;
-    }, message.c_str());
+    EM_ASM(
+        {
+            var text = UTF8ToString($0);
+            console.error(text);
+            var line = document.getElementById('loading');
+            if (line) line.textContent = text;
+        },
+        message.c_str());
 }
 
 // The browser build has no headless mode.

@@ -46,7 +46,8 @@ static void BM_RoomFrameAnimatedCat(benchmark::State& state) {
     bool animated = false;
     for (auto _ : state) {
         room.idleTimer = 0;
-        if (++frames % 100 == 0) room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
+        if (++frames % 100 == 0)
+            room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
         b.runtime->frame();
         engine::render::buildFrame(engine::director().getRunningScene(), list);
         items = list.items().size();

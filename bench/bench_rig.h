@@ -22,10 +22,9 @@ inline std::string richRig(const std::string& name, const std::string& animation
             "scale_y": [{"frame": 0, "value": 1}, {"frame": 12, "value": 1.1}, {"frame": 24, "value": 1}],
             "display": [{"frame": 0, "value": 0}, {"frame": 20, "value": 1}, {"frame": 22, "value": 0}]})";
     }
-    return R"({"format": "mofutama-armature", "version": 1, "armature_data": [{"name": ")" + name +
-           R"(", "bones": [)" + bones + R"(]}], "animation_data": [{"name": ")" + name +
-           R"(", "mov_data": [{"name": ")" + animation + R"(", "frame_rate": 24, "duration": 24, "loop": true, "bones": {)" + tracks +
-           "}}]}]}";
+    return R"({"format": "mofutama-armature", "version": 1, "armature_data": [{"name": ")" + name + R"(", "bones": [)" +
+           bones + R"(]}], "animation_data": [{"name": ")" + name + R"(", "mov_data": [{"name": ")" + animation +
+           R"(", "frame_rate": 24, "duration": 24, "loop": true, "bones": {)" + tracks + "}}]}]}";
 }
 
 }  // namespace bench

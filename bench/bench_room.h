@@ -29,7 +29,7 @@ struct BenchRoom {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         RuntimeOptions o;
         o.dataDir = scratchDir(name);
-        o.assetsDir = defaultAssetsDir(nullptr);   // the built pictures, when there are
+        o.assetsDir = defaultAssetsDir(nullptr);  // the built pictures, when there are
         o.now = 1700000000;
         o.seed = 1;
         runtime = std::make_unique<GameRuntime>(o);
@@ -39,7 +39,7 @@ struct BenchRoom {
         runtime->frame();
         for (const auto& c : engine::director().getRunningScene()->getChildren())
             if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
-        for (int i = 0; i < 150; ++i) runtime->frame();   // past the countdown and the tip
+        for (int i = 0; i < 150; ++i) runtime->frame();  // past the countdown and the tip
     }
     ~BenchRoom() {
         runtime.reset();

@@ -78,7 +78,8 @@ static void BM_RoomFrameRealCat(benchmark::State& state) {
     std::size_t frames = 0;
     for (auto _ : state) {
         room.idleTimer = 0;
-        if (++frames % 100 == 0) room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
+        if (++frames % 100 == 0)
+            room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
         b.runtime->frame();
         list.clear();
         engine::render::buildFrame(engine::director().getRunningScene(), list);

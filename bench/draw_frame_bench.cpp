@@ -83,7 +83,7 @@ void BM_RoomFrameOffscreen(benchmark::State& state) {
     director().runWithScene(scene);
     director().mainLoop(0.02);
     auto renderer = engine::sdl::SdlRenderer::offscreen();
-    renderer->draw(scene.get());   // warm the caches, as every frame after the first
+    renderer->draw(scene.get());  // warm the caches, as every frame after the first
     for (auto _ : state) {
         renderer->draw(scene.get());
         benchmark::ClobberMemory();

@@ -20,8 +20,8 @@ static void BM_LookupByTag(benchmark::State& state) {
     auto parent = parentWith(static_cast<int>(state.range(0)));
     const std::size_t before = bench::allocations();
     for (auto _ : state) benchmark::DoNotOptimize(parent->getChildByTag(2));
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
-                                                     benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LookupByTag)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
@@ -45,8 +45,8 @@ static void BM_ZOrderedIteration(benchmark::State& state) {
         for (const auto& c : parent->getChildren()) sum += c->getLocalZOrder();
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
-                                                     benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ZOrderedIteration)->RangeMultiplier(10)->Range(10, 10000)->Complexity();

@@ -1,8 +1,8 @@
 #pragma once
 // The process's resident memory, for benchmarks that run the game for long.
-#include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace bench {
 

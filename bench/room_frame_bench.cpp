@@ -13,8 +13,9 @@ static void BM_RoomFrame(benchmark::State& state) {
     std::size_t frames = 0, allocating = 0;
     const std::size_t before = bench::allocations();
     for (auto _ : state) {
-        room.idleTimer = 0;   // as if the player were there: no idling
-        if (++frames % 100 == 0) room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
+        room.idleTimer = 0;  // as if the player were there: no idling
+        if (++frames % 100 == 0)
+            room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
         const std::size_t at = bench::allocations();
         b.runtime->frame();
         allocating += bench::allocations() != at;

@@ -22,7 +22,7 @@ static void BM_FlushUnchanged(benchmark::State& state) {
     store.flush();
     const int written = store.flushWrites();
     for (auto _ : state) {
-        store.setInteger("NIBOSHI", 100);   // the tick writes the same stock
+        store.setInteger("NIBOSHI", 100);  // the tick writes the same stock
         benchmark::DoNotOptimize(store.flush());
     }
     state.counters["files written"] = store.flushWrites() - written;

@@ -37,7 +37,7 @@ double Sequence::stepBy(double dt) {
         Action* a = actions_[index_].get();
         if (!a->started()) a->startWithTarget(target_);
         left = a->stepBy(left);
-        if (!a->isDone() || removed_) return 0;   // stopped from inside (e.g. removal)
+        if (!a->isDone() || removed_) return 0;  // stopped from inside (e.g. removal)
         ++index_;
     }
     return left;
@@ -72,9 +72,7 @@ void ScaleTo::startWithTarget(Node* target) {
     fromY_ = target->getScaleY();
 }
 
-void ScaleTo::update(float t) {
-    target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
-}
+void ScaleTo::update(float t) { target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t); }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -116,7 +114,7 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
 }
 
 void ActionManager::update(float dt) {
-    const std::size_t n = running_.size();   // actions run during this frame start next frame
+    const std::size_t n = running_.size();  // actions run during this frame start next frame
     for (std::size_t i = 0; i < n; ++i) {
         Ptr<Action> a = running_[i];
         if (a->removed_ || !a->target()->isRunning()) continue;
@@ -129,8 +127,9 @@ void ActionManager::update(float dt) {
         }
     }
     if (dirty_) {
-        running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Ptr<Action>& a) { return a->removed_; }),
-                       running_.end());
+        running_.erase(
+            std::remove_if(running_.begin(), running_.end(), [](const Ptr<Action>& a) { return a->removed_; }),
+            running_.end());
         dirty_ = false;
     }
 }

@@ -18,7 +18,10 @@ using Ptr = std::shared_ptr<T>;
 class Action {
 public:
     virtual ~Action() = default;
-    virtual void startWithTarget(Node* target) { target_ = target; started_ = true; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        started_ = true;
+    }
     // Advances by dt; returns the part of dt left over once the action is done.
     virtual double stepBy(double dt) = 0;
     virtual bool isDone() const = 0;

@@ -36,7 +36,7 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     if (files_.count(name)) return;
     files_[name] = false;
     auto path = director().fileUtils().fullPathFor(file);
-    if (!path) return;   // no export file: a placeholder box is drawn
+    if (!path) return;  // no export file: a placeholder box is drawn
     std::ifstream in(*path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -107,8 +107,10 @@ Ptr<Armature> Armature::create(const std::string& name) {
     if (!director().armatures().isRegistered(name)) logWarning("armature: '" + name + "' was not registered");
     a->data_ = director().armatures().data(name);
     // The box the game's contact checks use: the manifest's, whatever the animation does.
-    if (auto e = director().textureCache().armatureEntry(name)) a->contentSize_ = e->size;
-    else a->contentSize_ = {100, 100};
+    if (auto e = director().textureCache().armatureEntry(name))
+        a->contentSize_ = e->size;
+    else
+        a->contentSize_ = {100, 100};
     a->baseTime_ = a->now();
     return a;
 }

@@ -32,7 +32,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const anim::ArmatureData>> armatures_;
-    std::map<std::string, bool> files_;   // armature name from the file name -> read
+    std::map<std::string, bool> files_;  // armature name from the file name -> read
     std::set<std::pair<std::string, std::string>> warned_;
 };
 
@@ -80,7 +80,7 @@ public:
 
 private:
     double now() const;
-    double rawFrames() const;   // frames since play, unwrapped
+    double rawFrames() const;  // frames since play, unwrapped
     double blendFrames() const;
     void evaluate() const;
     void emitPlaceholder(render::DrawList& out, const render::DrawState& state) const;
@@ -91,9 +91,9 @@ private:
     float speed_ = 1;
     // Play position = baseFrames_ + (now - baseTime_) * speed * rate.
     double baseFrames_ = 0, baseTime_ = 0;
-    std::vector<anim::Pose> from_;   // the pose a blend starts from
+    std::vector<anim::Pose> from_;  // the pose a blend starts from
     bool blendingFrom_ = false;
-    std::vector<anim::Pose> held_;   // the pose kept for an unknown animation
+    std::vector<anim::Pose> held_;  // the pose kept for an unknown animation
 
     mutable double evaluatedAt_ = -1;
     mutable std::vector<anim::Pose> pose_;

@@ -38,8 +38,10 @@ float cubicEase(const Tween& tw, float s) {
     for (int i = 0; i < 30; ++i) {
         const float x = bezier(tw.x1, tw.x2, t);
         if (std::abs(x - s) < 1e-6f) break;
-        if (x < s) lo = t;
-        else hi = t;
+        if (x < s)
+            lo = t;
+        else
+            hi = t;
         t = (lo + hi) / 2;
     }
     return bezier(tw.y1, tw.y2, t);
@@ -54,7 +56,8 @@ public:
     }
 
     // A finite number within the limits, else `fallback` (a problem when the key is there).
-    float number(const json& obj, const char* key, float fallback, const std::string& at, double limit = kMaxMagnitude) {
+    float number(const json& obj, const char* key, float fallback, const std::string& at,
+                 double limit = kMaxMagnitude) {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
         if (!it->is_number()) {
@@ -115,12 +118,18 @@ public:
         if (it == key.end()) return t;
         if (it->is_string()) {
             const std::string s = it->get<std::string>();
-            if (s == "step") t.kind = TweenKind::Step;
-            else if (s == "linear") t.kind = TweenKind::Linear;
-            else if (s == "ease_in") t.kind = TweenKind::EaseIn;
-            else if (s == "ease_out") t.kind = TweenKind::EaseOut;
-            else if (s == "ease_in_out") t.kind = TweenKind::EaseInOut;
-            else problem(at + ".tween", "unknown tween '" + s.substr(0, 40) + "'");
+            if (s == "step")
+                t.kind = TweenKind::Step;
+            else if (s == "linear")
+                t.kind = TweenKind::Linear;
+            else if (s == "ease_in")
+                t.kind = TweenKind::EaseIn;
+            else if (s == "ease_out")
+                t.kind = TweenKind::EaseOut;
+            else if (s == "ease_in_out")
+                t.kind = TweenKind::EaseInOut;
+            else
+                problem(at + ".tween", "unknown tween '" + s.substr(0, 40) + "'");
             return t;
         }
         if (it->is_array() && it->size() == 4) {
@@ -282,10 +291,15 @@ public:
             if (!b->is_object()) {
                 problem(at + ".bones", "not an object of bone names");
             } else {
-                static const std::pair<const char*, Channel> kProps[] = {
-                    {"x", X},         {"y", Y},         {"rotation", Rotation}, {"scale_x", ScaleX},
-                    {"scale_y", ScaleY}, {"alpha", Alpha}, {"color", Red},      {"display", DisplayIndex},
-                    {"z", Z}};
+                static const std::pair<const char*, Channel> kProps[] = {{"x", X},
+                                                                         {"y", Y},
+                                                                         {"rotation", Rotation},
+                                                                         {"scale_x", ScaleX},
+                                                                         {"scale_y", ScaleY},
+                                                                         {"alpha", Alpha},
+                                                                         {"color", Red},
+                                                                         {"display", DisplayIndex},
+                                                                         {"z", Z}};
                 for (auto it = b->begin(); it != b->end(); ++it) {
                     const std::string bat = at + ".bones." + it.key().substr(0, 40);
                     auto bi = boneIndex.find(it.key());
@@ -321,7 +335,7 @@ public:
         if (arm->name.empty()) return nullptr;
         const json* bones = nullptr;
         if (auto b = a.find("bones"); b != a.end()) bones = &*b;
-        if (!bones) return arm;   // older files name only their animations
+        if (!bones) return arm;  // older files name only their animations
         if (!bones->is_array()) {
             problem(at + ".bones", "not a list");
             return arm;
@@ -432,7 +446,7 @@ float sample(const Timeline& keys, float frame, bool stepped) {
 }
 
 Affine boneTransform(const Pose& p) {
-    const float rad = -p[Rotation] * kDegToRad;   // positive degrees turn clockwise
+    const float rad = -p[Rotation] * kDegToRad;  // positive degrees turn clockwise
     const float cs = std::cos(rad), sn = std::sin(rad);
     Affine t;
     t.a = cs * p[ScaleX];
@@ -456,8 +470,7 @@ void ArmatureData::samplePose(const AnimationData* a, float frame, std::vector<P
         if (!a || i >= a->tracks.size()) continue;
         const BoneTrack& track = a->tracks[i];
         for (int c = 0; c < kChannels; ++c)
-            if (!track.channels[c].empty())
-                out[i][c] = sample(track.channels[c], frame, c == DisplayIndex || c == Z);
+            if (!track.channels[c].empty()) out[i][c] = sample(track.channels[c], frame, c == DisplayIndex || c == Z);
     }
 }
 
@@ -530,7 +543,8 @@ std::vector<std::shared_ptr<ArmatureData>> parseExport(const std::string& text, 
                     r.problem(at + ".mov_data", "not a list");
                     continue;
                 }
-                if (m->size() > kMaxAnimations) r.problem(at + ".mov_data", "more than 1000 animations; the rest are dropped");
+                if (m->size() > kMaxAnimations)
+                    r.problem(at + ".mov_data", "more than 1000 animations; the rest are dropped");
                 std::size_t k = 0;
                 for (const json& mov : *m) {
                     if (k >= kMaxAnimations) break;

@@ -22,7 +22,7 @@ enum class TweenKind : std::uint8_t { Step, Linear, EaseIn, EaseOut, EaseInOut, 
 
 struct Tween {
     TweenKind kind = TweenKind::Linear;
-    float x1 = 0, y1 = 0, x2 = 1, y2 = 1;   // Cubic only
+    float x1 = 0, y1 = 0, x2 = 1, y2 = 1;  // Cubic only
 };
 
 // The eased fraction for s in 0..1 (clamped).
@@ -44,17 +44,17 @@ using Timeline = std::vector<Key>;
 float sample(const Timeline& keys, float frame, bool stepped);
 
 struct DisplayData {
-    std::string picture;   // as the texture cache names it: relative to the asset folders
-    Size size;             // nominal, design units
-    Affine local;          // picture box (0,0)-(w,h) into the bone's space, pivot and offset included
-    std::shared_ptr<Texture> texture;   // filled in when the file is registered
+    std::string picture;               // as the texture cache names it: relative to the asset folders
+    Size size;                         // nominal, design units
+    Affine local;                      // picture box (0,0)-(w,h) into the bone's space, pivot and offset included
+    std::shared_ptr<Texture> texture;  // filled in when the file is registered
 };
 
 using Pose = std::array<float, kChannels>;
 
 struct BoneData {
     std::string name;
-    int parent = -1;   // always a bone listed before this one
+    int parent = -1;  // always a bone listed before this one
     Pose setup{};
     std::vector<DisplayData> displays;
 };
@@ -66,18 +66,18 @@ struct BoneTrack {
 struct AnimationData {
     std::string name;
     float frameRate = 24;
-    float duration = 1;   // frames
+    float duration = 1;  // frames
     bool loop = true;
-    float blend = 0;      // seconds
+    float blend = 0;  // seconds
     // One per bone (same index); a bone the animation does not name has an empty track.
     std::vector<BoneTrack> tracks;
 };
 
 struct ArmatureData {
     std::string name;
-    std::string file;   // the file it came from, for warnings
+    std::string file;  // the file it came from, for warnings
     std::vector<BoneData> bones;
-    std::vector<int> evalOrder;   // every parent before its children
+    std::vector<int> evalOrder;  // every parent before its children
     std::map<std::string, AnimationData> animations;
     std::set<std::string> animationNames;
 
@@ -98,8 +98,8 @@ inline constexpr double kMaxMagnitude = 1e6;
 inline constexpr double kMaxFrame = 1e7;
 
 struct ParseReport {
-    bool readable = false;            // false: not an export file at all
-    std::vector<std::string> problems;   // "field: what is wrong", in file order
+    bool readable = false;              // false: not an export file at all
+    std::vector<std::string> problems;  // "field: what is wrong", in file order
 };
 
 // Reads every armature of an export file. `folder` is the export file's

@@ -68,8 +68,7 @@ std::string uniqueSuffix() {
 
 // Creates `pattern` (ending in XXXXXX), fills it with `content` and syncs it.
 // On failure nothing is left behind.
-bool writeTemporary(std::string& pattern, const char* data, std::size_t size,
-                    mode_t mode, std::string* error) {
+bool writeTemporary(std::string& pattern, const char* data, std::size_t size, mode_t mode, std::string* error) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -118,8 +117,7 @@ bool readWhole(const std::string& path, std::string& out, int* err) {
 
 // Replaces `bak` with the current content of `path`, itself atomically, so a
 // crash leaves either the previous backup or the new one in place.
-bool refreshBackup(const std::string& path, const std::string& bak, mode_t mode,
-                   std::string* error) {
+bool refreshBackup(const std::string& path, const std::string& bak, mode_t mode, std::string* error) {
     // A current file we cannot read is no good copy: never let it replace one.
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
         ::close(fd);
@@ -198,7 +196,7 @@ bool followLinks(const std::string& path, std::string& out, std::string* error) 
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
-            if (errno == ENOENT) break;   // a dangling link makes its target
+            if (errno == ENOENT) break;  // a dangling link makes its target
             setError(error, errnoText("cannot look at", at, errno));
             return false;
         }
@@ -258,8 +256,7 @@ void setReplacedFileObserver(std::function<void(const std::string& path)> observ
     replacedFileObserver() = std::move(observer);
 }
 
-bool writeFileAtomically(const std::string& linkOrPath, const std::string& content,
-                         std::string* error) {
+bool writeFileAtomically(const std::string& linkOrPath, const std::string& content, std::string* error) {
     std::string path;
     if (!followLinks(linkOrPath, path, error)) return false;
     const std::string dir = directoryOf(path);
@@ -301,9 +298,10 @@ bool writeFileAtomically(const std::string& linkOrPath, const std::string& conte
     return true;
 }
 
-std::optional<std::string> readFileWithRecovery(
-    const std::string& path, const std::function<bool(const std::string&)>& accept,
-    const std::function<void(const std::string&)>& note, std::string* unreadable) {
+std::optional<std::string> readFileWithRecovery(const std::string& path,
+                                                const std::function<bool(const std::string&)>& accept,
+                                                const std::function<void(const std::string&)>& note,
+                                                std::string* unreadable) {
     std::string content;
     // Through a link, a damaged file is set aside beside its target, and the
     // link stays for the next save to write through.

@@ -14,8 +14,7 @@ namespace engine {
 // link is written through to its target: the temporary and the ".bak" go
 // beside the target. A current file that cannot be read never becomes the
 // ".bak".
-bool writeFileAtomically(const std::string& path, const std::string& content,
-                         std::string* error = nullptr);
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
 
 // Called with the path after every replacement that succeeded: where the
 // files live in memory until copied elsewhere (a browser's storage), the
@@ -31,9 +30,10 @@ void setReplacedFileObserver(std::function<void(const std::string& path)> observ
 // exists but cannot be read (permissions, a folder in its place, an I/O
 // error) is left alone and named in `unreadable`: its owner must not write
 // over it.
-std::optional<std::string> readFileWithRecovery(
-    const std::string& path, const std::function<bool(const std::string&)>& accept,
-    const std::function<void(const std::string&)>& note, std::string* unreadable = nullptr);
+std::optional<std::string> readFileWithRecovery(const std::string& path,
+                                                const std::function<bool(const std::string&)>& accept,
+                                                const std::function<void(const std::string&)>& note,
+                                                std::string* unreadable = nullptr);
 
 // The last good copy of `path`: beside the file a link leads to.
 std::string backupPathFor(const std::string& path);

@@ -9,7 +9,7 @@ namespace engine {
 struct AudioCall {
     std::string op;
     std::string file;
-    float value = 0;   // volume for the volume calls
+    float value = 0;  // volume for the volume calls
 };
 
 class AudioEngine {

@@ -11,7 +11,7 @@ enum class ReadStatus { Ok, Missing, NotAFile, TooLarge, Unreadable };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
-    std::string error;   // a line naming the file and the reason, when not Ok
+    std::string error;  // a line naming the file and the reason, when not Ok
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

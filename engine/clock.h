@@ -34,9 +34,15 @@ public:
         auto whole = static_cast<std::int64_t>(fraction_);
         epoch_ += whole;
         fraction_ -= static_cast<double>(whole);
-        if (fraction_ < 0) { fraction_ += 1; epoch_ -= 1; }
+        if (fraction_ < 0) {
+            fraction_ += 1;
+            epoch_ -= 1;
+        }
     }
-    void set(std::int64_t epoch) { epoch_ = epoch; fraction_ = 0; }
+    void set(std::int64_t epoch) {
+        epoch_ = epoch;
+        fraction_ = 0;
+    }
     // Whether moving by `seconds` keeps the clock within kClockLimit.
     bool canAdvance(long double seconds) const {
         return clockFits(static_cast<long double>(epoch_) + static_cast<long double>(fraction_) + seconds);

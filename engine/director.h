@@ -30,7 +30,10 @@ struct GLView {
     Size frameSize{640, 1136};
     Size designSize{640, 1136};
     ResolutionPolicy policy = ResolutionPolicy::ShowAll;
-    void setDesignResolutionSize(float w, float h, ResolutionPolicy p) { designSize = {w, h}; policy = p; }
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
+        designSize = {w, h};
+        policy = p;
+    }
 };
 
 struct Transition {
@@ -68,7 +71,7 @@ public:
     bool inTransition() const { return transitioning_ || static_cast<bool>(next_); }
     // The transition running or pending, if any.
     const Transition* currentTransition() const;
-    double transitionProgress() const;   // 0..1
+    double transitionProgress() const;  // 0..1
     Scene* outgoingScene() const { return outgoing_.get(); }
 
     void pause();

@@ -35,14 +35,15 @@ void EventDispatcher::dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2
     if (phase == TouchPhase::Began) {
         claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [id](const Claim& c) { return c.id == id; }),
                       claims_.end());
-        allTouches_.erase(std::remove_if(allTouches_.begin(), allTouches_.end(), [id](const Touch& t) { return t.id == id; }),
-                          allTouches_.end());
+        allTouches_.erase(
+            std::remove_if(allTouches_.begin(), allTouches_.end(), [id](const Touch& t) { return t.id == id; }),
+            allTouches_.end());
         allTouches_.push_back(Touch{id, location, location, location});
         touch = &allTouches_.back();
     } else {
         for (auto& t : allTouches_)
             if (t.id == id) touch = &t;
-        if (!touch) return;   // no touch began here
+        if (!touch) return;  // no touch began here
         touch->previousLocation = touch->location;
         touch->location = location;
     }
@@ -54,10 +55,18 @@ void EventDispatcher::dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2
         auto* at = dynamic_cast<EventListenerTouchAllAtOnce*>(l.get());
         if (!at || !l->enabled) continue;
         switch (phase) {
-        case TouchPhase::Began: if (at->onTouchesBegan) at->onTouchesBegan(one); break;
-        case TouchPhase::Moved: if (at->onTouchesMoved) at->onTouchesMoved(one); break;
-        case TouchPhase::Ended: if (at->onTouchesEnded) at->onTouchesEnded(one); break;
-        case TouchPhase::Cancelled: if (at->onTouchesCancelled) at->onTouchesCancelled(one); break;
+        case TouchPhase::Began:
+            if (at->onTouchesBegan) at->onTouchesBegan(one);
+            break;
+        case TouchPhase::Moved:
+            if (at->onTouchesMoved) at->onTouchesMoved(one);
+            break;
+        case TouchPhase::Ended:
+            if (at->onTouchesEnded) at->onTouchesEnded(one);
+            break;
+        case TouchPhase::Cancelled:
+            if (at->onTouchesCancelled) at->onTouchesCancelled(one);
+            break;
         }
     }
 
@@ -81,8 +90,9 @@ void EventDispatcher::dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2
     if (phase != TouchPhase::Moved) {
         claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [id](const Claim& c) { return c.id == id; }),
                       claims_.end());
-        allTouches_.erase(std::remove_if(allTouches_.begin(), allTouches_.end(), [id](const Touch& t) { return t.id == id; }),
-                          allTouches_.end());
+        allTouches_.erase(
+            std::remove_if(allTouches_.begin(), allTouches_.end(), [id](const Touch& t) { return t.id == id; }),
+            allTouches_.end());
     }
     for (auto& c : mine) {
         auto l = c.listener.lock();
@@ -90,8 +100,12 @@ void EventDispatcher::dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2
         if (!ob || !ob->enabled) continue;
         Touch t = current;
         switch (phase) {
-        case TouchPhase::Moved: if (ob->onTouchMoved) ob->onTouchMoved(t); break;
-        case TouchPhase::Ended: if (ob->onTouchEnded) ob->onTouchEnded(t); break;
+        case TouchPhase::Moved:
+            if (ob->onTouchMoved) ob->onTouchMoved(t);
+            break;
+        case TouchPhase::Ended:
+            if (ob->onTouchEnded) ob->onTouchEnded(t);
+            break;
         case TouchPhase::Cancelled:
             if (ob->onTouchCancelled) ob->onTouchCancelled(t);
             break;

@@ -20,7 +20,10 @@ public:
     void setAlignment(TextAlign a) { align_ = a; }
     TextAlign alignment() const { return align_; }
     void setTextColor(Color3B c) { setColor(c); }
-    void enableOutline(Color3B c, int width) { outlineColor_ = c; outlineWidth_ = width; }
+    void enableOutline(Color3B c, int width) {
+        outlineColor_ = c;
+        outlineWidth_ = width;
+    }
     int outlineWidth() const { return outlineWidth_; }
     Color3B outlineColor() const { return outlineColor_; }
     const char* kind() const override { return "label"; }

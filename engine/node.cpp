@@ -36,8 +36,8 @@ void Node::addChild(const Ptr<Node>& child, int z, int tag) {
     if (tag != kNoTag) child->tag_ = tag;
     child->arrival_ = nextArrival++;
     // Keep drawing order: after every child whose z is not greater.
-    auto pos = std::upper_bound(children_.begin(), children_.end(), z,
-                                [](int zz, const Ptr<Node>& n) { return zz < n->z_; });
+    auto pos =
+        std::upper_bound(children_.begin(), children_.end(), z, [](int zz, const Ptr<Node>& n) { return zz < n->z_; });
     children_.insert(pos, child);
     if (running_) child->onEnter();
 }
@@ -75,7 +75,7 @@ void Node::removeChild(Node* child) {
 }
 
 void Node::detachChild(std::size_t index) {
-    Ptr<Node> keep = children_[index];   // may be the last owner
+    Ptr<Node> keep = children_[index];  // may be the last owner
     if (keep->running_) keep->onExit();
     keep->cleanup();
     keep->parent_ = nullptr;
@@ -101,7 +101,7 @@ void Node::setLocalZOrder(int z) {
 }
 
 Affine Node::nodeToParentTransform() const {
-    const float rad = -rotation_ * kDegToRad;   // positive degrees turn clockwise
+    const float rad = -rotation_ * kDegToRad;  // positive degrees turn clockwise
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
     Affine t;

@@ -13,12 +13,8 @@ constexpr int clampToInt(std::int64_t v) {
     return static_cast<int>(v);
 }
 
-constexpr int saturatingAdd(int a, int b) {
-    return clampToInt(static_cast<std::int64_t>(a) + b);
-}
+constexpr int saturatingAdd(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) + b); }
 
-constexpr int saturatingSub(int a, int b) {
-    return clampToInt(static_cast<std::int64_t>(a) - b);
-}
+constexpr int saturatingSub(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) - b); }
 
 }  // namespace engine

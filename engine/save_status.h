@@ -7,7 +7,7 @@ namespace engine {
 
 struct SaveStatus {
     bool failed = false;
-    std::string reason;   // empty while saves succeed
+    std::string reason;  // empty while saves succeed
 };
 
 }  // namespace engine

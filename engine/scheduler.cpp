@@ -42,8 +42,7 @@ Scheduler::Entry* Scheduler::find(const Node* target, const std::string& key) co
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, float interval, int repeat, float delay,
-                         Callback cb) {
+void Scheduler::schedule(Node* target, const std::string& key, float interval, int repeat, float delay, Callback cb) {
     if (Entry* e = find(target, key)) {
         e->interval = interval;
         e->cb = std::move(cb);

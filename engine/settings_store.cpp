@@ -50,8 +50,7 @@ bool parseEntries(const std::string& text, Parsed& out) {
         const std::int64_t v = out.values[key];
         if (v != clampToInt(v)) {
             out.warnings.push_back("value of \"" + shortened(key, 80) + "\" (" + value.dump() +
-                                   ") is outside the int range; a 32-bit read gives " +
-                                   std::to_string(clampToInt(v)));
+                                   ") is outside the int range; a 32-bit read gives " + std::to_string(clampToInt(v)));
         }
     }
     return doc.empty() || !out.values.empty();
@@ -148,8 +147,7 @@ bool SettingsStore::flush() {
         status_ = {true, error};
         // The room flushes five times a second: say it once per outage.
         if (!failureLogged_) {
-            logError("settings: cannot save " + path() + " (" + error +
-                     "); values kept in memory, will retry");
+            logError("settings: cannot save " + path() + " (" + error + "); values kept in memory, will retry");
             failureLogged_ = true;
         }
         return false;

@@ -22,11 +22,11 @@ public:
     // created when missing. Never throws; problems are logged once.
     SettingsStore(std::string dir, std::string fileName);
 
-    int getInteger(const std::string& key) const;   // missing: 0
-    bool getBool(const std::string& key) const;     // missing: false
+    int getInteger(const std::string& key) const;  // missing: 0
+    bool getBool(const std::string& key) const;    // missing: false
     void setInteger(const std::string& key, int value);
     // Times are kept in 64 bits so that they stay right past 2038.
-    std::int64_t getInteger64(const std::string& key) const;   // missing: 0
+    std::int64_t getInteger64(const std::string& key) const;  // missing: 0
     void setInteger64(const std::string& key, std::int64_t value);
     void setBool(const std::string& key, bool value);
 
@@ -39,7 +39,7 @@ public:
     bool dirty() const { return dirty_; }
     const std::map<std::string, std::int64_t>& entries() const { return values_; }
     std::string path() const;
-    int flushWrites() const { return flushWrites_; }   // files actually written
+    int flushWrites() const { return flushWrites_; }  // files actually written
 
 private:
     void load();
@@ -49,7 +49,7 @@ private:
     std::map<std::string, std::int64_t> values_;
     bool dirty_ = false;
     bool failureLogged_ = false;
-    std::string unreadable_;   // set when the file is there but cannot be read
+    std::string unreadable_;  // set when the file is there but cannot be read
     SaveStatus status_;
     int flushWrites_ = 0;
 };

@@ -42,7 +42,9 @@ std::optional<Size> pngSize(const std::string& path) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (int i = 0; i < 8; ++i)
         if (h[i] != sig[i]) return std::nullopt;
-    auto be32 = [&](int o) { return (unsigned(h[o]) << 24) | (unsigned(h[o + 1]) << 16) | (unsigned(h[o + 2]) << 8) | h[o + 3]; };
+    auto be32 = [&](int o) {
+        return (unsigned(h[o]) << 24) | (unsigned(h[o + 1]) << 16) | (unsigned(h[o + 2]) << 8) | h[o + 3];
+    };
     const unsigned w = be32(16), hh = be32(20);
     if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return std::nullopt;
     return Size{static_cast<float>(w), static_cast<float>(hh)};

@@ -16,10 +16,10 @@ namespace engine {
 class FileUtils;
 
 struct Texture {
-    std::string name;   // as the game names it
-    std::string path;   // resolved file, empty for a placeholder
-    Size size;        // nominal: the box it is drawn into
-    Size pixelSize;   // of the file; the nominal size for a placeholder
+    std::string name;  // as the game names it
+    std::string path;  // resolved file, empty for a placeholder
+    Size size;         // nominal: the box it is drawn into
+    Size pixelSize;    // of the file; the nominal size for a placeholder
     Color3B placeholderColor{200, 200, 200};
     bool placeholder = true;
     // Whatever a renderer keeps for drawing it.

@@ -44,7 +44,9 @@ class MenuItemLabel : public Node {
 public:
     using Handler = std::function<void(Node* sender)>;
     static Ptr<MenuItemLabel> create(const Ptr<Label>& label, Handler h);
-    void activate() { if (handler_) handler_(this); }
+    void activate() {
+        if (handler_) handler_(this);
+    }
     Label* label() const { return label_.get(); }
     const char* kind() const override { return "menuitem"; }
     void describe(nlohmann::json& out) const override;

@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include "engine/director.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
-#include "engine/director.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/deployment.h"

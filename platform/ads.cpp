@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-void record(const char* op, int type, int slot) { callLog().ads.push_back({{"op", op}, {"type", type}, {"slot", slot}}); }
+void record(const char* op, int type, int slot) {
+    callLog().ads.push_back({{"op", op}, {"type", type}, {"slot", slot}});
+}
 
 class RecordingAdsPlugin : public AdsPlugin {
 public:

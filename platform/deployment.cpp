@@ -32,15 +32,15 @@ struct Field {
 };
 
 const Field fields[] = {
-        {"appKey", "MOFUTAMA_APP_KEY", &Deployment::appKey},
-        {"appSecret", "MOFUTAMA_APP_SECRET", &Deployment::appSecret},
-        {"privateKey", "MOFUTAMA_PRIVATE_KEY", &Deployment::privateKey},
-        {"mediaKey", "MOFUTAMA_MEDIA_KEY", &Deployment::mediaKey},
-        {"androidLink", "MOFUTAMA_ANDROID_LINK", &Deployment::androidLink},
-        {"iosLink", "MOFUTAMA_IOS_LINK", &Deployment::iosLink},
-        {"creditDesigner", "MOFUTAMA_CREDIT_DESIGNER", &Deployment::creditDesigner},
-        {"creditSoundEffects", "MOFUTAMA_CREDIT_SE", &Deployment::creditSoundEffects},
-        {"creditMusic", "MOFUTAMA_CREDIT_BGM", &Deployment::creditMusic},
+    {"appKey", "MOFUTAMA_APP_KEY", &Deployment::appKey},
+    {"appSecret", "MOFUTAMA_APP_SECRET", &Deployment::appSecret},
+    {"privateKey", "MOFUTAMA_PRIVATE_KEY", &Deployment::privateKey},
+    {"mediaKey", "MOFUTAMA_MEDIA_KEY", &Deployment::mediaKey},
+    {"androidLink", "MOFUTAMA_ANDROID_LINK", &Deployment::androidLink},
+    {"iosLink", "MOFUTAMA_IOS_LINK", &Deployment::iosLink},
+    {"creditDesigner", "MOFUTAMA_CREDIT_DESIGNER", &Deployment::creditDesigner},
+    {"creditSoundEffects", "MOFUTAMA_CREDIT_SE", &Deployment::creditSoundEffects},
+    {"creditMusic", "MOFUTAMA_CREDIT_BGM", &Deployment::creditMusic},
 };
 
 // The file's object, or null with the fault in `error` (empty when the file
@@ -52,8 +52,9 @@ nlohmann::json readObject(const std::string& path, std::string& error) {
         error = r.status == engine::ReadStatus::Missing ? "" : r.error;
         return nullptr;
     }
-    auto j = engine::jsonDepthWithin(text, engine::kJsonDepthLimit) ? nlohmann::json::parse(text, nullptr, false)
-                                                                  : nlohmann::json(nlohmann::json::value_t::discarded);
+    auto j = engine::jsonDepthWithin(text, engine::kJsonDepthLimit)
+                 ? nlohmann::json::parse(text, nullptr, false)
+                 : nlohmann::json(nlohmann::json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) {
         error = path + " is not a JSON object";
         return nullptr;

@@ -18,26 +18,32 @@ bool parseWallet(const std::string& text, std::map<std::string, int>& out, std::
     auto others = nlohmann::json::object();
     auto warn = [&](const std::string& key, const nlohmann::json& v, const std::string& what) {
         if (warnings)
-            warnings->push_back("\"" + engine::shortened(key, 80) + "\" (" + engine::shortened(v.dump(), 80) + ") " + what);
+            warnings->push_back("\"" + engine::shortened(key, 80) + "\" (" + engine::shortened(v.dump(), 80) + ") " +
+                                what);
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
         long double n = 0;
-        if (v.is_number_unsigned()) n = static_cast<long double>(v.get<std::uint64_t>());
-        else if (v.is_number_integer()) n = static_cast<long double>(v.get<std::int64_t>());
-        else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>())
-            n = v.get<double>();   // a whole number too long for 64 bits
+        if (v.is_number_unsigned())
+            n = static_cast<long double>(v.get<std::uint64_t>());
+        else if (v.is_number_integer())
+            n = static_cast<long double>(v.get<std::int64_t>());
+        else if (v.is_number_float() && std::isfinite(v.get<double>()) &&
+                 std::trunc(v.get<double>()) == v.get<double>())
+            n = v.get<double>();  // a whole number too long for 64 bits
         else {
             others[it.key()] = v;
             warn(it.key(), v, "is not a count; kept as it is");
             continue;
         }
         int count = 0;
-        if (n < 0) warn(it.key(), v, "is below zero; read as 0");
+        if (n < 0)
+            warn(it.key(), v, "is below zero; read as 0");
         else if (n > INT_MAX) {
             count = INT_MAX;
             warn(it.key(), v, "is beyond an int; read as " + std::to_string(INT_MAX));
-        } else count = static_cast<int>(n);
+        } else
+            count = static_cast<int>(n);
         parsed[it.key()] = count;
     }
     // As with the settings: entries and not one count among them is not ours.
@@ -49,13 +55,18 @@ bool parseWallet(const std::string& text, std::map<std::string, int>& out, std::
 
 WalletFile::WalletFile(std::string path) : path_(std::move(path)) {
     auto content = engine::readFileWithRecovery(
-        path_, [](const std::string& t) { std::map<std::string, int> m; return parseWallet(t, m); },
+        path_,
+        [](const std::string& t) {
+            std::map<std::string, int> m;
+            return parseWallet(t, m);
+        },
         [](const std::string& note) { engine::logError("wallet: " + note); }, &unreadable_);
     std::vector<std::string> warnings;
     if (content) parseWallet(*content, counts_, &warnings, &extras_);
     for (const auto& w : warnings) engine::logWarning("wallet: " + path_ + ": " + w);
     if (!unreadable_.empty())
-        engine::logError("wallet: " + unreadable_ + "; playing on with what could be read, nothing will be saved over it");
+        engine::logError("wallet: " + unreadable_ +
+                         "; playing on with what could be read, nothing will be saved over it");
 }
 
 int WalletFile::count(const std::string& item) const {
@@ -87,7 +98,8 @@ void WalletFile::save() {
     }
     status_ = ok ? engine::SaveStatus{} : engine::SaveStatus{true, error};
     if (!ok && !failureLogged_) {
-        engine::logError("wallet: cannot save " + path_ + ": " + error + " (kept in memory, retried on the next change)");
+        engine::logError("wallet: cannot save " + path_ + ": " + error +
+                         " (kept in memory, retried on the next change)");
         failureLogged_ = true;
     }
     if (ok) failureLogged_ = false;

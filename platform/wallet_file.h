@@ -14,9 +14,9 @@ namespace platform {
 class WalletFile {
 public:
     explicit WalletFile(std::string path);
-    int count(const std::string& item) const;           // missing: 0
-    void set(const std::string& item, int count);       // saved at once
-    void add(const std::string& item, int delta);       // saturates
+    int count(const std::string& item) const;      // missing: 0
+    void set(const std::string& item, int count);  // saved at once
+    void add(const std::string& item, int delta);  // saturates
     const std::map<std::string, int>& items() const { return counts_; }
     bool lastSaveFailed() const { return status_.failed; }
     const engine::SaveStatus& saveStatus() const { return status_; }
@@ -29,7 +29,7 @@ private:
     void save();
     std::string path_;
     std::map<std::string, int> counts_;
-    nlohmann::json extras_ = nlohmann::json::object();   // fields that are not counts, kept as found
+    nlohmann::json extras_ = nlohmann::json::object();  // fields that are not counts, kept as found
     std::string unreadable_;
     engine::SaveStatus status_;
     bool failureLogged_ = false;
@@ -41,7 +41,7 @@ private:
 // value changed or left out is named in `warnings`. False (and `out`
 // untouched) when the text is not a JSON object, nests too deep, or holds
 // fields but not one count.
-bool parseWallet(const std::string& text, std::map<std::string, int>& out,
-                 std::vector<std::string>* warnings = nullptr, nlohmann::json* extras = nullptr);
+bool parseWallet(const std::string& text, std::map<std::string, int>& out, std::vector<std::string>* warnings = nullptr,
+                 nlohmann::json* extras = nullptr);
 
 }  // namespace platform

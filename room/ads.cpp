@@ -1,6 +1,6 @@
 // The room's ads: an interstitial after every trick, preloaded at set-up.
-#include "engine/log.h"
 #include "platform/ads.h"
+#include "engine/log.h"
 #include "room/game_layer.h"
 
 void GameLayer::showAds() {
@@ -11,5 +11,6 @@ void GameLayer::showAds() {
 }
 
 void GameLayer::preload() {
-    if (platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin()) ads->preloadAds(platform::kAdInterstitial, 1);
+    if (platform::AdsPlugin* ads = platform::pluginFramework().getAdsPlugin())
+        ads->preloadAds(platform::kAdInterstitial, 1);
 }

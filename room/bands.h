@@ -10,13 +10,9 @@ struct Band {
     int value;
 };
 
-constexpr bool bandHolds(float r, const Band& band)
-{
-    return band.inclusive ? r <= band.bound : r < band.bound;
-}
+constexpr bool bandHolds(float r, const Band& band) { return band.inclusive ? r <= band.bound : r < band.bound; }
 
-constexpr int pickBand(float r, std::span<const Band> bands)
-{
+constexpr int pickBand(float r, std::span<const Band> bands) {
     if (bands.empty()) {
         return 0;
     }
@@ -31,8 +27,7 @@ constexpr int pickBand(float r, std::span<const Band> bands)
 }
 
 template <std::size_t N>
-constexpr int pickBand(float r, const Band (&bands)[N])
-{
+constexpr int pickBand(float r, const Band (&bands)[N]) {
     static_assert(N > 0, "a band table needs at least one band");
     return pickBand(r, std::span<const Band>(bands));
 }

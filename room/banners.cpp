@@ -1,6 +1,6 @@
 // The completion check and the message banners that slide in from the left.
-#include "engine/director.h"
 #include "room/data/banners.h"
+#include "engine/director.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 #include "room/tags.h"

@@ -42,7 +42,8 @@ void GameLayer::catChase(float) {
     catChaser();
     smokeCreator();
     auto puffAfter = [this](double delay) {
-        return engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([this] { smokeCreator(); })});
+        return engine::Sequence::create(
+            {engine::DelayTime::create(delay), engine::CallFunc::create([this] { smokeCreator(); })});
     };
     runAction(puffAfter(0.04));
     runAction(puffAfter(0.16));

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/director.h"
+#include "engine/log.h"
 #include "game/app_delegate.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
-#include "engine/director.h"
-#include "engine/log.h"
 #include "platform/ad_network.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"

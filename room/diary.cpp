@@ -56,10 +56,12 @@ struct ZukanButton {
     void (Diary::*handler)(Diary::Node*, Diary::TouchEventType);
 };
 
-constexpr ZukanButton nextArrow = {tag::zukanNext, 31, "arrowR.png", {568, screenMiddle, screenMiddle}, &Diary::onTapZukanNext};
-constexpr ZukanButton backArrow = {tag::zukanBack, 32, "arrowL.png", {14, screenMiddle, screenMiddle}, &Diary::onTapZukanBack};
-constexpr ZukanButton returnButton = {tag::zukanReturn, 32, "returnBackButton.png", {450, 200, 160},
-                                      &Diary::onTapZukanReturn};
+constexpr ZukanButton nextArrow = {
+    tag::zukanNext, 31, "arrowR.png", {568, screenMiddle, screenMiddle}, &Diary::onTapZukanNext};
+constexpr ZukanButton backArrow = {
+    tag::zukanBack, 32, "arrowL.png", {14, screenMiddle, screenMiddle}, &Diary::onTapZukanBack};
+constexpr ZukanButton returnButton = {
+    tag::zukanReturn, 32, "returnBackButton.png", {450, 200, 160}, &Diary::onTapZukanReturn};
 
 // ---------------------------------------------------------- detail view
 
@@ -79,7 +81,7 @@ constexpr ZukanPanel zukanPanels[] = {
 
 struct ZukanText {
     int tag, z;
-    const char* text;   // captions only; the rest is filled per entry
+    const char* text;  // captions only; the rest is filled per entry
     const char* font;
     float size;
     engine::Color3B color;
@@ -105,9 +107,9 @@ constexpr engine::Vec2 detailPictureAt[] = {{420, 740}, {410, 670}};
 
 // What the detail view takes away when it closes, the picture aside.
 constexpr int detailTags[] = {
-    tag::zukanBigFrame,   tag::zukanCount,    tag::zukanCountCaption, tag::zukanRarityCaption, tag::zukanRarity,
-    tag::zukanName,       tag::zukanDescription, tag::zukanPanelOuter, tag::zukanRarityBar,   tag::zukanPanelInner,
-    tag::zukanCountBar,   tag::zukanNext,     tag::zukanBack,         tag::zukanReturn,
+    tag::zukanBigFrame, tag::zukanCount,       tag::zukanCountCaption, tag::zukanRarityCaption, tag::zukanRarity,
+    tag::zukanName,     tag::zukanDescription, tag::zukanPanelOuter,   tag::zukanRarityBar,     tag::zukanPanelInner,
+    tag::zukanCountBar, tag::zukanNext,        tag::zukanBack,         tag::zukanReturn,
 };
 
 // A page turn in the detail view: two copies of the frame slide across and
@@ -209,9 +211,13 @@ void addZukanButton(Diary& diary, engine::Node& room, const ZukanButton& b, engi
 
 }  // namespace
 
-void Diary::showZukanNextButton() { addZukanButton(*this, room_, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen())); }
+void Diary::showZukanNextButton() {
+    addZukanButton(*this, room_, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen()));
+}
 
-void Diary::showZukanBackButton() { addZukanButton(*this, room_, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen())); }
+void Diary::showZukanBackButton() {
+    addZukanButton(*this, room_, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen()));
+}
 
 void Diary::showZukanReturnButton() {
     addZukanButton(*this, room_, returnButton, {0, 0.5f}, place(returnButton.at, shortScreen()));
@@ -268,7 +274,8 @@ void Diary::zukanMiniDelete() {
         room_.removeChildByTag(tag::zukanMiniFrame);
         for (auto& picture : zukanCharaMini) dropNode(picture);
         for (auto& medal : zukanMedal) dropNode(medal);
-        for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t) room_.removeChildByTag(t);
+        for (int t = tag::zukanNext; t < tag::zukanEntryFirst + tables::diaryEntriesPerPage; ++t)
+            room_.removeChildByTag(t);
         room_.removeChildByTag(tag::alignmentBadge);
     }
     isZukanMini = false;
@@ -385,7 +392,8 @@ void Diary::zukanCharaCreate() {
         const int count = room_.countOf(*entry);
         const bool seen = count >= 1;
         showPicture(zukanCharaMini[i].get(), seen ? entry->diary.picture : tables::hiddenPicture, seen);
-        room::setLabelText(&room_, tag::zukanMiniNameFirst + i, seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
+        room::setLabelText(&room_, tag::zukanMiniNameFirst + i,
+                           seen ? entry->diary.pageName : hiddenEntryName(diaryNumber(*entry)));
         const MedalLevels m = medalsFor(count);
         const bool lit[] = {m.copper, m.silver, m.gold};
         for (int k = 0; k < 3; ++k)

@@ -41,9 +41,9 @@ public:
     bool isZukanBig = false;
 
 private:
-    friend struct DiaryViews;   // the diary's tests look at its pictures
+    friend struct DiaryViews;  // the diary's tests look at its pictures
 
-    void openPageView();   // the page view and its buttons, share button and badge aside
+    void openPageView();  // the page view and its buttons, share button and badge aside
     void zukanBackCreateMini();
     void showZukanNextButton();
     void showZukanBackButton();
@@ -56,7 +56,7 @@ private:
     void zukanSlide(bool next);
     void zukanCharaCreate();
     void zukanCharaChangeBig();
-    bool shortScreen() const;   // the room's screen class
+    bool shortScreen() const;  // the room's screen class
 
     GameLayer& room_;
     // Pictures of the page's four slots, their twelve medals, the detail

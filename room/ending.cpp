@@ -62,8 +62,10 @@ void GameLayer::endingStory() {
     }
     for (const EndingStep& step : endingTimetable) {
         auto run = [this, &step] {
-            if (step.call) (this->*step.call)();
-            else showEndingPicture(this, step);
+            if (step.call)
+                (this->*step.call)();
+            else
+                showEndingPicture(this, step);
         };
         runAction(engine::Sequence::create({engine::DelayTime::create(step.start), engine::CallFunc::create(run)}));
     }

@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 
-#include "game/scene_state.h"
 #include "engine/armature.h"
 #include "engine/events.h"
 #include "engine/label.h"
@@ -16,6 +15,7 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "game/scene_state.h"
 #include "room/data/trick_catalogue.h"
 #include "room/diary.h"
 #include "room/play_state.h"
@@ -42,12 +42,11 @@ public:
     const char* sceneName() const override { return "GameLayer"; }
     void dumpState(nlohmann::json& out) const override;
 
-
     // --- core ---
     void showRetryButton();
     void onTapRetry(Node* sender, TouchEventType type);
     void onKeyReleased(engine::KeyCode key);
-    void startPlayLoops();   // catChase every 0.4 s and the per-frame loop
+    void startPlayLoops();  // catChase every 0.4 s and the per-frame loop
     void stopPlayLoops();
 
     // --- scenery ---
@@ -212,7 +211,6 @@ private:
     PlayState playState_ = PlayState::countdown;
 
 public:
-
     // --- diary ---
     // The observation diary, drawn on this room.
     Diary diary{*this};

@@ -21,7 +21,7 @@ struct LevelUp {
     int expNeeded;
     int levelAfter;
     int stageAfter;
-    int labelTarget;   // the EXP label right after, "%d/<target>"
+    int labelTarget;  // the EXP label right after, "%d/<target>"
     bool personalityLottery;
     bool inviteToShare;
 };
@@ -126,8 +126,7 @@ void GameLayer::alignmentLot() {
         if (m > n) alignment = 0;
         if (s > n) alignment = 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

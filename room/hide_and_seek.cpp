@@ -17,8 +17,10 @@ void GameLayer::nekoKakure() {
         const HidingSlot& slot = layout.slots[i];
         auto place = KakureruSprite::create(slot.kakureruType);
         const Placement at = hidingPosition(slot, shortScreen == 1);
-        if (at.windowCentre) place->setPosition(s.width / 2, s.height / 2);
-        else place->setPosition(at.point.x, at.point.y);
+        if (at.windowCentre)
+            place->setPosition(s.width / 2, s.height / 2);
+        else
+            place->setPosition(at.point.x, at.point.y);
         addChild(place, 15, tag::boxFirst + i);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/saved_keys.h"
 #include "engine/settings_store.h"
+#include "game/saved_keys.h"
 
 RoomSave::Loaded RoomSave::load() const {
     Loaded s;

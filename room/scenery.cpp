@@ -23,7 +23,8 @@ void GameLayer::addStageBackground(const char* picture) {
 
 void GameLayer::miniTutorial() {
     const float r = engine::randomDraw();
-    runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create([this, r] { showTip(r); })}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create([this, r] { showTip(r); })}));
 }
 
 void GameLayer::showTip(float r) {

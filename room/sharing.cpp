@@ -1,7 +1,7 @@
 // Share texts: the diary's share button and the one-time invitation at
 // level 3 that rewards sharing with five cans.
-#include "game/saved_keys.h"
 #include "engine/director.h"
+#include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
 #include "platform/native_launcher.h"

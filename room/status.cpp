@@ -44,7 +44,8 @@ void GameLayer::stringLabelScore() {
         addChild(plate, 17);
     }
 
-    auto levelText = engine::Label::createWithSystemFont(std::to_string(static_cast<long long>(level) + 1), "Marker Felt.ttf", 38);
+    auto levelText =
+        engine::Label::createWithSystemFont(std::to_string(static_cast<long long>(level) + 1), "Marker Felt.ttf", 38);
     levelText->setPosition(at.levelText.on(size));
     addChild(levelText, 17, tag::levelLabel);
 

@@ -1,7 +1,7 @@
 // The niboshi supply while the room is open: the 0.2 s tick, its credit
 // about every 9 s, and the food left on the floor last time coming back.
-#include "game/saved_keys.h"
 #include "engine/saturate.h"
+#include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
@@ -16,18 +16,14 @@ constexpr int countdownSteps = 3;
 // Walked top to bottom; the first row that matches gives the cap. Not the
 // same conditions as the lump credit for time away.
 struct NiboshiCap {
-    int zukanAll;   // -1: any
-    int medalAll;   // -1: any
+    int zukanAll;  // -1: any
+    int medalAll;  // -1: any
     int minLevel;
     int cap;
 };
 
 constexpr NiboshiCap niboshiCaps[] = {
-    {1, 1, 0, 400},
-    {1, -1, 0, 300},
-    {-1, -1, 8, 200},
-    {-1, -1, 5, 150},
-    {-1, -1, 0, 100},
+    {1, 1, 0, 400}, {1, -1, 0, 300}, {-1, -1, 8, 200}, {-1, -1, 5, 150}, {-1, -1, 0, 100},
 };
 
 int tickCap(int zukanAll, int medalAll, int level) {

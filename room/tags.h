@@ -6,7 +6,7 @@ namespace tag {
 inline constexpr int background = 1;
 inline constexpr int cat = 2;
 inline constexpr int food = 3;
-inline constexpr int boxFirst = 6;   // the five hiding boxes: 6 to 10
+inline constexpr int boxFirst = 6;  // the five hiding boxes: 6 to 10
 inline constexpr int boxLast = 10;
 inline constexpr int zukanBigFrame = 11;
 inline constexpr int zukanPanelOuter = 12;
@@ -16,7 +16,7 @@ inline constexpr int zukanRarity = 15;
 inline constexpr int zukanRarityBar = 16;
 inline constexpr int zukanCountBar = 17;
 inline constexpr int zukanMiniFrame = 18;
-inline constexpr int zukanPicture = 19;    // page pictures and the detail picture
+inline constexpr int zukanPicture = 19;     // page pictures and the detail picture
 inline constexpr int zukanMedalFirst = 20;  // 20 to 31: copper, silver, gold per slot
 inline constexpr int zukanNext = 32;
 inline constexpr int zukanBack = 33;

@@ -13,18 +13,15 @@ bool GameLayer::onTouchBegan(engine::Touch& touch) {
     if (!(isWaiting && diary.isZukanBig && diary.isZukanMini)) touchPos = touch.getLocation();
 
     switch (playState()) {
-    case PlayState::playing:
-        break;
+    case PlayState::playing: break;
     case PlayState::henshin:
         if (KakureruSprite* box = getTouchDanbo(touch))
             touchedDanbo = std::static_pointer_cast<KakureruSprite>(box->shared_from_this());
         else
             touchedDanbo.reset();
         return touchedDanbo != nullptr;
-    case PlayState::countdown:
-        return false;
-    default:
-        return true;   // the diary, the ending, a dialog: taken, nothing else
+    case PlayState::countdown: return false;
+    default: return true;  // the diary, the ending, a dialog: taken, nothing else
     }
 
     if (isJyarashi) {
@@ -65,7 +62,8 @@ void GameLayer::onTouchMoved(engine::Touch& touch) {
         }
     }
     touchPos = touch.getLocation();
-    if (playState() == PlayState::henshin && touchedDanbo) touchedDanbo->setPosition(touchedDanbo->getPosition() + touch.getDelta());
+    if (playState() == PlayState::henshin && touchedDanbo)
+        touchedDanbo->setPosition(touchedDanbo->getPosition() + touch.getDelta());
 }
 
 void GameLayer::onTouchEnded(engine::Touch&) {

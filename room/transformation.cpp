@@ -25,7 +25,8 @@ void GameLayer::catHenshin() {
     }
 
     henshinTrick = lotCat();
-    runAction(engine::Sequence::create({engine::DelayTime::create(3), engine::CallFunc::create([this] { henshinDelayed(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(3), engine::CallFunc::create([this] { henshinDelayed(); })}));
 }
 
 void GameLayer::henshinDelayed() {

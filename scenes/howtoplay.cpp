@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app_delegate.h"
-#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/app_delegate.h"
+#include "game/saved_keys.h"
 #include "room/data/design_point.h"
 #include "scenes/title_scene.h"
 
@@ -125,7 +125,8 @@ void Howtoplay::onKeyReleased(engine::KeyCode key) {
 }
 
 void Howtoplay::sceneChangetoTitle() {
-    director().replaceScene(TitleScene::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    director().replaceScene(TitleScene::createScene(),
+                            engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void Howtoplay::showAds() {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "game/scene_state.h"
 #include "engine/events.h"
 #include "engine/node.h"
 #include "engine/ui.h"
+#include "game/scene_state.h"
 #include "platform/ads.h"
 
 // Four picture pages on how to play, paged in a ring, with a banner up while

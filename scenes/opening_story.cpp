@@ -19,9 +19,9 @@ struct StoryPicture {
     const char* image;
     float scale;
     float rotation;
-    float offsetY;   // above the middle of the screen
+    float offsetY;  // above the middle of the screen
     int z;
-    float scaleTo;   // 0: no scale-up
+    float scaleTo;  // 0: no scale-up
     double scaleSeconds;
     double fadeInSeconds;
     double staySeconds;
@@ -69,8 +69,9 @@ void TitleScene::openingStory() {
 
     // Steps belong to this layer, so leaving the title ends the ones not yet due.
     for (const auto& picture : kStoryPictures)
-        runAction(engine::Sequence::create({engine::DelayTime::create(picture.start),
-                                            engine::CallFunc::create([this, &picture] { showStoryPicture(*this, picture); })}));
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(picture.start),
+             engine::CallFunc::create([this, &picture] { showStoryPicture(*this, picture); })}));
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kTitleBackAt), engine::CallFunc::create([this] { createBackground(); })}));
 }

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app_delegate.h"
-#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "game/app_delegate.h"
+#include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
 #include "room/data/design_point.h"
@@ -22,7 +22,7 @@ inline constexpr int background = 1;
 inline constexpr int bannerPlate = 2;
 inline constexpr int recommendAd = 3;
 inline constexpr int buyButton = 200;
-inline constexpr int credits = 300;   // the credits background and its close button
+inline constexpr int credits = 300;  // the credits background and its close button
 inline constexpr int creditsText = 301;
 }  // namespace storeTag
 
@@ -242,8 +242,10 @@ void StoreWindow::showRecommendAd() {
 
 void StoreWindow::onTapAd(Node*, TouchEventType) {
     const float r = engine::randomDraw();
-    if (r > 0.4f) showAdsInter();
-    else platform::AdNetwork::callCutin();
+    if (r > 0.4f)
+        showAdsInter();
+    else
+        platform::AdNetwork::callCutin();
     director().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
     deleteRecommendAd();
 }

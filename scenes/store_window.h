@@ -1,9 +1,9 @@
 #pragma once
 // The store: the wallet's purchase screen, the credits and the way back to
 // the room, with a banner and an occasional recommend-ad button.
-#include "game/scene_state.h"
 #include "engine/node.h"
 #include "engine/ui.h"
+#include "game/scene_state.h"
 #include "platform/ads.h"
 
 class StoreWindow : public engine::Layer, public platform::AdsListener, public SceneState {

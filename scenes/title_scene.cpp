@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app_delegate.h"
-#include "game/saved_keys.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "game/app_delegate.h"
+#include "game/saved_keys.h"
 #include "room/data/design_point.h"
 #include "room/game_layer.h"
 #include "scenes/howtoplay.h"

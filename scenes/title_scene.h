@@ -1,8 +1,8 @@
 #pragma once
-#include "game/scene_state.h"
 #include "engine/events.h"
 #include "engine/node.h"
 #include "engine/ui.h"
+#include "game/scene_state.h"
 
 // The first screen of every launch: the title picture, Start and How to play,
 // and the opening story played over it on every entry.

@@ -6,8 +6,18 @@
 class KakureruSprite : public engine::Sprite {
 public:
     enum kakureruType : int {
-        Danbo = 1, Kuma, NekoBed, KussyonHiraOrange, Pett, Gomibako,
-        Planter, Hosepipe, Bucket, Beachball, KussyonMaruYellow, KussyonMaruBague,
+        Danbo = 1,
+        Kuma,
+        NekoBed,
+        KussyonHiraOrange,
+        Pett,
+        Gomibako,
+        Planter,
+        Hosepipe,
+        Bucket,
+        Beachball,
+        KussyonMaruYellow,
+        KussyonMaruBague,
     };
 
     explicit KakureruSprite(int type) : type_(type) {}

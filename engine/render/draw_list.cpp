@@ -50,7 +50,9 @@ struct Hasher {
         for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
     }
     template <class T>
-    void value(const T& v) { bytes(&v, sizeof v); }
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
 };
 
 }  // namespace
@@ -139,10 +141,9 @@ std::uint64_t DrawList::hash() const {
         h.value(i.kind);
         const Texture* t = i.texture.get();
         h.value(t);
-        const float f[] = {i.transform.a, i.transform.b,   i.transform.c,      i.transform.d,
-                           i.transform.tx, i.transform.ty, i.local.origin.x,   i.local.origin.y,
-                           i.local.size.width, i.local.size.height, i.uv.origin.x, i.uv.origin.y,
-                           i.uv.size.width, i.uv.size.height};
+        const float f[] = {i.transform.a,  i.transform.b,    i.transform.c,    i.transform.d,      i.transform.tx,
+                           i.transform.ty, i.local.origin.x, i.local.origin.y, i.local.size.width, i.local.size.height,
+                           i.uv.origin.x,  i.uv.origin.y,    i.uv.size.width,  i.uv.size.height};
         h.bytes(f, sizeof f);
         h.value(i.tint.r);
         h.value(i.tint.g);
@@ -176,8 +177,7 @@ std::uint64_t DrawList::hash() const {
     return h.h;
 }
 
-void appendTree(const Node* node, const Affine& parentToDesign, float parentAlpha, Color3B parentTint,
-                DrawList& out) {
+void appendTree(const Node* node, const Affine& parentToDesign, float parentAlpha, Color3B parentTint, DrawList& out) {
     if (!node || !node->isVisible()) return;
     const Affine m = parentToDesign * node->nodeToParentTransform();
     const float own = static_cast<float>(node->getOpacity()) / 255.0f;
@@ -187,7 +187,8 @@ void appendTree(const Node* node, const Affine& parentToDesign, float parentAlph
     const DrawState self{m, parentAlpha * own, multiply(parentTint, node->getColor())};
     const auto& kids = node->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) appendTree(kids[i].get(), m, kidsAlpha, kidsTint, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        appendTree(kids[i].get(), m, kidsAlpha, kidsTint, out);
     if (self.alpha > 0) node->emit(out, self);
     for (; i < kids.size(); ++i) appendTree(kids[i].get(), m, kidsAlpha, kidsTint, out);
 }
@@ -276,8 +277,12 @@ void ProgressTimer::emit(DrawList& out, const DrawState& s) const {
     v.reserve(static_cast<std::size_t>(steps) + 2);
     const std::uint8_t al = render::toByte(alpha * 255);
     auto vertexAt = [&](Vec2 unit) {
-        v.push_back({s.toDesign.apply({unit.x * cs.width, unit.y * cs.height}), {unit.x, 1 - unit.y}, tint.r, tint.g,
-                     tint.b, al});
+        v.push_back({s.toDesign.apply({unit.x * cs.width, unit.y * cs.height}),
+                     {unit.x, 1 - unit.y},
+                     tint.r,
+                     tint.g,
+                     tint.b,
+                     al});
     };
     vertexAt(mid);
     for (int i = 0; i <= steps; ++i) {

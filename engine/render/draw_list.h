@@ -20,8 +20,8 @@ enum class TextAlign;
 namespace render {
 
 struct Vertex {
-    Vec2 pos;   // design units, y up
-    Vec2 uv;    // texture fractions, v down
+    Vec2 pos;  // design units, y up
+    Vec2 uv;   // texture fractions, v down
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     bool operator==(const Vertex&) const = default;
 };
@@ -29,10 +29,10 @@ struct Vertex {
 struct TextRun {
     std::string text;
     std::string font;
-    float size = 12;   // design units
+    float size = 12;  // design units
     TextAlign align{};
     Color3B color;
-    int outline = 0;   // design units, 0 for none
+    int outline = 0;  // design units, 0 for none
     Color3B outlineColor;
     // Drawn at `size` frame pixels per design unit whatever the node's
     // scale, so a caption stays readable on a tiny node.
@@ -41,18 +41,18 @@ struct TextRun {
 };
 
 enum class ItemKind : std::uint8_t {
-    Quad,        // `texture` (or a fill when none) into `local` under `transform`
-    Triangles,   // textured triangles: vertices[firstVertex..] indexed by indices[firstIndex..]
-    Polygon,     // a filled convex polygon: vertices[firstVertex..], fan order
-    Text,        // texts[text] laid in the box `local` under `transform`
+    Quad,       // `texture` (or a fill when none) into `local` under `transform`
+    Triangles,  // textured triangles: vertices[firstVertex..] indexed by indices[firstIndex..]
+    Polygon,    // a filled convex polygon: vertices[firstVertex..], fan order
+    Text,       // texts[text] laid in the box `local` under `transform`
 };
 
 struct DrawItem {
     ItemKind kind = ItemKind::Quad;
     std::shared_ptr<const Texture> texture;
-    Affine transform;    // item space to design space (Quad, Text)
-    Rect local;          // the box in item space (Quad, Text)
-    Rect uv{0, 0, 1, 1};   // part of the texture (Quad), v down
+    Affine transform;     // item space to design space (Quad, Text)
+    Rect local;           // the box in item space (Quad, Text)
+    Rect uv{0, 0, 1, 1};  // part of the texture (Quad), v down
     Color3B tint;
     std::uint8_t alpha = 255;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -93,15 +93,14 @@ private:
 
 // What a node hands down to its children while the list is built.
 struct DrawState {
-    Affine toDesign;   // node space to design space
-    float alpha = 1;   // opacity 0..1, the node's own included
-    Color3B tint;      // the node's own colour times what its ancestors pass down
+    Affine toDesign;  // node space to design space
+    float alpha = 1;  // opacity 0..1, the node's own included
+    Color3B tint;     // the node's own colour times what its ancestors pass down
 };
 
 // A tree below `node`: children below z 0 first, the node, then the rest, in
 // the order the parent keeps them; invisible subtrees are skipped.
-void appendTree(const Node* node, const Affine& parentToDesign, float parentAlpha, Color3B parentTint,
-                DrawList& out);
+void appendTree(const Node* node, const Affine& parentToDesign, float parentAlpha, Color3B parentTint, DrawList& out);
 
 // The running scene with the director's transition, the whole design area.
 void buildFrame(const Scene* scene, DrawList& out);

@@ -39,9 +39,7 @@ bool contains(const Rect& outer, const Rect& inner) {
 // glyphs may reach past its box.
 bool boundsOf(const DrawList& list, const DrawItem& item, Rect& out) {
     switch (item.kind) {
-    case ItemKind::Quad:
-        out = transformRect(item.local, item.transform);
-        return true;
+    case ItemKind::Quad: out = transformRect(item.local, item.transform); return true;
     case ItemKind::Triangles:
     case ItemKind::Polygon: {
         if (item.vertexCount == 0) return false;
@@ -53,8 +51,7 @@ bool boundsOf(const DrawList& list, const DrawItem& item, Rect& out) {
         out = {x0, y0, x1 - x0, y1 - y0};
         return true;
     }
-    case ItemKind::Text:
-        return false;
+    case ItemKind::Text: return false;
     }
     return false;
 }

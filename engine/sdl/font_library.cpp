@@ -24,7 +24,8 @@ char32_t nextCodepoint(const std::string& s, std::size_t& i) {
         return 0xFFFD;
     }
     char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
     i += static_cast<std::size_t>(len);
     return cp;
 }
@@ -121,7 +122,8 @@ FontFace FontLibrary::faceFor(const std::string& name) {
     if (auto it = faces_.find(name); it != faces_.end()) return it->second;
     FontFace face;
     if (isFontFile(name)) {
-        if (auto path = director().fileUtils().fullPathFor(name)) face.file = *path;
+        if (auto path = director().fileUtils().fullPathFor(name))
+            face.file = *path;
         else if (auto bare = director().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
             face.file = *bare;
     }

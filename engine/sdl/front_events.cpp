@@ -46,7 +46,7 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
         if (!fingers_ || !fingerDown_ || e.tfinger.fingerId != finger_) break;
         const bool up = e.type == SDL_FINGERUP;
         if (up) fingerDown_ = false;
-        if (!dragging_) break;   // cancelled on the way out; the lift ends nothing
+        if (!dragging_) break;  // cancelled on the way out; the lift ends nothing
         const bool outside = e.tfinger.x < 0 || e.tfinger.x > 1 || e.tfinger.y < 0 || e.tfinger.y > 1;
         if (outside) {
             cancelDrag();
@@ -64,7 +64,8 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
         const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
         if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) out.push_back({K::ToggleFullscreen, {}, {}});
         // Ctrl+M and the like belong to the desktop, not to us.
-        else if (sym == SDLK_m && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) out.push_back({K::ToggleMute, {}, {}});
+        else if (sym == SDLK_m && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+            out.push_back({K::ToggleMute, {}, {}});
         break;
     }
     case SDL_KEYUP:
@@ -76,9 +77,7 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_LEAVE:
-            cancelDrag();
-            break;
+        case SDL_WINDOWEVENT_LEAVE: cancelDrag(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -97,19 +96,15 @@ std::vector<FrontEvent> EventTranslator::translate(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            out.push_back({K::Redraw, {}, {}});
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({K::Redraw, {}, {}}); break;
         case SDL_WINDOWEVENT_CLOSE:
             cancelDrag();
             out.push_back({K::Quit, {}, {}});
             break;
-        default:
-            break;
+        default: break;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return out;
 }

@@ -18,7 +18,7 @@ struct FrontEvent {
     enum class Kind { Touch, Back, Background, Foreground, Quit, ToggleFullscreen, ToggleMute, Redraw };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
-    Vec2 location;   // design units
+    Vec2 location;  // design units
     bool operator==(const FrontEvent&) const = default;
 };
 

@@ -15,7 +15,9 @@ constexpr int kMaxSide = 4096;
 Uint32 rgb(SDL_Surface* s, Color3B c) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, 255); }
 
 Color3B shade(Color3B c, float f) {
-    auto m = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f)); };
+    auto m = [f](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f));
+    };
     return {m(c.r), m(c.g), m(c.b)};
 }
 
@@ -109,7 +111,8 @@ Rect opaqueArea(SDL_Surface* s) {
     if (SDL_LockSurface(argb) == 0 && argb->w > 0 && argb->h > 0) {
         const int w = argb->w, h = argb->h;
         auto solid = [&](int x, int y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             return (row[x] >> 24) == 0xff;
         };
         auto allSolid = [&](int x0, int y0, int x1, int y1) {
@@ -130,7 +133,8 @@ Rect opaqueArea(SDL_Surface* s) {
             const int stepX = std::max(1, (x1 - x0) / 25), stepY = std::max(1, (y1 - y0) / 25);
             for (int i = 0; i < 12 && x0 < x1 && y0 < y1; ++i) {
                 if (allSolid(x0, y0, x1, y1)) {
-                    out = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(h),
+                    out = {static_cast<float>(x0) / static_cast<float>(w),
+                           static_cast<float>(y0) / static_cast<float>(h),
                            static_cast<float>(x1 - x0) / static_cast<float>(w),
                            static_cast<float>(y1 - y0) / static_cast<float>(h)};
                     break;

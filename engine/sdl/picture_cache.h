@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "engine/texture_cache.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/texture_cache.h"
 
 namespace engine::sdl {
 

@@ -6,9 +6,7 @@
 #include "engine/texture_cache.h"
 
 namespace engine::sdl {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), text_(renderer, fonts_), pictures_(renderer, text_) {}
@@ -36,8 +34,10 @@ void ScenePainter::drawItem(const render::DrawList& list, const render::DrawItem
     switch (item.kind) {
     case render::ItemKind::Quad: {
         const Affine m = base * item.transform;
-        if (item.texture) drawQuad(pictures_.get(*item.texture), m, item.local, item.uv, item.tint, item.alpha);
-        else fillQuad(m, item.local, item.tint, item.alpha);
+        if (item.texture)
+            drawQuad(pictures_.get(*item.texture), m, item.local, item.uv, item.tint, item.alpha);
+        else
+            fillQuad(m, item.local, item.tint, item.alpha);
         return;
     }
     case render::ItemKind::Text:
@@ -83,10 +83,12 @@ void ScenePainter::drawText(const render::TextRun& run, const Affine& m, const R
     style.align = run.align;
     if (run.screenSized) {
         style.px = std::max(6, static_cast<int>(std::lround(run.size * viewport_.scale)));
-        if (run.outline > 0) style.outlinePx = std::max(1, static_cast<int>(std::lround(run.outline * viewport_.scale)));
+        if (run.outline > 0)
+            style.outlinePx = std::max(1, static_cast<int>(std::lround(run.outline * viewport_.scale)));
     } else {
         style.px = std::max(1, static_cast<int>(std::lround(run.size * viewport_.scale)));
-        if (run.outline > 0) style.outlinePx = std::max(1, static_cast<int>(std::lround(run.outline * viewport_.scale)));
+        if (run.outline > 0)
+            style.outlinePx = std::max(1, static_cast<int>(std::lround(run.outline * viewport_.scale)));
     }
     style.outlineColor = run.outlineColor;
     const TextTexture t = text_.get(run.text, style);
@@ -110,8 +112,7 @@ void ScenePainter::drawText(const render::TextRun& run, const Affine& m, const R
     if (run.align == TextAlign::Right) x0 = cs.width - w;
     Picture text;
     text.texture = t.texture;
-    drawQuad(text, m, {box.minX() + x0, box.minY() + (cs.height - h) / 2, w, h}, {0, 0, 1, 1},
-             Color3B::white(), alpha);
+    drawQuad(text, m, {box.minX() + x0, box.minY() + (cs.height - h) / 2, w, h}, {0, 0, 1, 1}, Color3B::white(), alpha);
 }
 
 void ScenePainter::drawQuad(const Picture& picture, const Affine& m, const Rect& local, const Rect& uv, Color3B tint,
@@ -136,8 +137,10 @@ void ScenePainter::drawQuad(const Picture& picture, const Affine& m, const Rect&
         if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, a);
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     const Vec2 tr = m.apply({local.maxX(), local.maxY()}), bl = m.apply({local.minX(), local.minY()});

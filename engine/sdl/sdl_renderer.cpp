@@ -83,7 +83,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen() {
 }
 
 SdlRenderer::~SdlRenderer() {
-    painter_.reset();   // its textures belong to renderer_
+    painter_.reset();  // its textures belong to renderer_
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (imageReady_) IMG_Quit();

@@ -21,8 +21,8 @@ std::string keyOf(const std::string& text, const TextStyle& s) {
     k += s.font;
     k += '\x1f';
     k += std::to_string(s.px) + ',' + std::to_string(s.color.r) + ',' + std::to_string(s.color.g) + ',' +
-         std::to_string(s.color.b) + ',' + std::to_string(s.outlinePx) + ',' + std::to_string(s.outlineColor.r) +
-         ',' + std::to_string(s.outlineColor.g) + ',' + std::to_string(s.outlineColor.b) + ',' +
+         std::to_string(s.color.b) + ',' + std::to_string(s.outlinePx) + ',' + std::to_string(s.outlineColor.r) + ',' +
+         std::to_string(s.outlineColor.g) + ',' + std::to_string(s.outlineColor.b) + ',' +
          std::to_string(static_cast<int>(s.align));
     return k;
 }

@@ -25,7 +25,7 @@ struct TextStyle {
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;   // pixels
+    int width = 0, height = 0;  // pixels
 };
 
 class TextCache {

@@ -8,7 +8,7 @@ namespace engine::sdl {
 struct Viewport {
     // Top-left corner and size of the design area, in frame pixels (y down).
     int x = 0, y = 0, width = 0, height = 0;
-    float scale = 1;   // frame pixels per design unit
+    float scale = 1;  // frame pixels per design unit
     Size design;
 
     static Viewport fit(Size frame, Size design);

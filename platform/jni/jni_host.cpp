@@ -101,12 +101,8 @@ std::optional<engine::HostValue> JniHost::callStatic(const std::string& method, 
         env->CallStaticVoidMethodA(cls, id, values.data());
         result = std::monostate{};
         break;
-    case Kind::Boolean:
-        result = env->CallStaticBooleanMethodA(cls, id, values.data()) == JNI_TRUE;
-        break;
-    case Kind::Int:
-        result = static_cast<int>(env->CallStaticIntMethodA(cls, id, values.data()));
-        break;
+    case Kind::Boolean: result = env->CallStaticBooleanMethodA(cls, id, values.data()) == JNI_TRUE; break;
+    case Kind::Int: result = static_cast<int>(env->CallStaticIntMethodA(cls, id, values.data())); break;
     case Kind::String: {
         LocalRef<jstring> s(env, static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values.data())));
         if (env->ExceptionCheck()) break;

@@ -1,8 +1,8 @@
 #include "platform/jni/native_entry.h"
 
-#include "game/app_delegate.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "game/app_delegate.h"
 #include "platform/ads.h"
 #include "platform/jni/jni_helper.h"
 #include "platform/jni/jni_host.h"
@@ -37,5 +37,4 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_org_mofutama_game_AppActivity_nativeInit(JNIEnv* env, jclass activity) {
     platform::jni::nativeInit(env, activity);
 }
-
 }

@@ -12,7 +12,8 @@ namespace {
 class DesktopPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "/desktop_prefs_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ =
+            ::testing::TempDir() + "/desktop_prefs_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::setLogSink([this](engine::LogLevel, const std::string& m) { log_ += m + "\n"; });

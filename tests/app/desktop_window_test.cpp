@@ -31,7 +31,8 @@ SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "/desktop_window_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ =
+            ::testing::TempDir() + "/desktop_window_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -111,6 +112,5 @@ TEST_F(DesktopWindowTest, SizeFullScreenAndMuteComeBackNextTime) {
     SDL_GetWindowSize(again.sdl(), &w, &h);
     EXPECT_EQ(w, 500);
     EXPECT_EQ(h, 700);
-
 }
 #endif

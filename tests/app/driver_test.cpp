@@ -80,8 +80,7 @@ TEST(Driver, ExitStatusAndMessages) {
         EXPECT_EQ(r.status, c.status) << r.output;
         if (*c.message) {
             char want[256];
-            std::snprintf(want, sizeof want, c.message,
-                          (testDir() + "/script.txt").c_str());
+            std::snprintf(want, sizeof want, c.message, (testDir() + "/script.txt").c_str());
             EXPECT_NE(r.output.find(want), std::string::npos) << r.output;
         }
     }
@@ -157,7 +156,8 @@ TEST(Driver, ClearRefusalsAtStart) {
     std::filesystem::create_directories(dir + "/folder.json");
     std::ofstream(dir + "/wrong.json") << R"({"appKey": 7, "iosLink": "https://example.invalid/ios"})";
     std::ofstream(dir + "/script.txt") << "wait 1\n";
-    const std::string game = std::string(MOFUTAMA_BINARY) + " --headless --now 1700000000 --script " + dir + "/script.txt";
+    const std::string game =
+        std::string(MOFUTAMA_BINARY) + " --headless --now 1700000000 --script " + dir + "/script.txt";
     const std::string data = " --data-dir " + dir + "/data";
     struct Case {
         const char* name;
@@ -208,7 +208,7 @@ TEST(Driver, ScriptsAreCheckedBeforeTheyRun) {
     }();
     struct Case {
         std::string script;
-        const char* where;   // ":LINE: message"
+        const char* where;  // ":LINE: message"
     };
     const Case cases[] = {
         {"store nMaru 5\nwait 1\nwiat 1\n", ":3: unknown command 'wiat'"},

@@ -40,8 +40,8 @@ struct PreviewRun {
 };
 
 PreviewRun preview(const std::string& args, const std::string& dir) {
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --preview " + args + " --assets " MOFUTAMA_TEST_DATA
-                            "/armatures --shots " + dir + " 2>&1";
+    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --preview " + args +
+                            " --assets " MOFUTAMA_TEST_DATA "/armatures --shots " + dir + " 2>&1";
     PreviewRun r{0, {}};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];

@@ -17,11 +17,12 @@ namespace {
 class QuietFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "/quiet_frames_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ =
+            ::testing::TempDir() + "/quiet_frames_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         RuntimeOptions options;
         options.dataDir = dir_;
-        options.assetsDir = MOFUTAMA_ASSET_DIR;   // the pictures the build rendered
+        options.assetsDir = MOFUTAMA_ASSET_DIR;  // the pictures the build rendered
         options.now = 1700000000;
         options.seed = 7;
         runtime_ = std::make_unique<GameRuntime>(options);
@@ -70,7 +71,7 @@ TEST_F(QuietFrames, TheTitleAtRestDrawsNothingForASecond) {
 TEST_F(QuietFrames, TheDiaryPageDrawsNothingThoughTheCatPlaysUnderIt) {
     run("wait 30\ntap 320 222\nwait 5\ntap 410 80\nwait 1\nexpect room.playState 5\n");
     EXPECT_EQ(drawnOver(50), 0u);
-    run("tap-node 33\n");   // the next page
+    run("tap-node 33\n");  // the next page
     EXPECT_GE(drawnOver(50), 1u);
 }
 

@@ -13,8 +13,8 @@ using Edit = std::function<void(SoakSnapshot&)>;
 
 SoakSnapshot roomInPlay() {
     SoakSnapshot s;
-    s.store = {{"firstBoot", 1}, {"NIBOSHI", 50}, {"amariNiboshi", 0}, {"amariNekokan", 0}, {"level", 1},
-               {"stagenum", 1},  {"nMaru", 5},    {"saveTime", 1000}};
+    s.store = {{"firstBoot", 1}, {"NIBOSHI", 50}, {"amariNiboshi", 0}, {"amariNekokan", 0},
+               {"level", 1},     {"stagenum", 1}, {"nMaru", 5},        {"saveTime", 1000}};
     s.wallet = 30;
     s.now = 1100;
     s.inRoom = true;
@@ -37,7 +37,7 @@ struct Case {
     std::function<SoakSnapshot()> before;
     SoakStep step;
     Edit after;
-    const char* broken;   // part of the message; nullptr: the step is legal
+    const char* broken;  // part of the message; nullptr: the step is legal
 };
 
 void putOutOne(SoakSnapshot& s) {
@@ -153,7 +153,7 @@ TEST(SoakInvariants, LedgerFollowsAMeal) {
     s.store["amariNiboshi"] = 1;
     s.niboshiLying = 1;
     s.roomEaten = 1;
-    s.store["nMaru"] = 6;   // it transformed
+    s.store["nMaru"] = 6;  // it transformed
     ASSERT_FALSE(rules.step({Kind::Frames, 2}, s));
     EXPECT_EQ(rules.putOut(), 2);
     EXPECT_EQ(rules.eaten(), 1);

@@ -54,7 +54,9 @@ std::set<std::string> movingBones(const json& animation) {
         for (const char* property : {"x", "y", "rotation", "scale_x", "scale_y", "alpha", "display"}) {
             const auto it = timelines.find(property);
             if (it == timelines.end() || !it->is_array() || it->empty()) continue;
-            const auto valueOf = [](const json& key) { return key.is_object() && key.contains("value") ? key["value"] : json(); };
+            const auto valueOf = [](const json& key) {
+                return key.is_object() && key.contains("value") ? key["value"] : json();
+            };
             const json first = valueOf((*it)[0]);
             for (const auto& key : *it)
                 if (valueOf(key) != first) out.insert(bone);
@@ -114,7 +116,8 @@ TEST(ArmatureFiles, EveryDisplayHasASourcePictureAndASize) {
                 for (const auto& d : bone.value("displays", json::array())) {
                     const std::string picture = d.value("picture", "");
                     SCOPED_TRACE(armature + " bone " + bone.value("name", "") + " picture " + picture);
-                    EXPECT_TRUE(std::filesystem::exists(art / std::filesystem::path(picture).replace_extension(".svg")));
+                    EXPECT_TRUE(
+                        std::filesystem::exists(art / std::filesystem::path(picture).replace_extension(".svg")));
                     EXPECT_GT(d.value("width", 0.0), 0.0);
                     EXPECT_GT(d.value("height", 0.0), 0.0);
                 }

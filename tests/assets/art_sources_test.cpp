@@ -26,8 +26,8 @@ std::string readFile(const fs::path& p) {
 
 struct Source {
     fs::path file;
-    float width = 0, height = 0;   // of the <svg> element
-    float viewW = 0, viewH = 0;    // of its viewBox, from 0 0
+    float width = 0, height = 0;  // of the <svg> element
+    float viewW = 0, viewH = 0;   // of its viewBox, from 0 0
 };
 
 // Picture name -> its source: assets/art/<group>/<rel>.svg is <rel>.png.
@@ -97,7 +97,7 @@ TEST(ArtSources, EverySourceIsItsPicturesNominalSize) {
         EXPECT_GT(s.width, 0);
         EXPECT_EQ(s.width, s.viewW) << "the viewBox is the picture's size";
         EXPECT_EQ(s.height, s.viewH) << "the viewBox is the picture's size";
-        if (name.find('/') != std::string::npos) continue;   // armature parts: sized by their export file
+        if (name.find('/') != std::string::npos) continue;  // armature parts: sized by their export file
         ASSERT_TRUE(images.contains(name)) << name << " has a source but no manifest entry";
         EXPECT_EQ(s.width, images[name]["w"].get<float>()) << name;
         EXPECT_EQ(s.height, images[name]["h"].get<float>()) << name;

@@ -20,7 +20,8 @@ struct SoakRun {
 
 SoakRun autoplay(const std::string& name, const std::string& args) {
     const testfiles::ScratchDir dir(name);
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " + args + " 2>&1";
+    const std::string cmd =
+        std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " + args + " 2>&1";
     SoakRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;

@@ -25,13 +25,14 @@ using ArmatureFileTest = EngineWarningsTest;
 
 TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
     std::string manyKeys;
-    for (int i = 0; i < 10000; ++i) manyKeys += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(i) +
-                                                 R"(, "value": )" + std::to_string(i % 7) + "}";
+    for (int i = 0; i < 10000; ++i)
+        manyKeys += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(i) + R"(, "value": )" +
+                    std::to_string(i % 7) + "}";
     struct Case {
         const char* what;
         std::string text;
-        const char* field;    // in the one warning; nullptr: no warning
-        int partsDrawn;       // -1: the placeholder box
+        const char* field;  // in the one warning; nullptr: no warning
+        int partsDrawn;     // -1: the placeholder box
     };
     const Case cases[] = {
         {"not JSON", "{\"armature_data\": [", "(file)", -1},
@@ -43,13 +44,15 @@ TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
         {"a huge number", withBones(R"({"name": "b", "rotation": 1e300, )" + kPart + "}"), "bones[0].rotation", 1},
         {"a number beyond a double", withBones(R"({"name": "b", "y": -1e999, )" + kPart + "}"), "(file)", -1},
         {"an unknown parent", withBones(R"({"name": "b", "parent": "ghost", )" + kPart + "}"), "b.parent", 1},
-        {"a cycle", withBones(R"({"name": "a", "parent": "b", )" + kPart + R"(}, {"name": "b", "parent": "a", )" + kPart + "}"),
+        {"a cycle",
+         withBones(R"({"name": "a", "parent": "b", )" + kPart + R"(}, {"name": "b", "parent": "a", )" + kPart + "}"),
          "parent", 2},
         {"a display without a size", withBones(R"({"name": "b", "displays": [{"picture": "body.png"}]})"), "width", 0},
         {"a picture outside the asset folders",
-         withBones(R"({"name": "b", "displays": [{"picture": "../../secret.png", "width": 5, "height": 5}]})"), "picture", 0},
-        {"a missing picture", withBones(R"({"name": "b", "displays": [{"picture": "gone.png", "width": 5, "height": 5}]})"),
-         "picture", 1},
+         withBones(R"({"name": "b", "displays": [{"picture": "../../secret.png", "width": 5, "height": 5}]})"),
+         "picture", 0},
+        {"a missing picture",
+         withBones(R"({"name": "b", "displays": [{"picture": "gone.png", "width": 5, "height": 5}]})"), "picture", 1},
         {"a timeline of the wrong type",
          withBones(R"({"name": "b", )" + kPart + "}", R"({"name": "a", "bones": {"b": {"x": 3}}})"), "bones.b.x", 1},
         {"keys out of order",
@@ -61,9 +64,10 @@ TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
                    R"({"name": "a", "bones": {"b": {"color": [{"frame": 0, "value": "red", "tween": "bouncy"}]}}})"),
          "tween", 1},
         {"an animation for a bone that is not there",
-         withBones(R"({"name": "b", )" + kPart + "}", R"({"name": "a", "bones": {"tail": {"x": []}}})"), "bones.tail", 1},
-        {"ten thousand keys", withBones(R"({"name": "b", )" + kPart + "}",
-                                        R"({"name": "a", "bones": {"b": {"x": [)" + manyKeys + "]}}}"),
+         withBones(R"({"name": "b", )" + kPart + "}", R"({"name": "a", "bones": {"tail": {"x": []}}})"), "bones.tail",
+         1},
+        {"ten thousand keys",
+         withBones(R"({"name": "b", )" + kPart + "}", R"({"name": "a", "bones": {"b": {"x": [)" + manyKeys + "]}}}"),
          nullptr, 1},
     };
     for (const Case& c : cases) {
@@ -102,7 +106,8 @@ TEST_F(ArmatureFileTest, TenThousandKeysStillLandOnTheRightValue) {
                 std::to_string(i * 2) + "}";
     engine::director().armatures().addArmatureText(
         "rig/rig.ExportJson", withBones(R"({"name": "b"})", R"({"name": "a", "frame_rate": 50, "loop": false,
-                                                             "bones": {"b": {"x": [)" + keys + "]}}}"));
+                                                             "bones": {"b": {"x": [)" +
+                                                                keys + "]}}}"));
     auto arm = engine::Armature::create("rig");
     arm->play("a");
     arm->seek(7654.5f);

@@ -46,17 +46,17 @@ TEST_F(ArmatureTest, EachTweenAtItsKeysHalfwayAndBetween) {
         {"\"ease_in\"", 6.25f, 25},
         {"\"ease_out\"", 43.75f, 75},
         {"\"ease_in_out\"", 12.5f, 50},
-        {"[0, 0, 1, 1]", 25, 50},                // x = y: the straight line
-        {"[0.25, 0.1, 0.25, 1]", 40.9f, 80.24f},   // a steep start
+        {"[0, 0, 1, 1]", 25, 50},                 // x = y: the straight line
+        {"[0.25, 0.1, 0.25, 1]", 40.9f, 80.24f},  // a steep start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tween);
         engine::director().reset();
         SetUp();
-        auto a = load(rig(R"({"name": "b"})",
-                          std::string(R"({"name": "move", "frame_rate": 50, "duration": 40, "loop": false,
+        auto a = load(
+            rig(R"({"name": "b"})", std::string(R"({"name": "move", "frame_rate": 50, "duration": 40, "loop": false,
                             "bones": {"b": {"x": [{"frame": 10, "value": 0, "tween": )") +
-                              c.tween + R"(}, {"frame": 30, "value": 100}]}}})"));
+                                        c.tween + R"(}, {"frame": 30, "value": 100}]}}})"));
         a->play("move");
         const std::pair<float, float> at[] = {{0, 0}, {10, 0}, {15, c.quarter}, {20, c.half}, {30, 100}, {40, 100}};
         for (const auto& [frame, want] : at) {
@@ -113,7 +113,7 @@ TEST_F(ArmatureTest, BlendCrossFadesFromThePoseThatWasShowing) {
     a->play("right");
     EXPECT_TRUE(a->isBlending());
     EXPECT_NEAR(x(*a), -100, 1e-3) << "a blend starts from the old pose, no jump";
-    frames(5);   // 0.1 s of 0.2 s
+    frames(5);  // 0.1 s of 0.2 s
     EXPECT_TRUE(a->isBlending());
     EXPECT_NEAR(x(*a), 0, 1e-3) << "halfway through the blend the pose is the mix";
     EXPECT_NEAR(a->bones()[0].world.b, -std::sin(45 * 3.14159265f / 180), 1e-4) << "rotation mixed too";

@@ -210,9 +210,9 @@ TEST_F(AtomicFile, WriteAfterRecoveryDoesNotBackUpTheDamagedFile) {
 TEST_F(AtomicFile, LeftoverTemporariesOfThisFileAloneAreRemoved) {
     const std::vector<std::string> leftovers = {"state.json.tmp-Ab12Cd", "state.json.bak.tmp-77-0",
                                                 "state.json.bak.tmp-x9Y8z7"};
-    const std::set<std::string> kept = {"state.json", "state.json.bak", "state.json.corrupt-1-0",
-                                        "wallet.json.tmp-Ab12Cd", "state.jsonx.tmp-1",
-                                        "state.json.tmp"};
+    const std::set<std::string> kept = {
+        "state.json",        "state.json.bak", "state.json.corrupt-1-0", "wallet.json.tmp-Ab12Cd",
+        "state.jsonx.tmp-1", "state.json.tmp"};
     for (const auto& name : leftovers) spit(dir_ / name, "partial");
     for (const auto& name : kept) spit(dir_ / name, "ok:keep");
 

@@ -78,7 +78,7 @@ TEST_F(EventsTest, AButtonTakesATouchLandingOnItBeforeTheLayersListener) {
     touch(TouchPhase::Ended, 100, 100);
     EXPECT_EQ(log, (std::vector<std::string>{"button"}));
     log.clear();
-    touch(TouchPhase::Began, 400, 400);   // beside the button: the layer hears it
+    touch(TouchPhase::Began, 400, 400);  // beside the button: the layer hears it
     touch(TouchPhase::Ended, 400, 400);
     EXPECT_EQ(log, (std::vector<std::string>{"began", "ended"}));
 }

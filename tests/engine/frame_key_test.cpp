@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
-#include "engine/actions.h"
 #include "engine_fixture.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ class FrameKeyTest : public EngineTest {
 public:
     void SetUp() override {
         EngineTest::SetUp();
-        frames(1);   // the scene runs
+        frames(1);  // the scene runs
         parent = Node::create();
         parent->setPosition(100, 100);
         scene->addChild(parent, 1);
@@ -50,7 +50,7 @@ TEST_F(FrameKeyTest, SameTreeSameKeyAndFramesWithoutChangeKeepIt) {
     EXPECT_EQ(keyNow(), before);
     frames(10);
     EXPECT_EQ(keyNow(), before);
-    sprite->setPosition(sprite->getPosition());   // written, not changed
+    sprite->setPosition(sprite->getPosition());  // written, not changed
     label->setString("12");
     EXPECT_EQ(keyNow(), before);
 }
@@ -66,20 +66,28 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
         {"scale", [](FrameKeyTest& t) { t.sprite->setScale(1.01f); }},
         {"rotation", [](FrameKeyTest& t) { t.sprite->setRotation(3); }},
         {"opacity", [](FrameKeyTest& t) { t.sprite->setOpacity(254); }},
-        {"tint", [](FrameKeyTest& t) { t.sprite->setColor({255, 0, 0}); }},
+        {"tint",
+         [](FrameKeyTest& t) {
+             t.sprite->setColor({255, 0, 0});
+         }},
         {"hidden", [](FrameKeyTest& t) { t.sprite->setVisible(false); }},
         {"parent hidden", [](FrameKeyTest& t) { t.parent->setVisible(false); }},
         {"another picture", [](FrameKeyTest& t) { t.sprite->setTexture(std::make_shared<Texture>(*t.picture)); }},
         {"text", [](FrameKeyTest& t) { t.label->setString("13"); }},
-        {"text outline", [](FrameKeyTest& t) { t.label->enableOutline({0, 0, 0}, 2); }},
+        {"text outline",
+         [](FrameKeyTest& t) {
+             t.label->enableOutline({0, 0, 0}, 2);
+         }},
         {"drawing order", [](FrameKeyTest& t) { t.sprite->setLocalZOrder(5); }},
-        {"a picture added", [](FrameKeyTest& t) {
+        {"a picture added",
+         [](FrameKeyTest& t) {
              auto s = std::make_shared<Sprite>();
              s->setTexture(t.picture);
              t.parent->addChild(s, 9);
          }},
         {"a child removed", [](FrameKeyTest& t) { t.label->removeFromParent(); }},
-        {"a fade starts", [](FrameKeyTest& t) {
+        {"a fade starts",
+         [](FrameKeyTest& t) {
              director().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
              t.frames(2);
          }},
@@ -112,11 +120,11 @@ TEST_F(FrameKeyTest, AFadeChangesTheKeyEveryFrameUntilItEnds) {
 TEST_F(FrameKeyTest, WhatAnOpaquePictureHidesDoesNotCount) {
     struct Case {
         const char* what;
-        Rect cover;        // the later picture, in design units
-        Rect opaqueArea;   // of its picture, fractions, v down
+        Rect cover;       // the later picture, in design units
+        Rect opaqueArea;  // of its picture, fractions, v down
         std::uint8_t opacity;
         float rotation;
-        bool hidden;       // the motion under it leaves the key alone
+        bool hidden;  // the motion under it leaves the key alone
     };
     // A 20 x 20 picture moving from 300,300 to 310,300 (its centre).
     const Case cases[] = {

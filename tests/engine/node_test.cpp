@@ -23,7 +23,7 @@ TEST_F(NodeTest, LookupByTagFindsTheFirstChildAddedEvenWhenDrawnLater) {
     auto parent = Node::create();
     auto above = Node::create();
     auto below = Node::create();
-    parent->addChild(above, 17, 460);   // added first, drawn on top
+    parent->addChild(above, 17, 460);  // added first, drawn on top
     parent->addChild(below, 16, 460);
     EXPECT_EQ(parent->getChildByTag(460), above.get());
     parent->removeChildByTag(460);
@@ -69,6 +69,4 @@ TEST_F(NodeTest, RemovingANodeStopsItsActionsAndSelectorsButKeepsAHeldNodeAlive)
     EXPECT_EQ(child->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, AMissingPictureGivesNoSprite) {
-    EXPECT_EQ(engine::Sprite::create("no-such-picture.png"), nullptr);
-}
+TEST_F(NodeTest, AMissingPictureGivesNoSprite) { EXPECT_EQ(engine::Sprite::create("no-such-picture.png"), nullptr); }

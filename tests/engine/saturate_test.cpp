@@ -33,7 +33,7 @@ constexpr BinaryCase binaryCases[] = {
     {INT_MIN, INT_MIN, INT_MIN, 0},
     {INT_MIN, INT_MAX, -1, INT_MIN},
     {INT_MAX, INT_MIN, -1, INT_MAX},
-    {0, INT_MIN, INT_MIN, INT_MAX},  // -INT_MIN does not fit
+    {0, INT_MIN, INT_MIN, INT_MAX},   // -INT_MIN does not fit
     {-1, INT_MIN, INT_MIN, INT_MAX},  // the difference fits exactly
     {1, INT_MAX, INT_MAX, 1 - INT_MAX},
 };

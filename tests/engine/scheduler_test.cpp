@@ -58,7 +58,7 @@ TEST_F(SchedulerTest, OneShotDelaysAndPerFrameUpdates) {
     auto n = std::make_shared<Counting>();
     scene->addChild(n);
     n->scheduleUpdate();
-    n->scheduleUpdate();   // no second update
+    n->scheduleUpdate();  // no second update
     int once = 0;
     n->scheduleOnce("once", 0.04f, [&](float) { ++once; });
     frames(1);

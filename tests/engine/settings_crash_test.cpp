@@ -59,8 +59,7 @@ bool readReport(int fd, int& counter, int timeoutMs) {
 }
 
 TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("settings_crash_" + std::to_string(::getpid()));
+    const fs::path dir = fs::path(::testing::TempDir()) / ("settings_crash_" + std::to_string(::getpid()));
     fs::remove_all(dir);
 
     std::vector<std::string> errors;
@@ -105,8 +104,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
         while (readReport(fds[0], value, 1000)) confirmed = value;
         ::close(fds[0]);
         ASSERT_TRUE(childAlive) << "child stopped reporting";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself, status " << status;
 
         // An early kill may come before the child made the directory.
         for (const auto& e : fs::directory_iterator(dir, fs::directory_options::none, ignoreMissing)) {
@@ -133,11 +131,11 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesOneWholeConfirmedState) {
             ASSERT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
 
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d kills survived in %.1f s; final counter %d; %d kills after an unconfirmed "
-                "flush; %d temporary files left by killed writers\n",
-                kKills, seconds, confirmed, killsAfterUnconfirmedFlush, temporariesLeft);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "%d kills survived in %.1f s; final counter %d; %d kills after an unconfirmed "
+        "flush; %d temporary files left by killed writers\n",
+        kKills, seconds, confirmed, killsAfterUnconfirmedFlush, temporariesLeft);
     EXPECT_GT(confirmed, 0) << "the child never flushed";
     EXPECT_LT(seconds, 20.0);
 

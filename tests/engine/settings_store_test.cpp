@@ -33,9 +33,8 @@ protected:
     void SetUp() override {
         root_ = testfiles::makeScratchDir("settings_store");
         dir_ = root_ / "data";
-        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-            logged_.emplace_back(level, line);
-        });
+        engine::setLogSink(
+            [this](engine::LogLevel level, const std::string& line) { logged_.emplace_back(level, line); });
     }
     void TearDown() override {
         engine::setLogSink(nullptr);

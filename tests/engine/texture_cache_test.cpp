@@ -84,7 +84,7 @@ TEST_F(TextureCacheTest, CountsThePlaceholdersItHandedOut) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->placeholder);
     EXPECT_EQ(missing->pixelSize, (engine::Size{60, 60}));
-    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);   // neither file nor entry: nothing to draw
+    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);  // neither file nor entry: nothing to draw
     EXPECT_EQ(cache.placeholderNames(), std::vector<std::string>{"missing.png"});
 }
 

@@ -22,11 +22,11 @@ constexpr std::int64_t kNoAbsolute = 0;
 struct Jump {
     const char* name;
     std::int64_t firstNow;
-    std::int64_t offset;       // second launch: the first one's saveTime + offset,
-    std::int64_t secondNow;    // or this time when set
+    std::int64_t offset;     // second launch: the first one's saveTime + offset,
+    std::int64_t secondNow;  // or this time when set
     int level, zukanAll, medalAll, stock;
-    int stockAtEntry;          // after the room's credit at the second launch
-    std::int64_t awayJump;     // then the clock moves this far while away
+    int stockAtEntry;       // after the room's credit at the second launch
+    std::int64_t awayJump;  // then the clock moves this far while away
     int stockAfterAway;
 };
 
@@ -45,9 +45,9 @@ constexpr Jump kJumps[] = {
 
 std::string setUpScript(const Jump& j) {
     return "tap 320 222\nwait 3\n"
-           "store level " + std::to_string(j.level) + "\nstore zukanall " + std::to_string(j.zukanAll) +
-           "\nstore medalall " + std::to_string(j.medalAll) + "\nstore NIBOSHI " + std::to_string(j.stock) +
-           "\nback\n";
+           "store level " +
+           std::to_string(j.level) + "\nstore zukanall " + std::to_string(j.zukanAll) + "\nstore medalall " +
+           std::to_string(j.medalAll) + "\nstore NIBOSHI " + std::to_string(j.stock) + "\nback\n";
 }
 
 std::string clockWord(std::int64_t jump) { return (jump < 0 ? "-" : "+") + std::to_string(jump < 0 ? -jump : jump); }
@@ -66,8 +66,8 @@ TEST(ClockJumps, CreditIsNeverNegativeNeverWrapsAndTheCapsHold) {
 
         const std::int64_t secondNow = j.secondNow != kNoAbsolute ? j.secondNow : saveTime + j.offset;
         const fs::path atEntry = root / "at-entry.json";
-        const std::string script = "tap 320 222\nwait 3\ndump " + atEntry.string() +
-                                   "\nbackground\nclock " + clockWord(j.awayJump) + "\nforeground\nwait 1\nback\n";
+        const std::string script = "tap 320 222\nwait 3\ndump " + atEntry.string() + "\nbackground\nclock " +
+                                   clockWord(j.awayJump) + "\nforeground\nwait 1\nback\n";
         const auto second = faults::runGame({data, secondNow, script, {}, {}});
         ASSERT_EQ(second.status, 0) << second.log;
         EXPECT_FALSE(faults::hasSanitizerReport(second.log)) << second.log;

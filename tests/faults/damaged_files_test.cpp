@@ -23,7 +23,8 @@ constexpr Damage kDamages[] = {
     {"zeroed", [](const std::string& t) { return std::string(t.size(), '\0'); }},
     {"not an object", [](const std::string&) { return std::string("[1, 2, 3]\n"); }},
     {"no integer in it", [](const std::string&) { return std::string("{\"NIBOSHI\": \"lots\"}\n"); }},
-    {"one byte flipped", [](const std::string& t) {
+    {"one byte flipped",
+     [](const std::string& t) {
          std::string d = t;
          d[d.find('{')] = '(';
          return d;
@@ -32,7 +33,7 @@ constexpr Damage kDamages[] = {
 
 struct SavedFile {
     const char* file;
-    const char* logPrefix;   // how the store names itself in the log
+    const char* logPrefix;  // how the store names itself in the log
 };
 
 constexpr SavedFile kFiles[] = {{"settings.json", "settings file"}, {"wallet.json", "wallet: "}};
@@ -46,7 +47,8 @@ protected:
         root_ = faults::scratchDir("damaged");
         pristine_ = root_ / "pristine";
         // Two sessions, so that each file has a last good copy beside it.
-        auto r = faults::runGame({pristine_, 1700000000, "tap 320 222\nwait 3\nstore nMaru 3\npurchase 5\nback\n", {}, {}});
+        auto r =
+            faults::runGame({pristine_, 1700000000, "tap 320 222\nwait 3\nstore nMaru 3\npurchase 5\nback\n", {}, {}});
         ASSERT_EQ(r.status, 0) << r.log;
         r = faults::runGame({pristine_, 1700001000, "tap 320 222\nwait 3\nstore nMaru 4\npurchase 2\nback\n", {}, {}});
         ASSERT_EQ(r.status, 0) << r.log;
@@ -122,7 +124,7 @@ TEST_F(DamagedFiles, BothCopiesDamagedStartsAfreshAndSaysSo) {
 TEST_F(DamagedFiles, LostSettingsNeverResetTheWallet) {
     struct Loss {
         const char* name;
-        const char* settings;   // nullptr: the file is removed
+        const char* settings;  // nullptr: the file is removed
         const char* bak;
     };
     const Loss losses[] = {

@@ -27,7 +27,7 @@ struct Fault {
     void (*inChild)();
     // Test side, while the game waits at a meeting point.
     void (*lift)(const fs::path& data, pid_t game);
-    const char* reason;   // what the error line must name
+    const char* reason;  // what the error line must name
 };
 
 void nothing(const fs::path&) {}
@@ -95,10 +95,16 @@ TEST(DiskFaults, OldFilesKeptGameGoesOnOneErrorThenTheNextSaveWritesAll) {
         const std::string script =
             "tap 320 222\nwait 3\n"
             "store nMaru 7\nwallet 44\naway 600\ntap 320 400\nwait 2\n"
-            "dump " + faulty.string() + "\n"
-            "dump " + lifted.string() + "\n"
+            "dump " +
+            faulty.string() +
+            "\n"
+            "dump " +
+            lifted.string() +
+            "\n"
             "away 40\n"
-            "dump " + saved.string() + "\n"
+            "dump " +
+            saved.string() +
+            "\n"
             "wallet 45\nwait 1\nback\n";
         f.apply(data);
         faults::GameProcess game({data, 1700001000, script, {"--verbose"}, f.inChild});

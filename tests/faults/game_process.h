@@ -68,8 +68,9 @@ public:
     explicit GameProcess(const Launch& launch) {
         int in[2], err[2];
         if (::pipe(in) != 0 || ::pipe(err) != 0) return;
-        std::vector<std::string> args = {MOFUTAMA_BINARY, "--headless", "--data-dir", launch.dataDir.string(),
-                                         "--now", std::to_string(launch.now), "--script", "-"};
+        std::vector<std::string> args = {
+            MOFUTAMA_BINARY, "--headless", "--data-dir", launch.dataDir.string(), "--now", std::to_string(launch.now),
+            "--script",      "-"};
         args.insert(args.end(), launch.extraArgs.begin(), launch.extraArgs.end());
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -128,8 +129,7 @@ public:
     int wait() {
         if (!status_ && pid_ > 0) {
             int raw = 0;
-            while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {}
             status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
             if (reader_.joinable()) reader_.join();
         }
@@ -148,7 +148,8 @@ public:
                 if (reader_.joinable()) reader_.join();
                 return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd none{-1, 0, 0};
             ::poll(&none, 0, static_cast<int>(std::min<long long>(left.count(), 2)));
@@ -172,7 +173,7 @@ private:
 struct Finished {
     int status;
     std::string log;
-    nlohmann::json dump;   // the state after the script, null when none
+    nlohmann::json dump;  // the state after the script, null when none
 };
 
 // Runs a launch to its end and reads the state it dumped.
@@ -232,7 +233,7 @@ inline void asLesserUser() {
 
 inline fs::path makeFifo(const fs::path& path) {
     ::mkfifo(path.c_str(), 0666);
-    ::chmod(path.c_str(), 0666);   // the umask must not keep a lesser user out
+    ::chmod(path.c_str(), 0666);  // the umask must not keep a lesser user out
     return path;
 }
 

@@ -32,12 +32,14 @@ struct Hostile {
     const char* name;
     const char* file;
     std::string (*text)();
-    bool setAside;   // else read, with what cannot be used left out
+    bool setAside;  // else read, with what cannot be used left out
 };
 
 const Hostile kHostile[] = {
     {"settings nested 50000 deep", "settings.json",
-     [] { return "{\"firstBoot\": 1, \"NIBOSHI\": 5, \"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}"; },
+     [] {
+         return "{\"firstBoot\": 1, \"NIBOSHI\": 5, \"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+     },
      true},
     {"wallet nested 50000 deep", "wallet.json",
      [] { return "{\"nekokan_appc\": 5, \"x\": " + std::string(50000, '{') + "}"; }, true},
@@ -90,8 +92,7 @@ TEST(HostileFiles, FoldersInPlaceOfTheDeploymentFileOrTheManifestAreSaidNotFatal
     const fs::path root = faults::scratchDir("folders");
     fs::create_directories(root / "config" / "mofutama" / "deploy.json");
     fs::create_directories(root / "assets" / "manifest.json");
-    faults::Launch launch{root / "data", 1700000000, kPlay, {"--assets", (root / "assets").string()},
-                          [] {}};
+    faults::Launch launch{root / "data", 1700000000, kPlay, {"--assets", (root / "assets").string()}, [] {}};
     const std::string config = (root / "config").string();
     launch.inChild = [config] { ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); };
     const auto r = faults::runGame(launch);

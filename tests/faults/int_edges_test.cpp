@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/saved_keys.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/saved_keys.h"
 #include "room/data/trick_catalogue.h"
 #include "tests/faults/game_process.h"
 
@@ -21,9 +21,9 @@ namespace fs = faults::fs;
 using nlohmann::json;
 
 std::vector<std::string> everyKeyTheGameReads() {
-    std::vector<std::string> k = {keys::screenClass, keys::saveTime,  keys::niboshiBonus, keys::niboshi,
-                                  keys::amariNiboshi, keys::amariNekokan, keys::henshinpow, keys::exp,
-                                  keys::level,        keys::stagenum,  keys::alignment,   keys::zukanall,
+    std::vector<std::string> k = {keys::screenClass,  keys::saveTime,     keys::niboshiBonus, keys::niboshi,
+                                  keys::amariNiboshi, keys::amariNekokan, keys::henshinpow,   keys::exp,
+                                  keys::level,        keys::stagenum,     keys::alignment,    keys::zukanall,
                                   keys::medalall,     keys::firstBoot};
     for (const TrickInfo& trick : tables::trickCatalogue) k.push_back(trick.countKey);
     return k;
@@ -101,7 +101,8 @@ TEST(IntEdges, StoredTimesMinusTheClockNeverWrap) {
     store.setInteger64("f", INT64_MIN);
     store.setInteger64("g", INT64_MAX);
     engine::setLogSink(nullptr);
-    for (const std::int64_t now : {std::int64_t{0}, std::int64_t{1700000000}, std::int64_t{4102444800}, -std::int64_t{1700000000}})
+    for (const std::int64_t now :
+         {std::int64_t{0}, std::int64_t{1700000000}, std::int64_t{4102444800}, -std::int64_t{1700000000}})
         for (const char* key : {"a", "b", "c", "d", "e", "f", "g"}) {
             std::int64_t difference = 0;
             EXPECT_FALSE(__builtin_sub_overflow(now, store.getInteger64(key), &difference)) << key << " at " << now;
@@ -125,7 +126,7 @@ TEST(IntEdges, TheClockAndTheWalletAtTheirEdges) {
         std::int64_t now;
         const char* clockMoves;
         const char* walletNumber;
-        long long cansAfter;   // after a purchase of 10
+        long long cansAfter;  // after a purchase of 10
     };
     constexpr std::int64_t limit = std::int64_t{1} << 61;
     const Case cases[] = {
@@ -141,7 +142,8 @@ TEST(IntEdges, TheClockAndTheWalletAtTheirEdges) {
         const fs::path data = root / "data";
         fs::create_directories(data);
         faults::spit(data / "wallet.json", std::string("{\"nekokan_appc\": ") + c.walletNumber + "}\n");
-        const std::string script = std::string("tap 320 222\nwait 3\n") + c.clockMoves + "away 100\npurchase 10\nwait 1\n";
+        const std::string script =
+            std::string("tap 320 222\nwait 3\n") + c.clockMoves + "away 100\npurchase 10\nwait 1\n";
         const auto r = faults::runGame({data, c.now, script, {}, {}});
         ASSERT_EQ(r.status, 0) << r.log;
         EXPECT_FALSE(faults::hasSanitizerReport(r.log)) << r.log;

@@ -112,8 +112,8 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
     }
 
     // The launch after the last kill plays through and keeps all of it.
-    const auto last = faults::runGame({data, kFirstNow + kLaunches * 10000,
-                                       "tap 320 222\nwait 3\ntap 320 400\nwait 2\nback\n", {}, {}});
+    const auto last = faults::runGame(
+        {data, kFirstNow + kLaunches * 10000, "tap 320 222\nwait 3\ntap 320 400\nwait 2\nback\n", {}, {}});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d launches: %d killed, %d ran out of script first; %.1f s; trick counter %lld, cans %lld\n",
                 kLaunches, killed, endedFirst, seconds, static_cast<long long>(seen.nMaru),

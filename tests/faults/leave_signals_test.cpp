@@ -30,9 +30,11 @@ TEST(LeaveSignals, EachSignalSavesAndDumpsAsAQuitDoes) {
         const fs::path data = root / "data", dump = root / "state.json";
         const fs::path meet = faults::makeFifo(root / "meet");
         // Long enough that only the signal ends it.
-        faults::GameProcess game({data, 1700000000,
+        faults::GameProcess game({data,
+                                  1700000000,
                                   "tap 320 222\nwait 3\nstore nMaru 9\ndump " + meet.string() + "\nwait 3000000\n",
-                                  {"--dump", dump.string()}, {}});
+                                  {"--dump", dump.string()},
+                                  {}});
         const json before = faults::meetAt(meet, game);
         ASSERT_FALSE(before.is_null());
         ::kill(game.pid(), signo);

@@ -26,10 +26,12 @@ TEST(LinkedSave, SavesAreWrittenThroughTheLinksToTheirTargets) {
 
     for (int launch = 0; launch < 2; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
-        const auto r = faults::runGame({data, 1700000000 + 1000 * launch,
-                                        "tap 320 222\nwait 3\nstore nMaru " + std::to_string(5 + launch) +
-                                            "\npurchase 1\nwait 1\n",
-                                        {}, {}});
+        const auto r = faults::runGame(
+            {data,
+             1700000000 + 1000 * launch,
+             "tap 320 222\nwait 3\nstore nMaru " + std::to_string(5 + launch) + "\npurchase 1\nwait 1\n",
+             {},
+             {}});
         ASSERT_EQ(r.status, 0) << r.log;
         EXPECT_EQ(r.dump["save"]["failed"], false) << r.dump["save"];
         EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], 42 + launch);

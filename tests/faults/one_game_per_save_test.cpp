@@ -18,11 +18,13 @@ TEST(OneGamePerSave, ASecondGameIsRefusedAndTheFirstSavesAsIfAlone) {
     const fs::path root = faults::scratchDir("lock");
     const fs::path data = root / "data";
     const fs::path meet = faults::makeFifo(root / "meet");
-    const fs::path hold = faults::makeFifo(root / "hold");   // keeps the first game running meanwhile
-    faults::GameProcess first({data, 1700000000,
-                               "tap 320 222\nwait 3\npurchase 10\nstore nMaru 6\ndump " + meet.string() +
-                                   "\ndump " + hold.string() + "\nwait 2\nback\n",
-                               {}, {}});
+    const fs::path hold = faults::makeFifo(root / "hold");  // keeps the first game running meanwhile
+    faults::GameProcess first({data,
+                               1700000000,
+                               "tap 320 222\nwait 3\npurchase 10\nstore nMaru 6\ndump " + meet.string() + "\ndump " +
+                                   hold.string() + "\nwait 2\nback\n",
+                               {},
+                               {}});
     ASSERT_FALSE(faults::meetAt(meet, first).is_null());
     const std::string settings = faults::slurp(data / "settings.json");
     const std::string wallet = faults::slurp(data / "wallet.json");
@@ -48,7 +50,8 @@ TEST(OneGamePerSave, AKilledGameLeavesNoLockBehind) {
     const fs::path root = faults::scratchDir("stale");
     const fs::path data = root / "data";
     const fs::path meet = faults::makeFifo(root / "meet");
-    faults::GameProcess killed({data, 1700000000, "tap 320 222\nwait 3\ndump " + meet.string() + "\nwait 100000\n", {}, {}});
+    faults::GameProcess killed(
+        {data, 1700000000, "tap 320 222\nwait 3\ndump " + meet.string() + "\nwait 100000\n", {}, {}});
     ASSERT_FALSE(faults::meetAt(meet, killed).is_null());
     killed.killHard();
     ASSERT_EQ(killed.wait(), 128 + SIGKILL);

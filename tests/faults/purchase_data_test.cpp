@@ -33,16 +33,16 @@ TEST(PurchaseData, ReadsWhatTheDesktopHostAnswersForOneItemAndForMany) {
     host.wallet().set("other", 3);
     ASSERT_TRUE(platform::parsePurchaseData(answer(), items, error)) << error << ": " << answer();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].id + "=" + std::to_string(items[0].count) + " " + items[1].id + "=" +
-                  std::to_string(items[1].count),
-              "nekokan_appc=42 other=3");
+    EXPECT_EQ(
+        items[0].id + "=" + std::to_string(items[0].count) + " " + items[1].id + "=" + std::to_string(items[1].count),
+        "nekokan_appc=42 other=3");
     std::filesystem::remove_all(dir);
 }
 
 TEST(PurchaseData, BadAnswersGiveAClearErrorAndOddCountsASaneValue) {
     struct Case {
         const char* text;
-        const char* error;   // empty: accepted with `count`
+        const char* error;  // empty: accepted with `count`
         int count;
     };
     const Case cases[] = {

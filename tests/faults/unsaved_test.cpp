@@ -52,7 +52,7 @@ void playTwoSessions(const fs::path& data) {
 struct Unreadable {
     const char* name;
     const char* file;
-    bool folder;   // a folder in its place, else mode 000
+    bool folder;  // a folder in its place, else mode 000
 };
 
 constexpr Unreadable kUnreadable[] = {
@@ -118,7 +118,7 @@ TEST(Unsaved, AFileThatCannotBeReadIsKeptWithItsLastGoodCopyAcrossTwoLaunches) {
 
 struct Unwritable {
     const char* name;
-    fs::path (*prepare)(const fs::path& root);   // returns the data folder
+    fs::path (*prepare)(const fs::path& root);  // returns the data folder
     void (*inChild)();
 };
 
@@ -138,7 +138,6 @@ void giveRoom(pid_t game) {
     r.rlim_cur = r.rlim_max;
     ::prlimit(game, RLIMIT_FSIZE, &r, nullptr);
 }
-
 
 constexpr Unwritable kUnwritable[] = {
     {"a file in its place",
@@ -162,12 +161,8 @@ constexpr Unwritable kUnwritable[] = {
          return root / "data";
      },
      nothingInChild},
-    {"a name too long",
-     [](const fs::path& root) { return root / std::string(300, 'n'); },
-     nothingInChild},
-    {"a full disk",
-     [](const fs::path& root) { return root / "data"; },
-     fullDiskInChild},
+    {"a name too long", [](const fs::path& root) { return root / std::string(300, 'n'); }, nothingInChild},
+    {"a full disk", [](const fs::path& root) { return root / "data"; }, fullDiskInChild},
 };
 
 TEST(Unsaved, AFolderThatCannotBeWrittenIsShownInTheStateAndTheExitStatus) {

@@ -7,9 +7,9 @@
 #include "tests/support/files.h"
 
 #include "app/game_runtime.h"
+#include "engine/director.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
-#include "engine/director.h"
 #include "platform/call_log.h"
 
 using engine::director;
@@ -34,8 +34,8 @@ TEST(StartUp, ScreenClassFollowsTheFrameHeightOnly) {
         float designHeight;
     };
     const Case cases[] = {
-        {640, 960, 1, 960},   {768, 1024, 1, 960}, {1536, 2048, 1, 960}, {640, 1136, 0, 1136},
-        {720, 1280, 0, 1136}, {1080, 1920, 0, 1136}, {960, 640, 0, 1136}, {640, 961, 0, 1136},
+        {640, 960, 1, 960},   {768, 1024, 1, 960},   {1536, 2048, 1, 960}, {640, 1136, 0, 1136},
+        {720, 1280, 0, 1136}, {1080, 1920, 0, 1136}, {960, 640, 0, 1136},  {640, 961, 0, 1136},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -55,10 +55,10 @@ TEST(StartUp, ABrowserViewportTakesThePhoneFrameOfItsShape) {
         float frameHeight;
     };
     const Case cases[] = {
-        {390, 844, 1136},  {360, 640, 1136}, {390, 664, 1136},   // phones, some with the browser's bars
-        {320, 480, 960},   {768, 1024, 960}, {1280, 720, 960},   // 3:2, a tablet, a desktop window
-        {1000, 1637, 960}, {1000, 1638, 1136},                   // either side of the middle shape
-        {0, 0, 960},       {-5, 100, 960},                       // no size yet
+        {390, 844, 1136},  {360, 640, 1136},   {390, 664, 1136},  // phones, some with the browser's bars
+        {320, 480, 960},   {768, 1024, 960},   {1280, 720, 960},  // 3:2, a tablet, a desktop window
+        {1000, 1637, 960}, {1000, 1638, 1136},                    // either side of the middle shape
+        {0, 0, 960},       {-5, 100, 960},                        // no size yet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -104,10 +104,10 @@ TEST(Lifecycle, TwoBackgroundsInARowKeepTheFirstTimeAndTheReturnCreditsFromIt) {
     rt.foreground();
     EXPECT_FALSE(director().isPaused());
     EXPECT_FALSE(rt.app().timeSaved());
-    EXPECT_EQ(s.getInteger(keys::niboshiBonus), 10);   // 200 s away
+    EXPECT_EQ(s.getInteger(keys::niboshiBonus), 10);  // 200 s away
     EXPECT_EQ(s.getInteger(keys::niboshi), 20);
     EXPECT_EQ(s.getInteger64(keys::saveTime), first + 200);
-    EXPECT_FALSE(s.dirty());   // both writes were flushed
+    EXPECT_FALSE(s.dirty());  // both writes were flushed
 }
 
 TEST(NiboshiCredit, OnePerWholeTwentySecondsNeverNegative) {
@@ -122,17 +122,24 @@ TEST(NiboshiCredit, LumpCapRulesInTheirOrder) {
         int total, level, zukanAll, medalAll, want;
     };
     const Case cases[] = {
-        {140, 3, 0, 0, 100}, {100, 4, 0, 0, 100}, {101, 4, 0, 0, 100},   // row 1
-        {170, 6, 0, 0, 150}, {150, 7, 0, 0, 150}, {120, 5, 0, 0, 120},   // row 2
-        {250, 8, 0, 0, 200}, {999, 12, 0, 0, 200},                       // row 3
-        {-5, 3, 0, 0, 0},                                                // row 4
-        {450, 9, 1, 1, 400}, {320, 9, 1, 1, 320},                        // row 5
-        {320, 9, 1, 0, 300}, {290, 9, 1, 0, 290},                        // row 6
+        {140, 3, 0, 0, 100},
+        {100, 4, 0, 0, 100},
+        {101, 4, 0, 0, 100},  // row 1
+        {170, 6, 0, 0, 150},
+        {150, 7, 0, 0, 150},
+        {120, 5, 0, 0, 120},  // row 2
+        {250, 8, 0, 0, 200},
+        {999, 12, 0, 0, 200},  // row 3
+        {-5, 3, 0, 0, 0},      // row 4
+        {450, 9, 1, 1, 400},
+        {320, 9, 1, 1, 320},  // row 5
+        {320, 9, 1, 0, 300},
+        {290, 9, 1, 0, 290},  // row 6
         // No row covers a completed diary below level 8: the total stands.
         {500, 6, 1, 0, 500},
     };
     for (const auto& c : cases)
         EXPECT_EQ(applyLumpCap(c.total, c.level, c.zukanAll, c.medalAll), c.want)
             << c.total << " level " << c.level << " zukan " << c.zukanAll << " medal " << c.medalAll;
-    EXPECT_EQ(creditTimeAway(INT32_MAX, INT64_MAX, 9, 1, 1), 400);   // no overflow on the way
+    EXPECT_EQ(creditTimeAway(INT32_MAX, INT64_MAX, 9, 1, 1), 400);  // no overflow on the way
 }

@@ -24,7 +24,7 @@ TEST(WalletFile, AFailedSaveIsRetriedWithoutAnotherChange) {
     platform::WalletFile wallet((root / "data" / "wallet.json").string());
     wallet.set("nekokan_appc", 12);
     EXPECT_TRUE(wallet.lastSaveFailed());
-    EXPECT_EQ(wallet.count("nekokan_appc"), 12);   // kept in memory
+    EXPECT_EQ(wallet.count("nekokan_appc"), 12);  // kept in memory
 
     fs::remove(root / "data");
     fs::create_directories(root / "data");
@@ -42,7 +42,7 @@ TEST(WalletFile, NumbersArePinnedAndOtherFieldsIgnored) {
     struct Case {
         const char* text;
         bool accepted;
-        int cans;           // nekokan_appc when accepted
+        int cans;  // nekokan_appc when accepted
         bool warned;
     };
     const Case cases[] = {
@@ -60,7 +60,8 @@ TEST(WalletFile, NumbersArePinnedAndOtherFieldsIgnored) {
         {R"({})", true, 0, false},
         {R"({"note": "no count at all"})", false, 0, false},
         {R"([40])", false, 0, false},
-        {"{\"nekokan_appc\": 1, \"deep\": " "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+        {"{\"nekokan_appc\": 1, \"deep\": "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
          false, 0, false},
     };

@@ -10,9 +10,7 @@ using engine::director;
 
 namespace {
 
-void setAllCounts(GameLayer& room, int value) {
-    room.trickCounts.fill(value);
-}
+void setAllCounts(GameLayer& room, int value) { room.trickCounts.fill(value); }
 
 int capBanners(const GameLayer& room) {
     int n = 0;
@@ -41,9 +39,21 @@ TEST_F(RoomTest, BannersSlideInHoldAndGo) {
     const Case cases[] = {
         {&GameLayer::messageAnime, "messagebar_orange.png", probe::levelUpText, 568, 3.5, 36, 37, {255, 255, 255}},
         {&GameLayer::messageAnimeMedal, "messagebar_yellow.png", probe::medalText, 768, 5.0, 38, 39, {25, 25, 25}},
-        {&GameLayer::messageAnimeNiboshiCap, "messagebar_yellow.png", probe::niboshiCapText, 768, 3.5, 40, 41,
+        {&GameLayer::messageAnimeNiboshiCap,
+         "messagebar_yellow.png",
+         probe::niboshiCapText,
+         768,
+         3.5,
+         40,
+         41,
          {25, 25, 25}},
-        {&GameLayer::messageAnimeExpBonus, "messagebar_yellow.png", probe::expBonusText, 888, 2.5, 40, 41,
+        {&GameLayer::messageAnimeExpBonus,
+         "messagebar_yellow.png",
+         probe::expBonusText,
+         888,
+         2.5,
+         40,
+         41,
          {25, 25, 25}},
     };
     for (const Case& c : cases) {
@@ -95,18 +105,15 @@ TEST_F(RoomTest, BannersStackWithoutReplacingEachOther) {
 TEST_F(RoomTest, CompletionChecks) {
     struct Case {
         const char* name;
-        int all;           // every counter
-        int rai;           // then "nRai"
+        int all;  // every counter
+        int rai;  // then "nRai"
         int zukanBefore, medalBefore;
         int zukanAfter, medalAfter, banners;
     };
     const Case cases[] = {
-        {"nRai still unseen", 1, 0, 0, 0, 0, 0, 0},
-        {"nRai seen once", 1, 1, 0, 0, 1, 0, 1},
-        {"diary already complete", 5, 5, 1, 0, 1, 0, 0},
-        {"last gold with the diary done", 20, 20, 1, 0, 1, 1, 1},
-        {"both at once", 20, 20, 0, 0, 1, 1, 2},
-        {"nineteen is no gold", 25, 19, 1, 0, 1, 0, 0},
+        {"nRai still unseen", 1, 0, 0, 0, 0, 0, 0},      {"nRai seen once", 1, 1, 0, 0, 1, 0, 1},
+        {"diary already complete", 5, 5, 1, 0, 1, 0, 0}, {"last gold with the diary done", 20, 20, 1, 0, 1, 1, 1},
+        {"both at once", 20, 20, 0, 0, 1, 1, 2},         {"nineteen is no gold", 25, 19, 1, 0, 1, 0, 0},
         {"flags never go back", 0, 0, 1, 1, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -135,7 +142,7 @@ TEST_F(RoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
     GameLayer& room = enterRoom();
     setAllCounts(room, 1);
     *room.counterFor("nRai") = 0;
-    room.henshinTrick = 12;   // catRai
+    room.henshinTrick = 12;  // catRai
     room.catTypeChange();
     EXPECT_EQ(*room.counterFor("nRai"), 1);
     EXPECT_EQ(room.zukanAll, 1);
@@ -146,7 +153,7 @@ TEST_F(RoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
 TEST_F(RoomTest, LuckyExpBannerComesBeforeTheLevelUpBanner) {
     GameLayer& room = enterRoom();
     room.exp = 90;
-    room.henshinTrick = 4;   // catHoop
+    room.henshinTrick = 4;  // catHoop
     room.catTypeChange();
     EXPECT_EQ(room.exp, 110);
     room.stageAdding();

@@ -28,7 +28,11 @@ TEST_F(RoomTest, DiaryButtonOpensOnlyInPlayWithTheTeaserOff) {
         PlayState playState;
         bool teaser;
     };
-    const Case refused[] = {{PlayState::countdown, false}, {PlayState::henshin, false}, {PlayState::ending, false}, {PlayState::inviteDialog, false}, {PlayState::playing, true}};
+    const Case refused[] = {{PlayState::countdown, false},
+                            {PlayState::henshin, false},
+                            {PlayState::ending, false},
+                            {PlayState::inviteDialog, false},
+                            {PlayState::playing, true}};
     for (const Case& c : refused) {
         SCOPED_TRACE("playState " + std::to_string(dumpValue(c.playState)) + (c.teaser ? ", teaser on" : ""));
         r.setPlayState(c.playState);

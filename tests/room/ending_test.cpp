@@ -14,11 +14,14 @@ namespace {
 std::vector<std::string> picturesAtZ(const GameLayer& r, int z) {
     std::vector<std::string> out;
     for (const auto& c : r.getChildren())
-        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && c->getLocalZOrder() == z) out.push_back(s->imageName());
+        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && c->getLocalZOrder() == z)
+            out.push_back(s->imageName());
     return out;
 }
 
-bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 }  // namespace
 
@@ -58,12 +61,12 @@ TEST_F(EndingTest, PicturesComeAndGoOnTheTimetable) {
         bool shown;
     };
     const Sample samples[] = {
-        {1.1, "end0.png", false}, {1.3, "end0.png", true},      {4.8, "end0.png", true},
-        {5.0, "end0.png", false}, {6.1, "end1.png", true},      {9.8, "end1.png", false},
-        {10.6, "end2.png", true}, {16.2, "end2.png", true},     {16.4, "end2.png", false},
-        {18.0, "end3.png", true}, {18.0, "konyan_ed.png", true}, {23.4, "end3.png", false},
+        {1.1, "end0.png", false},      {1.3, "end0.png", true},        {4.8, "end0.png", true},
+        {5.0, "end0.png", false},      {6.1, "end1.png", true},        {9.8, "end1.png", false},
+        {10.6, "end2.png", true},      {16.2, "end2.png", true},       {16.4, "end2.png", false},
+        {18.0, "end3.png", true},      {18.0, "konyan_ed.png", true},  {23.4, "end3.png", false},
         {26.9, "konyan_ed.png", true}, {27.1, "konyan_ed.png", false}, {24.6, "end4.png", true},
-        {31.4, "end4.png", true}, {31.6, "end4.png", false},
+        {31.4, "end4.png", true},      {31.6, "end4.png", false},
     };
     std::vector<Sample> ordered(std::begin(samples), std::end(samples));
     std::sort(ordered.begin(), ordered.end(), [](const Sample& a, const Sample& b) { return a.t < b.t; });

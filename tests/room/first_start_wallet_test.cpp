@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/saved_keys.h"
 #include "engine/director.h"
+#include "game/saved_keys.h"
 #include "room_fixture.h"
 
 using engine::director;

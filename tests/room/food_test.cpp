@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/saved_keys.h"
 #include "engine/director.h"
+#include "game/saved_keys.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "sprites/items.h"
@@ -24,7 +24,7 @@ TEST_F(RoomTest, AnItemAlreadyHitIsNotEatenAgainBeforeItLeaves) {
     Items& item = putOnTheCat(room, Items::PlainNiboshi);
     room.contactItemCat();
     ASSERT_EQ(item.getState(), 1);
-    room.contactItemCat();   // same frame: the item is still a child
+    room.contactItemCat();  // same frame: the item is still a child
     EXPECT_EQ(room.henshinPow, 1);
     EXPECT_EQ(room.amariNiboshi, 0);
     EXPECT_EQ(director().settings().getInteger(keys::amariNiboshi), 0);
@@ -69,7 +69,7 @@ TEST_F(RoomTest, TwoLuckyNiboshiInOneFrameTransformOnce) {
     room.contactItemCat();
     EXPECT_EQ(room.henshinPow, 0);
     EXPECT_EQ(second.getState(), 1);
-    EXPECT_EQ(third.getState(), 0);   // left for after the trick
+    EXPECT_EQ(third.getState(), 0);  // left for after the trick
     EXPECT_EQ(room.amariNiboshi, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(RoomTest, EveryItemTheCatTouchesIsEatenWhereverItLies) {
     for (const auto& untouched : {before, between, after}) EXPECT_EQ(untouched->getState(), 0);
     EXPECT_EQ(room.henshinPow, 2);
     EXPECT_EQ(room.amariNiboshi, 0);
-    room.contactItemCat();   // nothing left in reach
+    room.contactItemCat();  // nothing left in reach
     EXPECT_EQ(room.henshinPow, 2);
 }
 

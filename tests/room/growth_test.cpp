@@ -40,7 +40,7 @@ TEST_F(RoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
         const char* label;
     };
     const Case cases[] = {
-        {4, 0, 90, 110, true, "110/100"},   {16, 1, 0, 20, true, "20/200"},  {21, 2, 0, 20, true, "20/300"},
+        {4, 0, 90, 110, true, "110/100"},   {16, 1, 0, 20, true, "20/200"},     {21, 2, 0, 20, true, "20/300"},
         {27, 7, 280, 300, true, "300/300"}, {1, 1, 190, 200, false, "200/200"}, {13, 0, 0, 10, false, "10/100"},
         {0, 2, 5, 15, false, "15/300"},
     };
@@ -63,7 +63,7 @@ TEST_F(RoomTest, LevelCheckRows) {
     struct Case {
         int level, exp, stage;
         int levelAfter, stageAfter, expAfter;
-        const char* background;   // the newest stage picture
+        const char* background;  // the newest stage picture
         const char* label;
         bool levelUp, capBanner, stageButton;
         PlayState playState;
@@ -146,10 +146,9 @@ TEST_F(RoomTest, PersonalityLottery) {
         int before, m, n, s, after;
     };
     const Case cases[] = {
-        {1, 5, 5, 9, 1},   // N = M: no test holds, and S is not asked
-        {0, 5, 5, 9, 1},   {0, 1, 3, 2, 2}, {0, 1, 3, 4, 1}, {0, 3, 1, 0, 0},
-        {1, 3, 1, 9, 0},   {1, 1, 3, 9, 2}, {2, 3, 1, 0, 0}, {2, 3, 1, 5, 1},
-        {2, 1, 3, 0, 2},   {2, 1, 3, 4, 1}, {7, 9, 0, 0, 7},
+        {1, 5, 5, 9, 1},  // N = M: no test holds, and S is not asked
+        {0, 5, 5, 9, 1}, {0, 1, 3, 2, 2}, {0, 1, 3, 4, 1}, {0, 3, 1, 0, 0}, {1, 3, 1, 9, 0}, {1, 1, 3, 9, 2},
+        {2, 3, 1, 0, 0}, {2, 3, 1, 5, 1}, {2, 1, 3, 0, 2}, {2, 1, 3, 4, 1}, {7, 9, 0, 0, 7},
     };
     for (const Case& c : cases) {
         room.alignment = c.before;
@@ -159,7 +158,7 @@ TEST_F(RoomTest, PersonalityLottery) {
         room.alignmentLot();
         EXPECT_EQ(room.alignment, c.after) << c.before << " M" << c.m << " N" << c.n << " S" << c.s;
     }
-    EXPECT_EQ(director().settings().getInteger("alignment"), 0);   // the level check saves it, not the lottery
+    EXPECT_EQ(director().settings().getInteger("alignment"), 0);  // the level check saves it, not the lottery
 }
 
 TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {

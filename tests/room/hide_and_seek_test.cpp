@@ -49,10 +49,9 @@ TEST_F(RoomTest, LayoutIsChosenByStageAndDraw) {
         Types types;
     };
     const Case cases[] = {
-        {0, 0.0f, layoutA},  {0, 0.5f, layoutA},  {0, 0.51f, layoutB}, {0, 0.8f, layoutB},
-        {0, 0.8001f, layoutC}, {0, 1.0f, layoutC}, {4, 0.9f, layoutC}, {5, 0.3f, layoutA},
-        {2, 0.0f, layoutD},  {2, 0.5f, layoutD},  {2, 0.51f, layoutE}, {2, 0.8001f, layoutE},
-        {2, 1.0f, layoutE},
+        {0, 0.0f, layoutA},  {0, 0.5f, layoutA},    {0, 0.51f, layoutB}, {0, 0.8f, layoutB}, {0, 0.8001f, layoutC},
+        {0, 1.0f, layoutC},  {4, 0.9f, layoutC},    {5, 0.3f, layoutA},  {2, 0.0f, layoutD}, {2, 0.5f, layoutD},
+        {2, 0.51f, layoutE}, {2, 0.8001f, layoutE}, {2, 1.0f, layoutE},
     };
     for (const Case& c : cases) {
         room.stageNum = c.stage;
@@ -64,7 +63,7 @@ TEST_F(RoomTest, TallLayoutASwapsTheUpperPlacesAndCKeepsTheCentreForTheBear) {
     GameLayer& room = enterRoom();
     room.stageNum = 0;
     layOut(room, 0.1f);
-    EXPECT_FLOAT_EQ(place(room, 6)->getPositionY(), 568);   // danbo at its default, the centre
+    EXPECT_FLOAT_EQ(place(room, 6)->getPositionY(), 568);  // danbo at its default, the centre
     EXPECT_FLOAT_EQ(place(room, 9)->getPositionX(), 510);
     EXPECT_FLOAT_EQ(place(room, 9)->getPositionY(), 765);
     EXPECT_FLOAT_EQ(place(room, 10)->getPositionX(), 160);
@@ -80,9 +79,9 @@ TEST_F(ShortScreenRoomTest, ShortLayoutsKeepDefaultsOrTheirShortPoints) {
     room.stageNum = 0;
     layOut(room, 0.1f);
     EXPECT_FLOAT_EQ(place(room, 6)->getPositionY(), 480);
-    EXPECT_FLOAT_EQ(place(room, 9)->getPositionX(), 180);   // type 4's default
+    EXPECT_FLOAT_EQ(place(room, 9)->getPositionX(), 180);  // type 4's default
     EXPECT_FLOAT_EQ(place(room, 9)->getPositionY(), 700);
-    EXPECT_FLOAT_EQ(place(room, 10)->getPositionX(), 510);   // type 5's default
+    EXPECT_FLOAT_EQ(place(room, 10)->getPositionX(), 510);  // type 5's default
     room.stageNum = 2;
     layOut(room, 0.6f);
     EXPECT_FLOAT_EQ(place(room, 6)->getPositionY(), 480);
@@ -114,7 +113,7 @@ TEST_F(RoomTest, DraggingAndReleasingAPlaceRemovesItWithItsSound) {
     room.setPlayState(PlayState::henshin);
     engine::random().queue({0.1f});
     room.nekoKakure();
-    KakureruSprite* bear = place(room, 7);   // (180, 260)
+    KakureruSprite* bear = place(room, 7);  // (180, 260)
     ASSERT_NE(bear, nullptr);
     director().audio().clearCalls();
     director().touch(engine::TouchPhase::Began, {180, 260});

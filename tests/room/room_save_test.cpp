@@ -55,8 +55,8 @@ TEST_F(RoomSaveTest, EachSetterFlushesItsEntryAndEachWriterLeavesItToTheNextFlus
         {"setZukanAll", [](RoomSave& s) { s.setZukanAll(); }, keys::zukanall, 1, true},
         {"setMedalAll", [](RoomSave& s) { s.setMedalAll(); }, keys::medalall, 1, true},
         // Past 2038: the time is kept whole.
-        {"setTimeAwayCredit", [](RoomSave& s) { s.setTimeAwayCredit(120, 5000000000LL); }, keys::saveTime,
-         5000000000LL, true},
+        {"setTimeAwayCredit", [](RoomSave& s) { s.setTimeAwayCredit(120, 5000000000LL); }, keys::saveTime, 5000000000LL,
+         true},
         {"writeFirstStock", [](RoomSave& s) { s.writeFirstStock(100); }, keys::niboshi, 100, false},
         {"writeFirstBootAgain", [](RoomSave& s) { s.writeFirstBootAgain(); }, keys::firstBoot, 0, false},
         {"writeTrickCount", [&sushi](RoomSave& s) { s.writeTrickCount(sushi, 9); }, "nSushi", 9, false},
@@ -88,10 +88,14 @@ TEST_F(RoomSaveTest, EntriesThatGoTogetherShareOneFlush) {
         std::map<std::string, std::int64_t> onDisk;
     };
     const Case cases[] = {
-        {"setGrowth", [](RoomSave& s) { s.setGrowth(3, 7, 12, 2); },
+        {"setGrowth",
+         [](RoomSave& s) { s.setGrowth(3, 7, 12, 2); },
          {{keys::stagenum, 3}, {keys::level, 7}, {keys::exp, 12}, {keys::alignment, 2}}},
-        {"setNiboshiMeal", [](RoomSave& s) { s.setNiboshiMeal(8, 2); }, {{keys::henshinpow, 8}, {keys::amariNiboshi, 2}}},
-        {"setTimeAwayCredit", [](RoomSave& s) { s.setTimeAwayCredit(140, 1700000000); },
+        {"setNiboshiMeal",
+         [](RoomSave& s) { s.setNiboshiMeal(8, 2); },
+         {{keys::henshinpow, 8}, {keys::amariNiboshi, 2}}},
+        {"setTimeAwayCredit",
+         [](RoomSave& s) { s.setTimeAwayCredit(140, 1700000000); },
          {{keys::niboshi, 140}, {keys::saveTime, 1700000000}}},
     };
     for (const Case& c : cases) {
@@ -143,8 +147,8 @@ TEST_F(RoomSaveTest, LoadKeepsAHandEditedFileWithinWhatThePlayCanReach) {
     const auto count = [&l](const char* key) { return l.trickCounts[trickIndex(*findTrickByKey(key))]; };
     EXPECT_EQ(l.firstBoot, 1);
     EXPECT_EQ(l.stageNum, 2);
-    EXPECT_EQ(l.level, -4);   // not clamped: only the floors and the counts are
-    EXPECT_EQ(l.exp, 0);      // not a number: as if missing
+    EXPECT_EQ(l.level, -4);  // not clamped: only the floors and the counts are
+    EXPECT_EQ(l.exp, 0);     // not a number: as if missing
     EXPECT_EQ(l.henshinPow, 12);
     EXPECT_EQ(l.amariNiboshi, 0);
     EXPECT_EQ(l.amariNekokan, 1);
@@ -154,7 +158,7 @@ TEST_F(RoomSaveTest, LoadKeepsAHandEditedFileWithinWhatThePlayCanReach) {
     EXPECT_EQ(count("nSushi"), 0);
     EXPECT_EQ(count("nMaru"), std::numeric_limits<int>::max());
     EXPECT_EQ(count("nNawa"), 4);
-    EXPECT_EQ(count("nRai"), 0);   // missing
+    EXPECT_EQ(count("nRai"), 0);  // missing
     EXPECT_EQ(l.niboshi, 250);
     EXPECT_EQ(l.saveTime, 5000000000LL);
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/saved_keys.h"
 #include "engine/director.h"
+#include "game/saved_keys.h"
 #include "platform/deployment.h"
 #include "room/tags.h"
 #include "room_fixture.h"
@@ -48,7 +48,8 @@ protected:
         ASSERT_NE(dialog, nullptr);
         for (const auto& part : dialog->getChildren())
             for (const auto& item : part->getChildren())
-                if (auto* m = dynamic_cast<engine::MenuItemLabel*>(item.get()); m && m->label()->getString() == answer) {
+                if (auto* m = dynamic_cast<engine::MenuItemLabel*>(item.get());
+                    m && m->label()->getString() == answer) {
                     const engine::Rect b = m->worldBoundingBox();
                     const engine::Vec2 c{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
                     director().touch(engine::TouchPhase::Began, c);

@@ -14,8 +14,12 @@ TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
         bool opens;
     };
     const Case cases[] = {
-        {"countdown", PlayState::countdown, false, false}, {"transformation", PlayState::henshin, false, false}, {"diary", PlayState::zukan, false, false},
-        {"ending", PlayState::ending, false, false},    {"dialog", PlayState::inviteDialog, false, false},         {"a niboshi lying", PlayState::playing, true, false},
+        {"countdown", PlayState::countdown, false, false},
+        {"transformation", PlayState::henshin, false, false},
+        {"diary", PlayState::zukan, false, false},
+        {"ending", PlayState::ending, false, false},
+        {"dialog", PlayState::inviteDialog, false, false},
+        {"a niboshi lying", PlayState::playing, true, false},
         {"play, floor clear", PlayState::playing, false, true},
     };
     for (const auto& c : cases) {
@@ -30,13 +34,13 @@ TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
             auto food = engine::Node::create();
             r.addChild(food, 3, tag::food);
         }
-        r.stopPlayLoops();   // keep the state the case set
+        r.stopPlayLoops();  // keep the state the case set
         director().touch(engine::TouchPhase::Began, {550, 80});
         director().touch(engine::TouchPhase::Ended, {550, 80});
         const engine::Transition* t = director().currentTransition();
         ASSERT_EQ(t != nullptr, c.opens);
         if (t) {
-            EXPECT_EQ(t->kind, engine::Transition::Kind::Replace);   // no transition
+            EXPECT_EQ(t->kind, engine::Transition::Kind::Replace);  // no transition
         }
         frames(1);
         auto* screen = dynamic_cast<SceneState*>(director().getRunningScene()->getChildren().front().get());

@@ -28,21 +28,14 @@
 
 namespace {
 
-float above(float r)
-{
-    return std::nextafter(r, 2.0f);
-}
+float above(float r) { return std::nextafter(r, 2.0f); }
 
-float below(float r)
-{
-    return std::nextafter(r, -1.0f);
-}
+float below(float r) { return std::nextafter(r, -1.0f); }
 
 // Midpoints of a fine grid: no point lies on a bound written with two
 // decimals, so counting draws per value measures each band's width exactly.
 template <class Pick>
-std::map<int, int> countOverGrid(int steps, Pick pick)
-{
+std::map<int, int> countOverGrid(int steps, Pick pick) {
     std::map<int, int> counts;
     for (int k = 0; k < steps; ++k) {
         const float r = static_cast<float>((k + 0.5) / steps);
@@ -53,15 +46,14 @@ std::map<int, int> countOverGrid(int steps, Pick pick)
 
 // ---------------------------------------------------------------- walker
 
-TEST(BandWalker, InclusiveAndExclusiveBoundsAndTheTopDraw)
-{
+TEST(BandWalker, InclusiveAndExclusiveBoundsAndTheTopDraw) {
     const Band bands[] = {{0.2f, false, 10}, {0.2f, true, 11}, {0.5f, true, 12}, {0.9f, false, 13}};
     struct Case {
         float r;
         int value;
     };
     const Case cases[] = {
-        {0.0f, 10},       {below(0.2f), 10}, {0.2f, 11},  {above(0.2f), 12}, {0.5f, 12},
+        {0.0f, 10},        {below(0.2f), 10}, {0.2f, 11}, {above(0.2f), 12}, {0.5f, 12},
         {above(0.5f), 13}, {below(0.9f), 13}, {0.9f, 13}, {1.0f, 13},        {1.5f, 13},
     };
     for (const Case& c : cases) {
@@ -69,8 +61,7 @@ TEST(BandWalker, InclusiveAndExclusiveBoundsAndTheTopDraw)
     }
 }
 
-TEST(BandWalker, ComparesInSinglePrecision)
-{
+TEST(BandWalker, ComparesInSinglePrecision) {
     // 0.2f is slightly above 0.2: a double comparison would send it on.
     const Band bands[] = {{0.2f, true, 1}, {1.0f, true, 2}};
     EXPECT_GT(static_cast<double>(0.2f), 0.2);
@@ -80,8 +71,7 @@ TEST(BandWalker, ComparesInSinglePrecision)
 
 // ---------------------------------------------------------------- catalogue
 
-TEST(TrickCatalogue, NumbersKeysMethodsAndExperience)
-{
+TEST(TrickCatalogue, NumbersKeysMethodsAndExperience) {
     std::set<int> numbers;
     for (const TrickInfo& trick : tables::trickCatalogue) {
         EXPECT_TRUE(numbers.insert(trick.number).second) << trick.number;
@@ -101,8 +91,7 @@ TEST(TrickCatalogue, NumbersKeysMethodsAndExperience)
     EXPECT_STREQ(findTrick(15)->animation, "CatWhiteLetter2");
 }
 
-TEST(TrickCatalogue, EveryCountKeyOnceInDiaryOrder)
-{
+TEST(TrickCatalogue, EveryCountKeyOnceInDiaryOrder) {
     std::set<std::string> catalogueKeys;
     for (const TrickInfo& trick : tables::trickCatalogue) {
         EXPECT_TRUE(catalogueKeys.insert(trick.countKey).second) << trick.countKey;
@@ -121,21 +110,41 @@ struct LotteryCase {
     std::vector<std::pair<float, int>> bands;  // bound -> trick, as the design lists them
 };
 
-std::vector<std::pair<float, int>> stage5Bands(int a)
-{
+std::vector<std::pair<float, int>> stage5Bands(int a) {
     return {
-        {0.03f, 1},  {0.06f, 3},  {0.12f, 4},  {0.16f, 5},  {0.18f, 6},  {0.19f, 7},
-        {0.23f, 8},  {0.25f, 9},  {0.28f, 10}, {0.33f, 11}, {0.43f, a == 2 ? 12 : 11},
-        {0.44f, 13}, {0.45f, a != 0 ? 1 : 14}, {0.47f, a == 1 ? 15 : 20},
-        {0.49f, 16}, {0.51f, 17}, {0.55f, 18}, {0.58f, 19}, {0.63f, 20}, {0.65f, 21},
-        {0.67f, 22}, {0.71f, 23}, {0.79f, 24},
+        {0.03f, 1},
+        {0.06f, 3},
+        {0.12f, 4},
+        {0.16f, 5},
+        {0.18f, 6},
+        {0.19f, 7},
+        {0.23f, 8},
+        {0.25f, 9},
+        {0.28f, 10},
+        {0.33f, 11},
+        {0.43f, a == 2 ? 12 : 11},
+        {0.44f, 13},
+        {0.45f, a != 0 ? 1 : 14},
+        {0.47f, a == 1 ? 15 : 20},
+        {0.49f, 16},
+        {0.51f, 17},
+        {0.55f, 18},
+        {0.58f, 19},
+        {0.63f, 20},
+        {0.65f, 21},
+        {0.67f, 22},
+        {0.71f, 23},
+        {0.79f, 24},
         {0.80f, 24},  // the hole, filled with the band before it
-        {0.95f, 25}, {0.97f, 26}, {0.98f, 27}, {0.99f, 28}, {1.0f, 29},
+        {0.95f, 25},
+        {0.97f, 26},
+        {0.98f, 27},
+        {0.99f, 28},
+        {1.0f, 29},
     };
 }
 
-std::vector<LotteryCase> lotteryCases()
-{
+std::vector<LotteryCase> lotteryCases() {
     std::vector<LotteryCase> cases = {
         {0, 0, {{0.16f, 1}, {0.40f, 3}, {0.46f, 6}, {0.60f, 20}, {0.80f, 23}, {1.0f, 21}}},
         {1, 0, {{0.14f, 9}, {0.30f, 13}, {0.37f, 14}, {0.42f, 15}, {0.60f, 18}, {0.80f, 22}, {1.0f, 4}}},
@@ -152,8 +161,7 @@ std::vector<LotteryCase> lotteryCases()
     return cases;
 }
 
-TEST(Lottery, EveryBandEdgeOfEveryStage)
-{
+TEST(Lottery, EveryBandEdgeOfEveryStage) {
     for (const LotteryCase& c : lotteryCases()) {
         SCOPED_TRACE("stage " + std::to_string(c.stage) + " alignment " + std::to_string(c.alignment));
         EXPECT_EQ(lotteryTrick(c.stage, c.alignment, 0.0f), c.bands.front().second);
@@ -169,8 +177,7 @@ TEST(Lottery, EveryBandEdgeOfEveryStage)
     }
 }
 
-TEST(Lottery, EveryBandNamesACatalogueTrick)
-{
+TEST(Lottery, EveryBandNamesACatalogueTrick) {
     auto check = [](std::span<const Band> bands, const char* name) {
         float previous = 0.0f;
         for (const Band& band : bands) {
@@ -197,20 +204,16 @@ struct Chance {
 };
 
 constexpr Chance chances[] = {
-    {1, {16, 0, 0, 0, 3}, 3},   {3, {24, 0, 0, 0, 9}, 3},   {4, {0, 20, 0, 0, 3}, 6},
-    {5, {0, 0, 12, 0, 3}, 4},   {6, {6, 0, 0, 0, 2}, 2},    {7, {0, 0, 6, 0, 5}, 1},
-    {8, {0, 0, 0, 20, 2}, 4},   {9, {0, 14, 0, 0, 3}, 2},   {10, {0, 0, 10, 0, 0}, 3},
-    {11, {0, 0, 0, 16, 7}, 5},  {12, {0, 0, 0, 0, 1}, 0},   {13, {0, 16, 0, 0, 4}, 1},
-    {14, {0, 7, 0, 0, 3}, 0},   {15, {0, 5, 0, 0, 1}, 0},   {16, {0, 0, 0, 20, 3}, 2},
-    {17, {0, 0, 20, 0, 2}, 2},  {18, {0, 18, 0, 0, 4}, 4},  {19, {0, 0, 24, 0, 3}, 3},
-    {20, {14, 0, 0, 0, 5}, 5},  {21, {20, 0, 0, 0, 5}, 2},  {22, {0, 20, 0, 0, 2}, 2},
-    {23, {20, 0, 0, 0, 4}, 4},  {24, {0, 0, 28, 0, 0}, 8},  {25, {0, 0, 0, 15, 7}, 15},
-    {26, {0, 0, 0, 4, 2}, 2},   {27, {0, 0, 0, 3, 2}, 1},   {28, {0, 0, 0, 0, 3}, 1},
-    {29, {0, 0, 0, 22, 12}, 1},
+    {1, {16, 0, 0, 0, 3}, 3},  {3, {24, 0, 0, 0, 9}, 3},  {4, {0, 20, 0, 0, 3}, 6},  {5, {0, 0, 12, 0, 3}, 4},
+    {6, {6, 0, 0, 0, 2}, 2},   {7, {0, 0, 6, 0, 5}, 1},   {8, {0, 0, 0, 20, 2}, 4},  {9, {0, 14, 0, 0, 3}, 2},
+    {10, {0, 0, 10, 0, 0}, 3}, {11, {0, 0, 0, 16, 7}, 5}, {12, {0, 0, 0, 0, 1}, 0},  {13, {0, 16, 0, 0, 4}, 1},
+    {14, {0, 7, 0, 0, 3}, 0},  {15, {0, 5, 0, 0, 1}, 0},  {16, {0, 0, 0, 20, 3}, 2}, {17, {0, 0, 20, 0, 2}, 2},
+    {18, {0, 18, 0, 0, 4}, 4}, {19, {0, 0, 24, 0, 3}, 3}, {20, {14, 0, 0, 0, 5}, 5}, {21, {20, 0, 0, 0, 5}, 2},
+    {22, {0, 20, 0, 0, 2}, 2}, {23, {20, 0, 0, 0, 4}, 4}, {24, {0, 0, 28, 0, 0}, 8}, {25, {0, 0, 0, 15, 7}, 15},
+    {26, {0, 0, 0, 4, 2}, 2},  {27, {0, 0, 0, 3, 2}, 1},  {28, {0, 0, 0, 0, 3}, 1},  {29, {0, 0, 0, 22, 12}, 1},
 };
 
-int stage5Chance(const Chance& c, int a)
-{
+int stage5Chance(const Chance& c, int a) {
     int percent = c.stage5;
     switch (c.trick) {
     case 1: percent += a != 0 ? 1 : 0; break;
@@ -225,8 +228,7 @@ int stage5Chance(const Chance& c, int a)
     return percent;
 }
 
-TEST(Lottery, BandWidthsMatchTheChanceTable)
-{
+TEST(Lottery, BandWidthsMatchTheChanceTable) {
     constexpr int steps = 100000;
     constexpr int perPercent = steps / 100;
     for (int stage = 0; stage < 6; ++stage) {
@@ -241,22 +243,21 @@ TEST(Lottery, BandWidthsMatchTheChanceTable)
                 total += percent;
             }
             EXPECT_EQ(total, 100);
-            EXPECT_EQ(counts.size(), static_cast<std::size_t>(std::count_if(
-                                         std::begin(chances), std::end(chances), [&](const Chance& c) {
+            EXPECT_EQ(counts.size(), static_cast<std::size_t>(
+                                         std::count_if(std::begin(chances), std::end(chances), [&](const Chance& c) {
                                              return (stage == 5 ? stage5Chance(c, a) : c.stage[stage]) > 0;
                                          })));
         }
     }
 }
 
-TEST(Lottery, PersonalityChangesOnlyThreeStage5Bands)
-{
+TEST(Lottery, PersonalityChangesOnlyThreeStage5Bands) {
     struct Case {
         float r;
         int neko, nonbiri, human;
     };
     const Case cases[] = {
-        {0.40f, 11, 11, 12}, {0.445f, 14, 1, 1}, {0.46f, 20, 15, 20},
+        {0.40f, 11, 11, 12}, {0.445f, 14, 1, 1},  {0.46f, 20, 15, 20},
         {0.30f, 11, 11, 11}, {0.60f, 20, 20, 20}, {0.90f, 25, 25, 25},
     };
     for (const Case& c : cases) {
@@ -271,8 +272,7 @@ TEST(Lottery, PersonalityChangesOnlyThreeStage5Bands)
     }
 }
 
-TEST(Lottery, Stage5HoleGivesTrick24)
-{
+TEST(Lottery, Stage5HoleGivesTrick24) {
     for (int a = 0; a < 3; ++a) {
         for (float r : {above(0.79f), 0.795f, 0.80f}) {
             EXPECT_EQ(lotteryTrick(5, a, r), 24) << "alignment " << a << " r " << r;
@@ -281,8 +281,7 @@ TEST(Lottery, Stage5HoleGivesTrick24)
     }
 }
 
-TEST(Lottery, OutOfRangeStageAndAlignmentStillDrawCatalogueTricks)
-{
+TEST(Lottery, OutOfRangeStageAndAlignmentStillDrawCatalogueTricks) {
     struct Case {
         int stage;
         int alignment;
@@ -305,8 +304,7 @@ TEST(Lottery, OutOfRangeStageAndAlignmentStillDrawCatalogueTricks)
 
 // ---------------------------------------------------------------- idling
 
-TEST(IdleMotion, BoundsOfEveryTable)
-{
+TEST(IdleMotion, BoundsOfEveryTable) {
     struct Case {
         int alignment;
         int power;
@@ -315,37 +313,22 @@ TEST(IdleMotion, BoundsOfEveryTable)
         float scale;
     };
     const Case cases[] = {
-        {0, 19, below(0.4f), "catWhiteTaiki", 1.25f},
-        {0, 19, 0.4f, "catWhiteTaiki5", 1.3f},
-        {0, 19, 0.5f, "catWhiteTaiki5", 1.3f},
-        {0, 19, above(0.5f), "catWhiteTaiki3", 1.43f},
-        {0, 19, 0.22f, "catWhiteTaiki", 1.25f},
-        {0, 20, 0.22f, "catWhiteTaiki6", 1.7f},
-        {0, 20, below(0.2f), "catWhiteTaiki", 1.25f},
-        {0, 20, 0.25f, "catWhiteTaiki5", 1.3f},
-        {0, 20, 0.3f, "catWhiteTaiki4", 1.32f},
-        {0, 20, 0.4f, "catWhiteTaiki3b", 1.43f},
-        {0, 20, 0.6f, "catWhiteTaiki3", 1.43f},
-        {0, 20, above(0.6f), "catWhiteTaiki2", 1.25f},
-        {1, 0, 0.5f, "catWhiteTaiki", 1.25f},
-        {1, 0, 0.75f, "catWhiteTaiki3", 1.43f},
-        {1, 0, below(0.8f), "catWhiteTaiki2", 1.25f},
-        {1, 0, 0.8f, "catWhiteTaiki3b", 1.43f},
-        {1, 29, 0.1f, "catWhiteTaiki6", 1.7f},
-        {1, 29, 0.45f, "catWhiteTaiki5", 1.3f},
-        {1, 29, 0.5f, "catWhiteTaiki4", 1.34f},
-        {1, 29, 0.6f, "catWhiteTaiki3b", 1.43f},
-        {1, 29, 0.94f, "catWhiteTaiki3", 1.43f},
-        {1, 29, above(0.94f), "catWhiteTaiki2", 1.25f},
-        {2, 19, 0.85f, "catWhiteTaiki", 1.25f},
-        {2, 19, above(0.85f), "catWhiteTaiki3", 1.43f},
-        {2, 20, 0.2f, "catWhiteTaikiNehan", 1.7f},
-        {2, 20, 0.5f, "catWhiteTaiki5", 1.25f},
-        {2, 20, 0.7f, "catWhiteTaiki4", 1.32f},
-        {2, 20, 0.8f, "catWhiteTaiki3b", 1.43f},
-        {2, 20, 0.95f, "catWhiteTaiki3", 1.43f},
-        {2, 20, 1.0f, "catWhiteTaiki2", 1.25f},
-        {3, 19, 0.45f, "catWhiteTaiki5", 1.3f},   // unknown personality plays as 0
+        {0, 19, below(0.4f), "catWhiteTaiki", 1.25f}, {0, 19, 0.4f, "catWhiteTaiki5", 1.3f},
+        {0, 19, 0.5f, "catWhiteTaiki5", 1.3f},        {0, 19, above(0.5f), "catWhiteTaiki3", 1.43f},
+        {0, 19, 0.22f, "catWhiteTaiki", 1.25f},       {0, 20, 0.22f, "catWhiteTaiki6", 1.7f},
+        {0, 20, below(0.2f), "catWhiteTaiki", 1.25f}, {0, 20, 0.25f, "catWhiteTaiki5", 1.3f},
+        {0, 20, 0.3f, "catWhiteTaiki4", 1.32f},       {0, 20, 0.4f, "catWhiteTaiki3b", 1.43f},
+        {0, 20, 0.6f, "catWhiteTaiki3", 1.43f},       {0, 20, above(0.6f), "catWhiteTaiki2", 1.25f},
+        {1, 0, 0.5f, "catWhiteTaiki", 1.25f},         {1, 0, 0.75f, "catWhiteTaiki3", 1.43f},
+        {1, 0, below(0.8f), "catWhiteTaiki2", 1.25f}, {1, 0, 0.8f, "catWhiteTaiki3b", 1.43f},
+        {1, 29, 0.1f, "catWhiteTaiki6", 1.7f},        {1, 29, 0.45f, "catWhiteTaiki5", 1.3f},
+        {1, 29, 0.5f, "catWhiteTaiki4", 1.34f},       {1, 29, 0.6f, "catWhiteTaiki3b", 1.43f},
+        {1, 29, 0.94f, "catWhiteTaiki3", 1.43f},      {1, 29, above(0.94f), "catWhiteTaiki2", 1.25f},
+        {2, 19, 0.85f, "catWhiteTaiki", 1.25f},       {2, 19, above(0.85f), "catWhiteTaiki3", 1.43f},
+        {2, 20, 0.2f, "catWhiteTaikiNehan", 1.7f},    {2, 20, 0.5f, "catWhiteTaiki5", 1.25f},
+        {2, 20, 0.7f, "catWhiteTaiki4", 1.32f},       {2, 20, 0.8f, "catWhiteTaiki3b", 1.43f},
+        {2, 20, 0.95f, "catWhiteTaiki3", 1.43f},      {2, 20, 1.0f, "catWhiteTaiki2", 1.25f},
+        {3, 19, 0.45f, "catWhiteTaiki5", 1.3f},  // unknown personality plays as 0
         {-1, 20, 0.22f, "catWhiteTaiki6", 1.7f},
     };
     for (const Case& c : cases) {
@@ -355,8 +338,7 @@ TEST(IdleMotion, BoundsOfEveryTable)
     }
 }
 
-TEST(IdleMotion, NehanAndTaiki6OnlyWhereTheyBelong)
-{
+TEST(IdleMotion, NehanAndTaiki6OnlyWhereTheyBelong) {
     for (int a = 0; a < 3; ++a) {
         for (int power : {0, 19, 20, 30}) {
             for (int k = 0; k <= 1000; ++k) {
@@ -372,8 +354,7 @@ TEST(IdleMotion, NehanAndTaiki6OnlyWhereTheyBelong)
     }
 }
 
-TEST(TashiPose, BoundsAndLevelGates)
-{
+TEST(TashiPose, BoundsAndLevelGates) {
     struct Case {
         int alignment;
         int level;
@@ -382,20 +363,13 @@ TEST(TashiPose, BoundsAndLevelGates)
         float scale;
     };
     const Case cases[] = {
-        {0, 1, 0.9f, "catWhiteTashi", 1.3f},
-        {0, 2, 0.9f, "catWhiteTashi2", 1.2f},
-        {0, 2, above(0.85f), "catWhiteTashi2", 1.2f},
-        {0, 9, 0.85f, "catWhiteTashi3", 1.7f},
-        {0, 3, 0.82f, "catWhiteTashi", 1.3f},
-        {0, 4, 0.82f, "catWhiteTashi3", 1.7f},
-        {0, 9, 0.8f, "catWhiteTashi", 1.3f},
-        {1, 4, 0.45f, "catWhiteTashi3", 1.7f},
-        {1, 2, above(0.5f), "catWhiteTashi2", 1.2f},
-        {1, 4, 0.4f, "catWhiteTashi", 1.3f},
-        {2, 4, 0.3f, "catWhiteTashi", 1.3f},
-        {2, 4, above(0.3f), "catWhiteTashi3", 1.7f},
-        {2, 4, 0.7f, "catWhiteTashi3", 1.7f},
-        {2, 2, above(0.7f), "catWhiteTashi2", 1.2f},
+        {0, 1, 0.9f, "catWhiteTashi", 1.3f},          {0, 2, 0.9f, "catWhiteTashi2", 1.2f},
+        {0, 2, above(0.85f), "catWhiteTashi2", 1.2f}, {0, 9, 0.85f, "catWhiteTashi3", 1.7f},
+        {0, 3, 0.82f, "catWhiteTashi", 1.3f},         {0, 4, 0.82f, "catWhiteTashi3", 1.7f},
+        {0, 9, 0.8f, "catWhiteTashi", 1.3f},          {1, 4, 0.45f, "catWhiteTashi3", 1.7f},
+        {1, 2, above(0.5f), "catWhiteTashi2", 1.2f},  {1, 4, 0.4f, "catWhiteTashi", 1.3f},
+        {2, 4, 0.3f, "catWhiteTashi", 1.3f},          {2, 4, above(0.3f), "catWhiteTashi3", 1.7f},
+        {2, 4, 0.7f, "catWhiteTashi3", 1.7f},         {2, 2, above(0.7f), "catWhiteTashi2", 1.2f},
         {7, 4, 0.82f, "catWhiteTashi3", 1.7f},  // unknown personality plays as 0
     };
     for (const Case& c : cases) {
@@ -405,8 +379,7 @@ TEST(TashiPose, BoundsAndLevelGates)
     }
 }
 
-TEST(TashiPose, LowLevelsNeverReachTheRarerPoses)
-{
+TEST(TashiPose, LowLevelsNeverReachTheRarerPoses) {
     for (int a = 0; a < 3; ++a) {
         for (int k = 0; k <= 1000; ++k) {
             const float r = k / 1000.0f;
@@ -422,8 +395,7 @@ TEST(TashiPose, LowLevelsNeverReachTheRarerPoses)
 
 // Only a screenMiddle coordinate follows the screen; a fixed one stays put
 // even where it equals the other screen's middle.
-TEST(DesignPoint, MiddleCoordinatesResolveAgainstTheVisibleSize)
-{
+TEST(DesignPoint, MiddleCoordinatesResolveAgainstTheVisibleSize) {
     struct Case {
         DesignPoint at;
         engine::Size visible;
@@ -446,18 +418,17 @@ TEST(DesignPoint, MiddleCoordinatesResolveAgainstTheVisibleSize)
 
 // ---------------------------------------------------------------- tricks
 
-TEST(TrickPlacement, DrawPicksOneOfFivePoints)
-{
+TEST(TrickPlacement, DrawPicksOneOfFivePoints) {
     const std::pair<float, int> cases[] = {
-        {0.0f, 0}, {0.2f, 0}, {above(0.2f), 1}, {0.4f, 1}, {0.6f, 2}, {above(0.6f), 3}, {0.8f, 3}, {above(0.8f), 4}, {1.0f, 4},
+        {0.0f, 0},        {0.2f, 0}, {above(0.2f), 1}, {0.4f, 1}, {0.6f, 2},
+        {above(0.6f), 3}, {0.8f, 3}, {above(0.8f), 4}, {1.0f, 4},
     };
     for (const auto& [r, index] : cases) {
         EXPECT_EQ(placementIndex(r), index) << r;
     }
 }
 
-TEST(TrickPlacement, ScalesSpeedsAndTheCentre)
-{
+TEST(TrickPlacement, ScalesSpeedsAndTheCentre) {
     for (const TrickInfo& trick : tables::trickCatalogue) {
         EXPECT_FLOAT_EQ(trick.speed, trick.number == 16 ? 0.6f : 1.0f) << trick.number;
         EXPECT_GE(trick.scale, 1.3f) << trick.number;
@@ -467,8 +438,7 @@ TEST(TrickPlacement, ScalesSpeedsAndTheCentre)
     }
 }
 
-TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides)
-{
+TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides) {
     struct Case {
         int trick;
         int index;
@@ -476,11 +446,11 @@ TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides)
         float x, y;
     };
     const Case cases[] = {
-        {3, 1, false, 150, 260}, {3, 2, true, 450, 280},  {3, 3, false, 180, 730}, {3, 3, true, 180, 700},
-        {3, 4, false, 500, 730}, {3, 4, true, 480, 700},  {1, 3, false, 180, 760}, {1, 3, true, 180, 700},
-        {7, 1, true, 150, 280},  {10, 3, true, 180, 650}, {10, 3, false, 180, 730}, {11, 3, false, 170, 760},
+        {3, 1, false, 150, 260},  {3, 2, true, 450, 280},   {3, 3, false, 180, 730},  {3, 3, true, 180, 700},
+        {3, 4, false, 500, 730},  {3, 4, true, 480, 700},   {1, 3, false, 180, 760},  {1, 3, true, 180, 700},
+        {7, 1, true, 150, 280},   {10, 3, true, 180, 650},  {10, 3, false, 180, 730}, {11, 3, false, 170, 760},
         {13, 4, false, 500, 730}, {18, 2, false, 480, 280}, {22, 4, false, 500, 780}, {22, 4, true, 480, 700},
-        {26, 3, true, 180, 680}, {26, 4, false, 500, 730}, {29, 3, true, 170, 700}, {29, 4, false, 380, 730},
+        {26, 3, true, 180, 680},  {26, 4, false, 500, 730}, {29, 3, true, 170, 700},  {29, 4, false, 380, 730},
         {29, 4, true, 380, 700},
     };
     for (const Case& c : cases) {
@@ -493,8 +463,7 @@ TEST(TrickPlacement, PointsWithTheirDefaultsAndOverrides)
 
 // ---------------------------------------------------------------- hiding
 
-TEST(HidingLayout, ChoiceByStageAndDraw)
-{
+TEST(HidingLayout, ChoiceByStageAndDraw) {
     struct Case {
         int stage;
         float r;
@@ -519,8 +488,7 @@ TEST(HidingLayout, ChoiceByStageAndDraw)
     }
 }
 
-TEST(HidingLayout, PositionsResolveAgainstTheTypeDefaults)
-{
+TEST(HidingLayout, PositionsResolveAgainstTheTypeDefaults) {
     struct Case {
         char layout;
         int tag;
@@ -530,11 +498,11 @@ TEST(HidingLayout, PositionsResolveAgainstTheTypeDefaults)
         float x, y;
     };
     const Case cases[] = {
-        {'A', 6, false, 1, true, 0, 0},    {'A', 7, true, 2, false, 180, 260},  {'A', 9, false, 4, false, 510, 765},
-        {'A', 9, true, 4, false, 180, 700}, {'A', 10, false, 5, false, 160, 775}, {'A', 10, true, 5, false, 510, 700},
-        {'B', 7, true, 2, false, 460, 270}, {'B', 10, false, 6, false, 150, 780}, {'B', 10, true, 6, false, 150, 700},
-        {'C', 6, false, 2, true, 0, 0},    {'C', 10, true, 1, false, 170, 700}, {'D', 6, true, 1, true, 0, 0},
-        {'D', 9, false, 9, false, 510, 780}, {'E', 6, false, 10, true, 0, 0},   {'E', 7, false, 1, false, 470, 260},
+        {'A', 6, false, 1, true, 0, 0},       {'A', 7, true, 2, false, 180, 260},   {'A', 9, false, 4, false, 510, 765},
+        {'A', 9, true, 4, false, 180, 700},   {'A', 10, false, 5, false, 160, 775}, {'A', 10, true, 5, false, 510, 700},
+        {'B', 7, true, 2, false, 460, 270},   {'B', 10, false, 6, false, 150, 780}, {'B', 10, true, 6, false, 150, 700},
+        {'C', 6, false, 2, true, 0, 0},       {'C', 10, true, 1, false, 170, 700},  {'D', 6, true, 1, true, 0, 0},
+        {'D', 9, false, 9, false, 510, 780},  {'E', 6, false, 10, true, 0, 0},      {'E', 7, false, 1, false, 470, 260},
         {'E', 10, false, 9, false, 170, 780},
     };
     for (const Case& c : cases) {
@@ -551,8 +519,7 @@ TEST(HidingLayout, PositionsResolveAgainstTheTypeDefaults)
     }
 }
 
-TEST(HidingLayout, EveryTypeIsKnownAndUnknownTypesHaveNoImage)
-{
+TEST(HidingLayout, EveryTypeIsKnownAndUnknownTypesHaveNoImage) {
     for (int type = 1; type <= 12; ++type) {
         ASSERT_NE(findKakureru(type), nullptr) << type;
         EXPECT_EQ(findKakureru(type)->kakureruType, type);
@@ -568,8 +535,7 @@ TEST(HidingLayout, EveryTypeIsKnownAndUnknownTypesHaveNoImage)
 
 // ---------------------------------------------------------------- tips, stages
 
-TEST(Tips, TextsByDraw)
-{
+TEST(Tips, TextsByDraw) {
     const std::pair<float, const char*> cases[] = {
         {0.9f, "ニボシは時間で増えるよ"},
         {1.0f, "ニボシは時間で増えるよ"},
@@ -587,8 +553,7 @@ TEST(Tips, TextsByDraw)
     }
 }
 
-TEST(Tips, ChancesOfEachTip)
-{
+TEST(Tips, ChancesOfEachTip) {
     constexpr int steps = 100000;
     const auto counts = countOverGrid(steps, [](float r) {
         const char* text = tipText(r);
@@ -606,8 +571,7 @@ TEST(Tips, ChancesOfEachTip)
     }
 }
 
-TEST(Stages, BackgroundsAndTheChangeRing)
-{
+TEST(Stages, BackgroundsAndTheChangeRing) {
     const std::pair<int, const char*> backgrounds[] = {
         {0, "bg04.png"}, {1, "bg09.png"}, {2, "bg03.png"}, {3, "bg07.png"},
         {4, "bg06.png"}, {5, "bg01.png"}, {6, "bg06.png"}, {99, "bg06.png"},
@@ -630,8 +594,7 @@ TEST(Stages, BackgroundsAndTheChangeRing)
     EXPECT_EQ(stageChangeFrom(-1), nullptr);
 }
 
-TEST(Tips, EndingTipStartsWithASpaceAndHasTwoLines)
-{
+TEST(Tips, EndingTipStartsWithASpaceAndHasTwoLines) {
     const std::string text = tables::stageChangeTipText;
     EXPECT_EQ(text.front(), ' ');
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
@@ -639,8 +602,7 @@ TEST(Tips, EndingTipStartsWithASpaceAndHasTwoLines)
 
 // ---------------------------------------------------------------- banners
 
-TEST(Banners, FourKinds)
-{
+TEST(Banners, FourKinds) {
     struct Case {
         tables::BannerKind kind;
         const char* bar;
@@ -673,8 +635,7 @@ TEST(Banners, FourKinds)
 
 // ---------------------------------------------------------------- diary
 
-TEST(Diary, EntriesMatchTheCatalogue)
-{
+TEST(Diary, EntriesMatchTheCatalogue) {
     EXPECT_EQ(tables::diaryEntryCount, tables::trickCount);
     for (std::size_t i = 0; i < tables::diaryEntryCount; ++i) {
         const TrickInfo& entry = tables::trickCatalogue[i];
@@ -688,15 +649,17 @@ TEST(Diary, EntriesMatchTheCatalogue)
     EXPECT_EQ(findDiaryEntry(29), nullptr);
 }
 
-TEST(Diary, NamesAndRarities)
-{
+TEST(Diary, NamesAndRarities) {
     const std::set<int> differingNames = {11, 16, 19, 27};
     const std::set<int> rare = {3, 9, 14, 20};
     const std::set<int> ultraRare = {24, 26, 27, 28};
     for (const TrickInfo& entry : tables::trickCatalogue) {
-        EXPECT_EQ(std::string_view(entry.diary.pageName) != entry.diary.detailName, differingNames.count(diaryNumber(entry)) == 1)
+        EXPECT_EQ(std::string_view(entry.diary.pageName) != entry.diary.detailName,
+                  differingNames.count(diaryNumber(entry)) == 1)
             << "entry " << diaryNumber(entry);
-        const char* rarity = rare.count(diaryNumber(entry)) ? "レア" : ultraRare.count(diaryNumber(entry)) ? "ウルトラレア" : "コモン";
+        const char* rarity = rare.count(diaryNumber(entry))        ? "レア"
+                             : ultraRare.count(diaryNumber(entry)) ? "ウルトラレア"
+                                                                   : "コモン";
         EXPECT_STREQ(entry.diary.rarity, rarity) << "entry " << diaryNumber(entry);
     }
     EXPECT_STREQ(findDiaryEntry(11)->diary.pageName, "エアロビクス");
@@ -707,8 +670,7 @@ TEST(Diary, NamesAndRarities)
     EXPECT_STREQ(findDiaryEntry(27)->diary.detailName, "まねくふり");
 }
 
-TEST(Diary, DescriptionsHaveTheirLineCounts)
-{
+TEST(Diary, DescriptionsHaveTheirLineCounts) {
     constexpr int lines[] = {3, 2, 4, 4, 4, 4, 3, 4, 4, 4, 3, 4, 3, 4, 4, 3, 2, 4, 4, 4, 3, 3, 3, 4, 4, 2, 4, 3};
     static_assert(sizeof(lines) / sizeof(lines[0]) == 28);
     for (const TrickInfo& entry : tables::trickCatalogue) {
@@ -721,21 +683,21 @@ TEST(Diary, DescriptionsHaveTheirLineCounts)
         EXPECT_EQ(static_cast<int>(parts.size()), lines[diaryNumber(entry) - 1]) << "entry " << diaryNumber(entry);
         for (const std::string& part : parts) {
             EXPECT_FALSE(part.empty()) << "entry " << diaryNumber(entry);
-            EXPECT_EQ(part.find('\n'), std::string::npos) << "entry " << diaryNumber(entry) << ": lines are joined by two breaks";
+            EXPECT_EQ(part.find('\n'), std::string::npos)
+                << "entry " << diaryNumber(entry) << ": lines are joined by two breaks";
         }
     }
 }
 
-TEST(Diary, MedalsByCount)
-{
+TEST(Diary, MedalsByCount) {
     struct Case {
         int count;
         bool copper, silver, gold;
     };
     const Case cases[] = {
-        {0, false, false, false}, {1, false, false, false}, {4, false, false, false}, {5, true, false, false},
-        {9, true, false, false},  {10, true, true, false},  {19, true, true, false},  {20, true, true, true},
-        {500, true, true, true},
+        {0, false, false, false}, {1, false, false, false}, {4, false, false, false},
+        {5, true, false, false},  {9, true, false, false},  {10, true, true, false},
+        {19, true, true, false},  {20, true, true, true},   {500, true, true, true},
     };
     for (const Case& c : cases) {
         const MedalLevels m = medalsFor(c.count);
@@ -745,16 +707,14 @@ TEST(Diary, MedalsByCount)
     }
 }
 
-TEST(Diary, HiddenEntryName)
-{
+TEST(Diary, HiddenEntryName) {
     EXPECT_EQ(hiddenEntryName(1), "1      ? ? ? ?");
     EXPECT_EQ(hiddenEntryName(28), "28      ? ? ? ?");
 }
 
 // ---------------------------------------------------------------- sharing
 
-TEST(Share, FirstPartByProgress)
-{
+TEST(Share, FirstPartByProgress) {
     const std::string tail = "\nAndroid\nhttps://a.example/x\niOS\nhttps://i.example/y\n#もふたま。";
     struct Case {
         int level, page, zukanAll, medalAll;
@@ -783,17 +743,16 @@ TEST(Share, FirstPartByProgress)
     }
 }
 
-TEST(Share, InvitationText)
-{
-    EXPECT_EQ(inviteShareText("A", "I"), "マイペースな猫と暮らす放置系アプリ。もふたま。しよう！\nAndroid\nA\niOS\nI\n#もふたま。");
+TEST(Share, InvitationText) {
+    EXPECT_EQ(inviteShareText("A", "I"),
+              "マイペースな猫と暮らす放置系アプリ。もふたま。しよう！\nAndroid\nA\niOS\nI\n#もふたま。");
 }
 
 // ---------------------------------------------------------------- manifest
 
 class Manifest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         std::ifstream in(std::string(MOFUTAMA_SOURCE_DIR) + "/assets/manifest.json");
         ASSERT_TRUE(in.good()) << "assets/manifest.json not found";
         manifest = nlohmann::json::parse(in);
@@ -806,8 +765,7 @@ protected:
 
 nlohmann::json Manifest::manifest;
 
-TEST_F(Manifest, HoldsEveryPictureTheTablesName)
-{
+TEST_F(Manifest, HoldsEveryPictureTheTablesName) {
     std::set<std::string> named;
     for (int stage = -1; stage <= 6; ++stage) {
         if (const char* picture = stageBackground(stage)) {
@@ -836,8 +794,7 @@ TEST_F(Manifest, HoldsEveryPictureTheTablesName)
     }
 }
 
-TEST_F(Manifest, EveryEntryHasASizeAndAColour)
-{
+TEST_F(Manifest, EveryEntryHasASizeAndAColour) {
     for (const char* section : {"images", "armatures"}) {
         for (const auto& [name, entry] : manifest.at(section).items()) {
             EXPECT_GT(entry.at("w").get<int>(), 0) << name;
@@ -850,18 +807,23 @@ TEST_F(Manifest, EveryEntryHasASizeAndAColour)
     }
 }
 
-TEST_F(Manifest, FullScreenPicturesFillTheirScreen)
-{
+TEST_F(Manifest, FullScreenPicturesFillTheirScreen) {
     struct Case {
         const char* name;
         int scale;
         int w, h;
     };
     const Case cases[] = {
-        {"start00.png", 1, 640, 1136},       {"htp0.png", 1, 640, 1136},    {"htp3.png", 1, 640, 1136},
-        {"htp0_4s.png", 1, 640, 960},        {"htp3_4s.png", 1, 640, 960},  {"storyWhite.png", 2, 640, 1136},
-        {"store_bg.png", 1, 640, 1136},      {"store_bg4s_half.png", 2, 640, 960},
-        {"messagebar_orange.png", 4, 640, 160}, {"messagebar_yellow.png", 4, 640, 160},
+        {"start00.png", 1, 640, 1136},
+        {"htp0.png", 1, 640, 1136},
+        {"htp3.png", 1, 640, 1136},
+        {"htp0_4s.png", 1, 640, 960},
+        {"htp3_4s.png", 1, 640, 960},
+        {"storyWhite.png", 2, 640, 1136},
+        {"store_bg.png", 1, 640, 1136},
+        {"store_bg4s_half.png", 2, 640, 960},
+        {"messagebar_orange.png", 4, 640, 160},
+        {"messagebar_yellow.png", 4, 640, 160},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(image(c.name).at("w").get<int>() * c.scale, c.w) << c.name;
@@ -873,8 +835,7 @@ TEST_F(Manifest, FullScreenPicturesFillTheirScreen)
     }
 }
 
-TEST_F(Manifest, HidingPlacesCoverTheCat)
-{
+TEST_F(Manifest, HidingPlacesCoverTheCat) {
     const auto& cat = manifest.at("armatures").at("catButterWhite");
     for (const KakureruInfo& info : tables::kakureruTypes) {
         EXPECT_GE(image(info.image).at("w").get<float>() * info.scale, cat.at("w").get<float>()) << info.image;

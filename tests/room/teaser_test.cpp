@@ -71,10 +71,10 @@ TEST_F(RoomTest, TeaserCatchNeedsTheFingerLiftedAndComesOncePerCat) {
     GameLayer& r = enterRoom();
     r.onTapJyarashi(nullptr, engine::TouchEventType::Ended);
     ASSERT_TRUE(r.isJyarashi);
-    r.stopPlayLoops();   // keep the cat where the test puts it
+    r.stopPlayLoops();  // keep the cat where the test puts it
     r.jyarashiNode->setPosition(r.catNode->getPosition());
 
-    r.touchReleased = false;   // still dragging
+    r.touchReleased = false;  // still dragging
     r.jyarashiCatch();
     EXPECT_FALSE(r.jyarashiCaught);
 
@@ -84,9 +84,9 @@ TEST_F(RoomTest, TeaserCatchNeedsTheFingerLiftedAndComesOncePerCat) {
 
     const engine::Node* catAfterCatch = r.getChildByTag(tag::cat);
     r.jyarashiCatch();
-    EXPECT_EQ(r.getChildByTag(tag::cat), catAfterCatch);   // no second pose
+    EXPECT_EQ(r.getChildByTag(tag::cat), catAfterCatch);  // no second pose
 
-    r.catCreator();   // a new cat may catch again
+    r.catCreator();  // a new cat may catch again
     ASSERT_FALSE(r.jyarashiCaught);
     r.jyarashiNode->setPosition(r.catNode->getPosition());
     r.jyarashiCatch();
@@ -106,10 +106,8 @@ TEST_F(RoomTest, TeaserApartFromTheCatOrSwitchedOffIsNoCatch) {
         bool caught;
     };
     const Case cases[] = {
-        {"off, on top of the cat", false, {0, 0}, false},
-        {"on, edges apart sideways", true, {96, 0}, false},
-        {"on, edges overlapping sideways", true, {94, 0}, true},
-        {"on, edges apart upward", true, {0, 136}, false},
+        {"off, on top of the cat", false, {0, 0}, false},        {"on, edges apart sideways", true, {96, 0}, false},
+        {"on, edges overlapping sideways", true, {94, 0}, true}, {"on, edges apart upward", true, {0, 136}, false},
         {"on, edges overlapping upward", true, {0, 134}, true},
     };
     for (const auto& c : cases) {

@@ -14,11 +14,9 @@ TEST_F(RoomTest, TeaserPlacementIsPulledOntoTheCircleOfRadius760) {
         engine::Vec2 in, out;
     };
     const Case cases[] = {
-        {{320, 1100}, {320, 1000}},   // d = 860
-        {{320, 1000}, {320, 1000}},   // on the circle: unchanged
-        {{320, 240}, {320, 240}},
-        {{1080, 240}, {1080, 240}},
-        {{-500, 240}, {-440, 240}},
+        {{320, 1100}, {320, 1000}},  // d = 860
+        {{320, 1000}, {320, 1000}},  // on the circle: unchanged
+        {{320, 240}, {320, 240}},   {{1080, 240}, {1080, 240}}, {{-500, 240}, {-440, 240}},
     };
     for (const auto& c : cases) {
         const engine::Vec2 p = r.calculatedPosition(c.in);
@@ -51,13 +49,13 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
 TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
     GameLayer& r = enterRoom();
     r.setPlayState(PlayState::henshin);
-    r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);   // at (180, 260)
+    r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);  // at (180, 260)
     r.touchReleased = true;
     director().touch(TouchPhase::Began, {600, 1000});
     EXPECT_EQ(r.touchedDanbo, nullptr);
     EXPECT_FALSE(r.touchReleased);
     director().touch(TouchPhase::Ended, {600, 1000});
-    EXPECT_FALSE(r.touchReleased);   // not claimed: its end never reaches the room
+    EXPECT_FALSE(r.touchReleased);  // not claimed: its end never reaches the room
     EXPECT_NE(r.getChildByTag(tag::boxFirst), nullptr);
 }
 

@@ -52,11 +52,11 @@ TEST_F(RoomTest, TransformationSpinsForThreeSecondsThenHidesTheTrickAndCountsIt)
     EXPECT_NEAR(spin->getRotation(), 720, 0.5);
     frames(50);
     EXPECT_NEAR(spin->getRotation(), 1080, 0.5);
-    frames(49);   // 2.98 s
+    frames(49);  // 2.98 s
     EXPECT_EQ(room.getChildByTag(tag::boxFirst), nullptr);
     EXPECT_TRUE(room.isHenshin);
-    engine::random().queue({0.1f, 0.1f});   // layout A, then the centre
-    frames(1);    // 3.00 s
+    engine::random().queue({0.1f, 0.1f});  // layout A, then the centre
+    frames(1);                             // 3.00 s
     EXPECT_FALSE(room.isChild(spin.get()));
     for (int t = tag::boxFirst; t <= tag::boxLast; ++t) EXPECT_NE(room.getChildByTag(t), nullptr) << t;
     ASSERT_TRUE(room.catNode);
@@ -83,7 +83,7 @@ TEST_F(RoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
         SCOPED_TRACE(c.before);
         for (int t = tag::banner; room.getChildByTag(t);) room.removeChildByTag(t);
         *room.counterFor("nSushi") = c.before;
-        room.henshinTrick = 13;   // catSushi
+        room.henshinTrick = 13;  // catSushi
         const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
         room.catTypeChange();
         EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);

@@ -36,7 +36,7 @@ TEST_F(RoomTest, EveryTrickPlaysItsOwnAnimationAtNormalSpeedButTheTrain) {
     }
     int cats = 0;
     for (const auto& c : room.getChildren()) cats += c->getTag() == tag::cat;
-    EXPECT_EQ(cats, 1);   // each trick replaced the one before
+    EXPECT_EQ(cats, 1);  // each trick replaced the one before
 }
 
 TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
@@ -47,7 +47,7 @@ TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
     };
     // catTsukare2 on the tall screen: P4 (180, 760), P5 (500, 760).
     const Case cases[] = {
-        {0.0f, {320, 568}}, {0.2f, {320, 568}},   {0.21f, {150, 260}}, {0.4f, {150, 260}},
+        {0.0f, {320, 568}}, {0.2f, {320, 568}}, {0.21f, {150, 260}}, {0.4f, {150, 260}},
         {0.6f, {450, 280}}, {0.8f, {180, 760}}, {0.81f, {500, 760}}, {1.0f, {500, 760}},
     };
     for (const Case& c : cases) {
@@ -60,10 +60,10 @@ TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
 
 TEST_F(RoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
     GameLayer& room = enterRoom();
-    room.removeChildByTag(tag::cat);   // as the transformation does
+    room.removeChildByTag(tag::cat);  // as the transformation does
     auto spin = engine::Sprite::create("catKaiten.png");
     room.addChild(spin, 5, tag::cat);
-    ASSERT_NE(room.getChildByTag(tag::buyNekokanButton), nullptr);   // built at entry
+    ASSERT_NE(room.getChildByTag(tag::buyNekokanButton), nullptr);  // built at entry
     play(room, 3, 0.5f);
     EXPECT_FALSE(room.isChild(spin.get()));
     EXPECT_EQ(room.getChildByTag(tag::buyNekokanButton), nullptr);
@@ -83,12 +83,9 @@ TEST_F(ShortScreenRoomTest, ShortScreenUsesItsOwnCentreAndUpperPoints) {
         engine::Vec2 at;
     };
     const Case cases[] = {
-        {1, 0.2f, {320, 480}},   // the tall centre is (320, 568)
-        {1, 0.8f, {180, 700}},
-        {1, 0.9f, {480, 700}},
-        {10, 0.7f, {180, 650}},
-        {29, 0.9f, {380, 700}},
-        {18, 0.5f, {480, 280}},
+        {1, 0.2f, {320, 480}},  // the tall centre is (320, 568)
+        {1, 0.8f, {180, 700}},  {1, 0.9f, {480, 700}},  {10, 0.7f, {180, 650}},
+        {29, 0.9f, {380, 700}}, {18, 0.5f, {480, 280}},
     };
     for (const Case& c : cases) {
         play(room, c.trick, c.r);

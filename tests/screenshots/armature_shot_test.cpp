@@ -46,9 +46,7 @@ TEST_F(ArmatureShotTest, TheBotsPartsSitWhereItsBonesPutThemAtThreeFrames) {
          {{380, 630, kArm, "arm turned a quarter up"},
           {440, 568, kNothing, "nothing where the arm was"},
           {375, 580, kBody, "the arm went behind the body on this frame"}}},
-        {21,
-         {{320, 620, kBlink, "the blinking head's picture"},
-          {320, 540, kBody, "the body unmoved"}}},
+        {21, {{320, 620, kBlink, "the blinking head's picture"}, {320, 540, kBody, "the body unmoved"}}},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.frame);
@@ -71,13 +69,14 @@ TEST_F(ArmatureShotTest, TurnedAndSquashedTheBotStaysCrispAndInPlace) {
     auto bot = engine::Armature::create("testBot");
     bot->setPosition(320, 568);
     bot->setScale(2, 1);
-    bot->setRotation(180);   // upside down: the head below the origin
+    bot->setRotation(180);  // upside down: the head below the origin
     scene->addChild(bot);
     bot->play("idle");
     auto shot = shoot(scene.get());
     EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 320, 568 - 25), kHead, 12));
     EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 320, 568 + 10), kBody, 12));
-    EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 320 - 70, 568), kArm, 12)) << "mirrored to the left";
+    EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 320 - 70, 568), kArm, 12))
+        << "mirrored to the left";
     // A picture of 8 pixels drawn 60 wide: still one flat colour, edge to edge.
     int off = 0;
     for (float x = 264; x <= 376; x += 4)

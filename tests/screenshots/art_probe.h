@@ -3,8 +3,8 @@
 // game put a picture (from the state dump), the shot must show that
 // picture's own pixels, at its nominal size, and no placeholder card.
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <regex>
@@ -58,8 +58,10 @@ inline SDL_Surface* rendered(const std::string& name) {
     static std::map<std::string, std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>> cache;
     auto it = cache.find(name);
     if (it == cache.end())
-        it = cache.emplace(name, std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(
-                                     IMG_Load((std::string(MOFUTAMA_BUILD_ASSETS_DIR) + "/" + name).c_str()), SDL_FreeSurface))
+        it = cache
+                 .emplace(name,
+                          std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(
+                              IMG_Load((std::string(MOFUTAMA_BUILD_ASSETS_DIR) + "/" + name).c_str()), SDL_FreeSurface))
                  .first;
     return it->second.get();
 }
@@ -86,14 +88,15 @@ inline double shareShowing(SDL_Surface* shot, const engine::Rect& box, SDL_Surfa
     int asked = 0, shown = 0;
     for (int j = 0; j < grid; ++j)
         for (int i = 0; i < grid; ++i) {
-            const float u = (i + 0.5f) / grid, v = (j + 0.5f) / grid;   // v from the top
+            const float u = (i + 0.5f) / grid, v = (j + 0.5f) / grid;  // v from the top
             const int px = static_cast<int>(u * picture->w), py = static_cast<int>(v * picture->h);
             const Rgba want = pixel(picture, px, py);
             // Away from edges inside the picture: its neighbours agree.
             bool flat = want.a == 255;
             for (auto [dx, dy] : {std::pair{-3, 0}, {3, 0}, {0, -3}, {0, 3}}) {
                 const Rgba n = pixel(picture, px + dx, py + dy);
-                flat = flat && n.a == 255 && std::abs(n.r - want.r) + std::abs(n.g - want.g) + std::abs(n.b - want.b) < 24;
+                flat =
+                    flat && n.a == 255 && std::abs(n.r - want.r) + std::abs(n.g - want.g) + std::abs(n.b - want.b) < 24;
             }
             const int sx = static_cast<int>(box.minX() + u * box.size.width);
             const int sy = shot->h - 1 - static_cast<int>(box.maxY() - v * box.size.height);

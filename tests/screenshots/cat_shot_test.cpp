@@ -15,7 +15,7 @@ using pixel_probe::Rgb;
 
 namespace {
 
-constexpr Rgb kEyes{0x3E, 0x30, 0x2B};      // only the cat's eyes have this colour
+constexpr Rgb kEyes{0x3E, 0x30, 0x2B};  // only the cat's eyes have this colour
 constexpr Rgb kOutline{0x5B, 0x46, 0x36};
 // Ends in play, 3 s after the title's tap; `early` runs 1 s in.
 std::string intoTheRoom(int niboshi, int power, const std::string& early = "") {
@@ -25,7 +25,7 @@ std::string intoTheRoom(int niboshi, int power, const std::string& early = "") {
 }
 
 struct Centroid {
-    double x = 0, y = 0;   // design units, y up
+    double x = 0, y = 0;  // design units, y up
     int pixels = 0;
 };
 
@@ -35,7 +35,8 @@ Centroid centroidOf(SDL_Surface* s, Rgb want, double cx, double cy, int half, in
     for (int y = static_cast<int>(cy) - half; y < static_cast<int>(cy) + half; ++y)
         for (int x = static_cast<int>(cx) - half; x < static_cast<int>(cx) + half; ++x) {
             if (x < 0 || y < 0 || x >= s->w || y >= s->h) continue;
-            if (!pixel_probe::near(pixel_probe::atDesign(s, static_cast<float>(x), static_cast<float>(y)), want, tolerance))
+            if (!pixel_probe::near(pixel_probe::atDesign(s, static_cast<float>(x), static_cast<float>(y)), want,
+                                   tolerance))
                 continue;
             c.x += x;
             c.y += y;
@@ -63,7 +64,7 @@ double changedShare(SDL_Surface* a, SDL_Surface* b, double cx, double cy, int ha
 
 const nlohmann::json* catIn(const nlohmann::json& state) {
     for (const auto& n : state["nodes"])
-        if (n.contains("tag") && n["tag"].is_number_integer() && n["tag"] == 2) return &n;   // untagged nodes hold null
+        if (n.contains("tag") && n["tag"].is_number_integer() && n["tag"] == 2) return &n;  // untagged nodes hold null
     return nullptr;
 }
 
@@ -77,7 +78,7 @@ struct Walk {
     const char* what;
     float tapY;
     double rotation;
-    bool headBelow;   // on screen: the eyes below the cat's centre
+    bool headBelow;  // on screen: the eyes below the cat's centre
 };
 
 }  // namespace
@@ -87,8 +88,8 @@ TEST(CatShotTest, TheWalkingCatsHeadPointsTowardTheTap) {
         SCOPED_TRACE(w.what);
         DriverShots run("cat-walk");
         // The walking cat starts at (320, 500); the next chase turns it.
-        const std::string script = intoTheRoom(10, 0) + "tap 320 " + std::to_string(w.tapY) + "\nwait 0.5\n" +
-                                   run.shot("walk") + run.dump();
+        const std::string script =
+            intoTheRoom(10, 0) + "tap 320 " + std::to_string(w.tapY) + "\nwait 0.5\n" + run.shot("walk") + run.dump();
         ASSERT_NO_FATAL_FAILURE(run.run(script));
         SDL_Surface* shot = run.image("walk");
         ASSERT_TRUE(shot);
@@ -104,15 +105,17 @@ TEST(CatShotTest, TheWalkingCatsHeadPointsTowardTheTap) {
         ASSERT_GT(eyes.pixels, 20) << "no eyes drawn near the cat at " << x << "," << y;
         ASSERT_GT(outline.pixels, 200) << "no outlined cat near " << x << "," << y;
         EXPECT_NEAR(eyes.x, x, 6) << "the eyes stay on the line the cat walks along";
-        if (w.headBelow) EXPECT_LT(eyes.y, y - 15) << "the head is not toward the tap below";
-        else EXPECT_GT(eyes.y, y + 15) << "the head is not toward the tap above";
+        if (w.headBelow)
+            EXPECT_LT(eyes.y, y - 15) << "the head is not toward the tap below";
+        else
+            EXPECT_GT(eyes.y, y + 15) << "the head is not toward the tap above";
     }
 }
 
 struct TwoMoments {
     const char* what;
     int niboshi, power;
-    std::string early, script;   // after entering the room; ends where the first shot is taken
+    std::string early, script;  // after entering the room; ends where the first shot is taken
     const char* animation;
     double x, y, second;  // where the cat is drawn; seconds to the second shot
     int half;
@@ -133,8 +136,8 @@ TEST(CatShotTest, RestingAndTrickCatsMoveBetweenTwoMoments) {
     for (const TwoMoments& c : cases) {
         SCOPED_TRACE(c.what);
         DriverShots run("cat-moments");
-        const std::string script = intoTheRoom(c.niboshi, c.power, c.early) + c.script + run.shot("first") + "wait " + std::to_string(c.second) +
-                                   "\n" + run.shot("second") + run.dump();
+        const std::string script = intoTheRoom(c.niboshi, c.power, c.early) + c.script + run.shot("first") + "wait " +
+                                   std::to_string(c.second) + "\n" + run.shot("second") + run.dump();
         ASSERT_NO_FATAL_FAILURE(run.run(script));
         const nlohmann::json* cat = catIn(run.state);
         ASSERT_TRUE(cat);

@@ -24,7 +24,9 @@ constexpr float kPanelAlpha = 150.0f / 255.0f;
 
 // What the panels make of the frame's pixel under them.
 Rgb throughPanels(art_probe::Rgba frame) {
-    auto mix = [](int top, int under) { return static_cast<int>(std::lround(top * kPanelAlpha + under * (1 - kPanelAlpha))); };
+    auto mix = [](int top, int under) {
+        return static_cast<int>(std::lround(top * kPanelAlpha + under * (1 - kPanelAlpha)));
+    };
     return {mix(kInnerPanel.r, mix(kOuterPanel.r, frame.r)), mix(kInnerPanel.g, mix(kOuterPanel.g, frame.g)),
             mix(kInnerPanel.b, mix(kOuterPanel.b, frame.b))};
 }
@@ -33,9 +35,9 @@ struct ScreenClass {
     const char* frameSize;
     int designHeight;
     float startY;
-    float slotY;    // upper row of page pictures
-    float medalY;   // upper row of medals
-    float panelY;   // centre of the text panel
+    float slotY;   // upper row of page pictures
+    float medalY;  // upper row of medals
+    float panelY;  // centre of the text panel
     engine::Vec2 detailPicture;
 };
 constexpr ScreenClass kScreens[] = {
@@ -46,8 +48,9 @@ constexpr ScreenClass kScreens[] = {
 // Opens the diary with entry 2 seen five times, shoots the page view, opens
 // entry 2 and shoots the detail view.
 void takeDiaryShots(const ScreenClass& sc, DriverShots& run) {
-    const std::string script = "store nMaru 5\ntap 320 " + std::to_string(sc.startY) + "\nwait 3\ntap 410 80\nwait 0.1\n" +
-                               run.shot("page") + run.dump() + "tap-node 36\nwait 0.5\n" + run.shot("detail");
+    const std::string script = "store nMaru 5\ntap 320 " + std::to_string(sc.startY) +
+                               "\nwait 3\ntap 410 80\nwait 0.1\n" + run.shot("page") + run.dump() +
+                               "tap-node 36\nwait 0.5\n" + run.shot("detail");
     ASSERT_NO_FATAL_FAILURE(run.run(script, sc.frameSize));
 }
 

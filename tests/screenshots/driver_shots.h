@@ -33,8 +33,9 @@ public:
     // ASSERT_NO_FATAL_FAILURE.
     void run(const std::string& script, const std::string& frameSize = "") {
         std::ofstream(dir_ / "script.txt") << script;
-        std::string cmd = std::string("\"") + MOFUTAMA_BINARY + "\" --headless --data-dir \"" + (dir_ / "data").string() +
-                          "\" --now 1700000000 --script \"" + (dir_ / "script.txt").string() + "\"";
+        std::string cmd = std::string("\"") + MOFUTAMA_BINARY + "\" --headless --data-dir \"" +
+                          (dir_ / "data").string() + "\" --now 1700000000 --script \"" +
+                          (dir_ / "script.txt").string() + "\"";
         if (!frameSize.empty()) cmd += " --frame-size " + frameSize;
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(dir_ / "state.json");

@@ -101,9 +101,12 @@ TEST(RoomShotTest, StagesWithTheHidingPlacesOutShowEveryPicture) {
             DriverShots run("room-stage-shot");
             const std::string script =
                 "store firstBoot 1\nstore saveTime 1700000000\nstore NIBOSHI 10\nstore henshinpow 29\n"
-                "store level " + std::to_string(st.level) + "\nstore stagenum " + std::to_string(st.stage) +
-                "\ntap 320 " + std::to_string(sc.startY) + "\nwait 3\nrand 0.1 0.3\ntap 320 500\nwait 1\n"
-                "rand 0.1 0.1\nwait 3\nexpect room.playState 3\n" + run.shot("room") + run.dump();
+                "store level " +
+                std::to_string(st.level) + "\nstore stagenum " + std::to_string(st.stage) + "\ntap 320 " +
+                std::to_string(sc.startY) +
+                "\nwait 3\nrand 0.1 0.3\ntap 320 500\nwait 1\n"
+                "rand 0.1 0.1\nwait 3\nexpect room.playState 3\n" +
+                run.shot("room") + run.dump();
             ASSERT_NO_FATAL_FAILURE(run.run(script, sc.frameSize));
             SDL_Surface* image = run.image("room");
             ASSERT_TRUE(image);

@@ -17,9 +17,9 @@ struct ScreenCase {
     const char* what;
     const char* frameSize;
     int designHeight;
-    std::string script;   // ends on the screen to photograph
+    std::string script;  // ends on the screen to photograph
     const char* background;
-    std::vector<const char*> pictures;   // every other picture that must show
+    std::vector<const char*> pictures;  // every other picture that must show
 };
 
 // clang-format off

@@ -91,7 +91,7 @@ TEST_F(ItemsTest, HitCountsCansAndLuckyNiboshiAndLeavesOnTheNextFrame) {
         EXPECT_EQ(item->getState(), 1);
         ASSERT_EQ(director().audio().calls().size(), 1u);
         EXPECT_EQ(director().audio().calls()[0].file, "SE_system46.mp3");
-        EXPECT_EQ(item->getParent(), &room);   // still there this frame
+        EXPECT_EQ(item->getParent(), &room);  // still there this frame
         frames(1);
         EXPECT_EQ(item->getParent(), nullptr);
     }

@@ -10,12 +10,18 @@ TEST_F(RoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
         float x, y, scale;
     };
     const Case cases[] = {
-        {1, "danbo.png", 320, 568, 2.4f},          {2, "kuma.png", 180, 260, 1.8f},
-        {3, "nekoBed.png", 510, 260, 1.8f},        {4, "kussyonHiraOrange.png", 180, 700, 1.8f},
-        {5, "pett.png", 510, 700, 1.5f},           {6, "gomibako.png", 510, 700, 1.5f},
-        {7, "planter.png", 510, 700, 1.55f},       {8, "hosepipe.png", 510, 700, 2.1f},
-        {9, "bucket.png", 510, 760, 1.4f},         {10, "beachball.png", 510, 700, 1.2f},
-        {11, "kussyonMaruYellow.png", 510, 700, 1.8f}, {12, "kussyonMaruBague.png", 510, 700, 1.8f},
+        {1, "danbo.png", 320, 568, 2.4f},
+        {2, "kuma.png", 180, 260, 1.8f},
+        {3, "nekoBed.png", 510, 260, 1.8f},
+        {4, "kussyonHiraOrange.png", 180, 700, 1.8f},
+        {5, "pett.png", 510, 700, 1.5f},
+        {6, "gomibako.png", 510, 700, 1.5f},
+        {7, "planter.png", 510, 700, 1.55f},
+        {8, "hosepipe.png", 510, 700, 2.1f},
+        {9, "bucket.png", 510, 760, 1.4f},
+        {10, "beachball.png", 510, 700, 1.2f},
+        {11, "kussyonMaruYellow.png", 510, 700, 1.8f},
+        {12, "kussyonMaruBague.png", 510, 700, 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -36,7 +42,7 @@ TEST_F(RoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
 TEST_F(RoomTest, HidingPlaceOutsideTheTwelveTypesFailsItsSetUp) {
     for (int type : {0, 13, -1}) {
         auto s = KakureruSprite::create(type);
-        ASSERT_TRUE(s) << type;   // handed back all the same
+        ASSERT_TRUE(s) << type;  // handed back all the same
         EXPECT_FALSE(s->initialised()) << type;
         EXPECT_FALSE(s->init()) << type;
         EXPECT_EQ(s->imageName(), "") << type;

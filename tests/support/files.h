@@ -53,8 +53,8 @@ inline fs::path makeScratchDir(std::string_view what) {
     }
     // mkdtemp keeps others out; some tests run the game as another user.
     using fs::perms;
-    fs::permissions(pattern, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                                 perms::others_exec);
+    fs::permissions(pattern,
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
     return pattern;
 }
 

@@ -1,16 +1,16 @@
 // The draw list of small scenes, with no backend at all: order, cascaded
 // opacity and tint, transitions, and comparing one frame with the next.
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../engine_fixture.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/render/draw_list.h"
 #include "engine/sprite.h"
-#include "../engine_fixture.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST_F(DrawListTest, ZOrderThenOrderOfAddingThenParentBeforeNonNegativeChildren)
     hidden->addChild(sprite("childOfHidden"));
     hidden->setVisible(false);
     scene->addChild(hidden);
-    EXPECT_EQ(names(build()), (std::vector<std::string>{"below", "parent", "zeroFirst", "zeroSecond", "above1", "above2"}));
+    EXPECT_EQ(names(build()),
+              (std::vector<std::string>{"below", "parent", "zeroFirst", "zeroSecond", "above1", "above2"}));
 }
 
 TEST_F(DrawListTest, OpacityCascadesTintOnlyWhenAskedAndAColourLayerKeepsBoth) {
@@ -88,12 +89,12 @@ TEST_F(DrawListTest, TransformsComposeDownTheTree) {
     parent->setRotation(90);
     parent->setScale(2);
     auto child = sprite("child", 10, 10);
-    child->setPosition(100, 0);   // the parent's bottom-right corner
+    child->setPosition(100, 0);  // the parent's bottom-right corner
     parent->addChild(child);
     scene->addChild(parent);
     const auto list = build();
     ASSERT_EQ(list.items().size(), 2u);
-    const engine::Vec2 p = list.items()[1].transform.apply({5, 5});   // the child's anchor
+    const engine::Vec2 p = list.items()[1].transform.apply({5, 5});  // the child's anchor
     // Corner (100, 0) is (50, -25) from the centre; twice that, turned a
     // quarter clockwise: (-50, -100).
     EXPECT_NEAR(p.x, 300 - 50, 1e-3);
@@ -106,12 +107,12 @@ TEST_F(DrawListTest, FadeShowsTheOldSceneThenTheNewUnderItsColourAndSlideMovesTh
     next->addChild(sprite("new"));
     auto& d = engine::director();
     d.replaceScene(next, engine::Transition::fade(1.0, {255, 255, 255}));
-    frames(13);   // 0.26 s of 1 s: the veil at 52 %
+    frames(13);  // 0.26 s of 1 s: the veil at 52 %
     auto list = build();
     ASSERT_EQ(names(list), (std::vector<std::string>{"old", "(fill)"}));
     EXPECT_EQ(list.items()[1].tint, engine::Color3B::white());
     EXPECT_NEAR(list.items()[1].alpha, 133, 1);
-    frames(25);   // 0.76 s: the new scene under a veil of 48 %
+    frames(25);  // 0.76 s: the new scene under a veil of 48 %
     list = build();
     ASSERT_EQ(names(list), (std::vector<std::string>{"new", "(fill)"}));
     EXPECT_NEAR(list.items()[1].alpha, 122, 1);
@@ -121,7 +122,7 @@ TEST_F(DrawListTest, FadeShowsTheOldSceneThenTheNewUnderItsColourAndSlideMovesTh
     auto third = engine::Scene::create();
     third->addChild(sprite("third"));
     d.replaceScene(third, engine::Transition::slideInRight(0.8));
-    frames(20);   // half way
+    frames(20);  // half way
     list = build();
     ASSERT_EQ(names(list), (std::vector<std::string>{"new", "third"}));
     EXPECT_NEAR(list.items()[0].transform.apply({5, 5}).x, 0, 1e-3) << "the old scene stays put";
@@ -142,9 +143,13 @@ TEST_F(DrawListTest, EqualFramesCompareEqualAndAnyVisibleChangeDoesNot) {
     const std::vector<std::function<void()>> changes = {
         [&] { a->setPosition(11, 10); },
         [&] { a->setOpacity(254); },
-        [&] { a->setColor({250, 255, 255}); },
+        [&] {
+            a->setColor({250, 255, 255});
+        },
         [&] { label->setString("13"); },
-        [&] { a->setTexture(engine::director().textureCache().addPicture("b", {10, 10})); },
+        [&] {
+            a->setTexture(engine::director().textureCache().addPicture("b", {10, 10}));
+        },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);

@@ -56,7 +56,6 @@ TEST(FontLibraryTest, AShippedFontIsUsedAndJapaneseFallsBack) {
     std::filesystem::remove_all(root);
 }
 
-
 // Sizes share one open face; each request must still get its own size, and a
 // text rendered at a size must look the same whatever was asked in between.
 TEST(FontLibraryTest, OneFaceServesEverySizeExactly) {

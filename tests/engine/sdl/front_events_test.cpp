@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include "app/game_runtime.h"
-#include "game/saved_keys.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
+#include "game/saved_keys.h"
 
 using engine::TouchPhase;
 using engine::sdl::EventTranslator;
@@ -83,7 +83,8 @@ TEST(FrontEventsTest, PressesThatAreNoTouchOfTheGame) {
 }
 
 TEST(FrontEventsTest, LeavingTheWindowOrTheForegroundMidDragCancels) {
-    for (Uint8 how : {Uint8(SDL_WINDOWEVENT_LEAVE), Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+    for (Uint8 how :
+         {Uint8(SDL_WINDOWEVENT_LEAVE), Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
         auto t = translatorFor({640, 1136}, {640, 1136});
         t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
         t.translate(mouseMotion(120, 90));
@@ -101,15 +102,15 @@ TEST(FrontEventsTest, WindowStateBecomesBackgroundAndForegroundOnce) {
         std::vector<K> want;
     };
     const Step steps[] = {
-        {SDL_WINDOWEVENT_SHOWN, {}},             // start-up is not a return
+        {SDL_WINDOWEVENT_SHOWN, {}},  // start-up is not a return
         {SDL_WINDOWEVENT_FOCUS_GAINED, {}},
         {SDL_WINDOWEVENT_FOCUS_LOST, {K::Background}},
-        {SDL_WINDOWEVENT_MINIMIZED, {}},         // already away
+        {SDL_WINDOWEVENT_MINIMIZED, {}},  // already away
         {SDL_WINDOWEVENT_RESTORED, {K::Foreground}},
         {SDL_WINDOWEVENT_FOCUS_GAINED, {}},
         {SDL_WINDOWEVENT_MINIMIZED, {K::Background}},
         {SDL_WINDOWEVENT_SHOWN, {K::Foreground}},
-        {SDL_WINDOWEVENT_EXPOSED, {K::Redraw}},   // uncovered: its picture is gone
+        {SDL_WINDOWEVENT_EXPOSED, {K::Redraw}},  // uncovered: its picture is gone
         {SDL_WINDOWEVENT_SIZE_CHANGED, {K::Redraw}},
         {SDL_WINDOWEVENT_CLOSE, {K::Quit}},
     };
@@ -228,7 +229,7 @@ TEST_F(WindowRuntimeTest, MinimiseAndRestoreCreditTheTimeAway) {
     EXPECT_TRUE(engine::director().isPaused());
     EXPECT_EQ(stored(keys::saveTime), 1700000000);
     runtime_->manualClock()->advance(30);
-    send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));   // still the first time of leaving
+    send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // still the first time of leaving
     EXPECT_EQ(stored(keys::saveTime), 1700000000);
     runtime_->manualClock()->advance(30);
     send(windowEvent(SDL_WINDOWEVENT_RESTORED));

@@ -72,7 +72,7 @@ protected:
 TEST_F(PictureCacheTest, OpaqueOnlyWhenEveryPixelIs) {
     struct Case {
         const char* name;
-        int cornerAlpha;   // -1: a placeholder card
+        int cornerAlpha;  // -1: a placeholder card
         bool opaque;
     } cases[] = {
         {"solid.png", 255, true},

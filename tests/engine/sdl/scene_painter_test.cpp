@@ -60,9 +60,9 @@ TEST_F(ScenePainterTest, ZOrderThenOrderOfAddingDecidesWhatIsOnTop) {
         Rgb top;
     };
     const Case cases[] = {
-        {0, 0, true, kBlue},    // same z: added later is on top
+        {0, 0, true, kBlue},  // same z: added later is on top
         {0, 0, false, kRed},
-        {2, 1, true, kRed},     // higher z wins whatever the order
+        {2, 1, true, kRed},  // higher z wins whatever the order
         {-3, 0, false, kBlue},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,7 @@ TEST_F(ScenePainterTest, NegativeZChildrenDrawBeneathTheirParent) {
     for (int z : {-1, 1}) {
         auto scene = engine::Scene::create();
         auto parent = spriteAt("red.png", 100, 100);
-        parent->addChild(spriteAt("blue.png", 50, 30), z);   // relative to the parent
+        parent->addChild(spriteAt("blue.png", 50, 30), z);  // relative to the parent
         scene->addChild(parent);
         auto shot = shoot(scene.get());
         EXPECT_TRUE(near(atDesign(shot.get(), 175, 145), z < 0 ? kRed : kBlue)) << "z " << z;
@@ -101,7 +101,7 @@ TEST_F(ScenePainterTest, ChildFollowsItsParentsTransform) {
     auto parent = engine::Node::create();
     parent->setPosition(300, 500);
     parent->setScale(2);
-    parent->setRotation(90);   // clockwise
+    parent->setRotation(90);  // clockwise
     auto child = spriteAt("red.png", 20, 0);
     parent->addChild(child);
     scene->addChild(parent);
@@ -120,7 +120,7 @@ TEST_F(ScenePainterTest, OpacityCarriesDownButAColourLayersAlphaDoesNot) {
     auto scene = engine::Scene::create();
     auto faded = spriteAt("white.png", 100, 100);
     faded->setOpacity(128);
-    faded->addChild(spriteAt("white.png", 0, 80));   // opaque itself, under a half-faded parent
+    faded->addChild(spriteAt("white.png", 0, 80));  // opaque itself, under a half-faded parent
     scene->addChild(faded);
     auto dim = engine::LayerColor::create({255, 255, 255, 128}, 100, 60);
     dim->setPosition(300, 100);
@@ -186,7 +186,8 @@ TEST_F(ScenePainterTest, LabelLinesAlignmentAndOutline) {
     // has ink on the left and none on the right.
     EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), {b.minX(), midY, b.size.width, b.size.height / 2}), 200);
     EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), {b.minX(), b.minY(), b.size.width / 2, b.size.height / 2}), 100);
-    EXPECT_EQ(pixel_probe::darkPixelsIn(shot.get(), {midX + 20, b.minY(), b.size.width / 2 - 20, b.size.height / 2}), 0);
+    EXPECT_EQ(pixel_probe::darkPixelsIn(shot.get(), {midX + 20, b.minY(), b.size.width / 2 - 20, b.size.height / 2}),
+              0);
     // White text on white shows only through its black outline.
     EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), outlined->worldBoundingBox()), 150);
 }
@@ -195,7 +196,7 @@ TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {
     struct Case {
         engine::Vec2 midpoint, rate;
         float percent;
-        engine::Vec2 lit, dark;   // fractions of the bar's box
+        engine::Vec2 lit, dark;  // fractions of the bar's box
     };
     const Case cases[] = {
         {{0, 0.5f}, {1, 0}, 30, {0.2f, 0.5f}, {0.4f, 0.5f}},    // grows from the left
@@ -217,7 +218,8 @@ TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {
         auto probe = [&](engine::Vec2 f) {
             return atDesign(shot.get(), b.minX() + f.x * b.size.width, b.minY() + f.y * b.size.height);
         };
-        EXPECT_TRUE(near(probe(c.lit), kGreen, 100)) << c.percent << "% midpoint " << c.midpoint.x << "," << c.midpoint.y;
+        EXPECT_TRUE(near(probe(c.lit), kGreen, 100))
+            << c.percent << "% midpoint " << c.midpoint.x << "," << c.midpoint.y;
         EXPECT_TRUE(near(probe(c.dark), kBlack)) << c.percent << "% midpoint " << c.midpoint.x << "," << c.midpoint.y;
     }
 }
@@ -230,11 +232,13 @@ TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAnOutlinedBoxWithItsNames) {
     scene->addChild(cat, 5, 2);
     auto shot = shoot(scene.get());
     const engine::Rect b = cat->worldBoundingBox();
-    EXPECT_TRUE(near(atDesign(shot.get(), b.minX() + b.size.width * 0.5f, b.minY() + b.size.height * 0.12f), kWhite, 10))
+    EXPECT_TRUE(
+        near(atDesign(shot.get(), b.minX() + b.size.width * 0.5f, b.minY() + b.size.height * 0.12f), kWhite, 10))
         << "the manifest's colour inside";
     EXPECT_LT(pixel_probe::luma(atDesign(shot.get(), b.minX() + 1, b.minY() + b.size.height * 0.12f)), 140)
         << "a darker outline at the edge";
-    EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), {b.minX() + 5, b.minY() + 5, b.size.width - 10, b.size.height - 10}), 30)
+    EXPECT_GT(
+        pixel_probe::darkPixelsIn(shot.get(), {b.minX() + 5, b.minY() + 5, b.size.width - 10, b.size.height - 10}), 30)
         << "the armature's and the animation's names";
     const engine::Rect wide{b.minX() - 30, b.minY() - 30, b.size.width + 60, b.size.height + 60};
     int lit = 0;
@@ -288,7 +292,7 @@ TEST_F(ScenePainterTest, FadeGoesThroughItsColourHalfWay) {
     const Rgb e = atDesign(early.get(), 20, 20);
     EXPECT_GT(e.r, 240) << "the old scene shows first";
     EXPECT_LT(e.b, 40);
-    for (int i = 0; i < 19; ++i) director().mainLoop(0.02);   // 0.4 s in
+    for (int i = 0; i < 19; ++i) director().mainLoop(0.02);  // 0.4 s in
     EXPECT_TRUE(near(atDesign(shoot(director().getRunningScene()).get(), 20, 20), kWhite, 20));
     EXPECT_TRUE(near(atDesign(shoot(director().getRunningScene()).get(), 400, 800), kWhite, 20));
     for (int i = 0; i < 25; ++i) director().mainLoop(0.02);
@@ -314,8 +318,10 @@ TEST_F(ScenePainterTest, NothingIsDrawnOnTheLetterbox) {
     for (int y = 0; y < frame->h; y += 3)
         for (int x = 0; x < frame->w; x += 3) {
             const bool lit = pixel_probe::luma(pixel_probe::at(frame, x, y)) > 0;
-            if (x < vp.x || x >= vp.x + vp.width) outside += lit;
-            else inside += !lit;
+            if (x < vp.x || x >= vp.x + vp.width)
+                outside += lit;
+            else
+                inside += !lit;
         }
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(inside, 0) << "the design area is covered";

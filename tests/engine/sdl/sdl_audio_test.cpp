@@ -84,7 +84,7 @@ TEST_F(SdlAudioTest, MuteSilencesBothAndGivesBackTheGamesVolumes) {
     EXPECT_EQ(Mix_Volume(-1, -1), 0) << "every channel";
     audio.playEffect("eat.wav");
     EXPECT_EQ(Mix_Volume(-1, -1), 0) << "an effect started while muted stays silent";
-    audio.setEffectsVolume(0.5f);   // the game changes its volume meanwhile
+    audio.setEffectsVolume(0.5f);  // the game changes its volume meanwhile
     EXPECT_EQ(Mix_Volume(-1, -1), 0);
     audio.setMuted(false);
     EXPECT_EQ(Mix_VolumeMusic(-1), engine::sdl::mixerVolume(0.5f));

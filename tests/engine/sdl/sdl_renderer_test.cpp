@@ -23,7 +23,7 @@ TEST_F(SdlRendererTest, HeadlessFramesAreNotDrawnUntilAPictureIsAsked) {
     d.setRenderer(renderer_.get());
     for (int i = 0; i < 50; ++i) d.mainLoop(0.02);
     EXPECT_EQ(renderer_->frameSurface(), nullptr) << "no frame was drawn";
-    s->setPosition(200, 300);   // the picture shows the scene as it is now
+    s->setPosition(200, 300);  // the picture shows the scene as it is now
     const auto png = root_ / "shot.png";
     std::string error;
     d.mainLoop(0.02);

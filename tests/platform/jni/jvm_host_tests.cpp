@@ -2,8 +2,8 @@
 // here shares the one the environment starts; without a JVM they skip.
 #include <gtest/gtest.h>
 #include <jni.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "game/app_delegate.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "game/app_delegate.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/jni/jni_helper.h"
@@ -226,7 +226,7 @@ TEST_F(Jvm, StringsCrossBothWaysAsExactText) {
         "",
         "#もふたま。",
         "猫\U0001F408と\U0001F41F",  // outside the BMP: surrogate pairs on the Java side
-        "before\0after"s,          // modified UTF-8 would turn this NUL into two bytes
+        "before\0after"s,            // modified UTF-8 would turn this NUL into two bytes
         "\U0010FFFF",
     };
     JniHost host;
@@ -299,7 +299,8 @@ TEST_F(Jvm, CallFromAThreadTheVmDoesNotKnowAttachesIt) {
 TEST_F(Jvm, KeptClassIsFoundWhereFindClassCannotSeeIt) {
     JNIEnv* env = mainEnv;
     jclass activity = activityClass(env);
-    jmethodID load = env->GetStaticMethodID(activity, "loadApart", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID load =
+        env->GetStaticMethodID(activity, "loadApart", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
     jstring dir = env->NewStringUTF(MOFUTAMA_JNI_TEST_CLASSES_APART);
     jstring name = env->NewStringUTF("HiddenHost");
     auto hidden = static_cast<jclass>(env->CallStaticObjectMethod(activity, load, dir, name));

@@ -55,14 +55,15 @@ const BadUtf8 badUtf8[] = {
     {"modified_utf8_nul", "\xC0\x80", u"\uFFFD"},
     {"modified_utf8_surrogates", "\xED\xA0\xBD\xED\xB0\x88", u"\uFFFD\uFFFD"},
     {"past_last_code_point", "\xF4\x90\x80\x80", u"\uFFFD"},
-    {"invalid_lead", "\xFF" "a", u"\uFFFDa"},
+    {"invalid_lead",
+     "\xFF"
+     "a",
+     u"\uFFFDa"},
 };
 
 class Utf16BadUtf8 : public testing::TestWithParam<BadUtf8> {};
 
-TEST_P(Utf16BadUtf8, BecomesReplacementAndKeepsTheRest) {
-    EXPECT_EQ(utf8ToUtf16(GetParam().utf8), GetParam().utf16);
-}
+TEST_P(Utf16BadUtf8, BecomesReplacementAndKeepsTheRest) { EXPECT_EQ(utf8ToUtf16(GetParam().utf8), GetParam().utf16); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16BadUtf8, testing::ValuesIn(badUtf8),
                          [](const auto& info) { return std::string(info.param.name); });
