@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/sdl/font_library.h"
 
 TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {
