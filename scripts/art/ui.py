@@ -135,20 +135,35 @@ def tips_window(w, h):
 
 
 def level_plate(w, h):
-    """Behind the level number and EXP: a wooden plate with "Lv." burnt in."""
-    sw = 6
-    out = [rect(sw / 2, sw / 2 + 5, w - sw, h - sw - 5, 20, shade(WOOD, 0.78), INK, sw)]
-    out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 5, 20, WOOD, INK, sw))
-    out.append(rect(16, 10, w - 32, 6, 3, WHITE, None, 0, ' opacity="0.3"'))
-    out.append(text(48, (h - 5) / 2 + 2, "Lv.", 30, WHITE, "middle", INK, 5))
-    out.append(line(168, 16, 168, h - 20, shade(WOOD, 0.78), 4))
+    """Behind the level number and EXP: a wooden plate with "Lv." burnt in.
+    The game sets the plate's bottom edge and writes the labels just above
+    it, so the wood runs down to the picture's foot; its top stays low
+    enough for the short screen, whose edge cuts the picture's first rows."""
+    sw, top, lip = 6, 13, 5
+    face_h = h - top - sw / 2 - lip
+    out = [rect(sw / 2, top + lip, w - sw, face_h, 18, shade(WOOD, 0.78), INK, sw)]
+    out.append(rect(sw / 2, top, w - sw, face_h, 18, WOOD, INK, sw))
+    out.append(rect(16, top + 6, w - 32, 5, 2.5, WHITE, None, 0, ' opacity="0.3"'))
+    # Grain, kept clear of where the labels go.
+    for x0, x1, y in ((190, 250, top + 15), (300, 350, top + 40), (24, 70, top + 42)):
+        out.append(path(f"M{x0:g},{y:g} q{(x1 - x0) / 2:g},-4 {x1 - x0:g},0", "none", shade(WOOD, 0.88), 2.5))
+    out.append(text(46, top + face_h / 2, "Lv.", 28, WHITE, "middle", INK, 5))
+    out.append(line(168, top + 10, 168, top + face_h - 8, shade(WOOD, 0.78), 4))
+    # A nail at each end, as a sign board is hung.
+    for x in (16, w - 16):
+        out.append(circle(x, top + face_h / 2, 3.5, shade(WOOD, 0.7), INK, 2))
     return "\n".join(out)
 
 
 def backplate(w, h):
+    """A tag under a count: the game writes the number from the tag's left
+    end, so that end is square enough to hold a wide count to its edge."""
     sw = 4
-    return rect(sw / 2, sw / 2, w - sw, h - sw, (h - sw) / 2, "#FFF7EA", INK, sw) + \
-        rect(10, 7, w - 20, 6, 3, WHITE, None, 0, ' opacity="0.8"')
+    out = [path(f"M{sw / 2:g},{sw / 2 + 8:g} q0,-8 8,-8 H{w - h / 2:g} a{h / 2 - sw / 2:g},{h / 2 - sw / 2:g} 0 0 1 0,{h - sw:g} "
+                f"H{sw / 2 + 8:g} q-8,0 -8,-8 Z", "#FFF7EA", INK, sw)]
+    out.append(rect(10, 7, w - 30, 5, 2.5, WHITE, None, 0, ' opacity="0.9"'))
+    out.append(rect(8, h - 11, w - 26, 4, 2, shade("#FFF7EA", 0.93), None, 0))
+    return "\n".join(out)
 
 
 def retry_arrow(w, h):
