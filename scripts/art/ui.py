@@ -1,5 +1,6 @@
 """Buttons, arrows, plates, gauges, message bars and the tips window."""
 from kit import *
+from cat import face
 
 
 def pill_button(w, h, fill, label, size, icon="", r=None, sw=None, label_x=None, dark_text=False):
@@ -109,12 +110,26 @@ def heart(w, h):
 
 
 def message_bar(w, h, fill):
-    """A banner strip with folded ribbon ends; the game writes on it."""
-    dark = shade(fill, 0.8)
-    out = [poly([(2, 10), (22, 10), (22, h - 4), (2, h - 4), (9, h / 2 + 3)], dark, INK, 3),
-           poly([(w - 2, 10), (w - 22, 10), (w - 22, h - 4), (w - 2, h - 4), (w - 9, h / 2 + 3)], dark, INK, 3)]
-    out.append(rect(12, 3, w - 24, h - 10, 8, fill, INK, 3))
-    out.append(rect(18, 7, w - 36, 5, 2.5, WHITE, None, 0, ' opacity="0.45"'))
+    """A banner strip the game slides in at four times this size and
+    writes on from its left end, just above the picture's foot: the strip
+    lies low, runs off both screen edges (the longest words do too), and
+    Mofu peeks over it at the left, where no words come."""
+    sw = 1.5
+    top, bottom = 21, 38.5
+    out = [rect(-4, top + 1.2, w + 8, bottom - top, 0, shade(fill, 0.8), INK, sw)]
+    out.append(rect(-4, top, w + 8, bottom - top - 1.2, 0, fill, INK, sw))
+    out.append(rect(-4, top + 1.6, w + 8, 2.2, 0, WHITE, None, 0, ' opacity="0.45"'))
+    stitch = ' stroke-dasharray="2.2 2.2" opacity="0.55"'
+    for y in (top + 4.6, bottom - 3.8):
+        out.append(line(-4, y, w + 4, y, shade(fill, 0.72), 0.7, stitch))
+    # Mofu's head and paws over the top edge.
+    out.append(face(17, top - 5.5, 8.5, 1.1, "happy"))
+    for x in (10.5, 23.5):
+        out.append(ellipse(x, top + 0.6, 3, 2.2, FUR, INK, 1.1))
+        out.append(line(x - 0.8, top + 0.1, x - 0.8, top + 1.6, INK, 0.5))
+        out.append(line(x + 0.8, top + 0.1, x + 0.8, top + 1.6, INK, 0.5))
+    out.append(path(heart_path(31, top - 11, 4.2), CORAL if fill != CORAL else WHITE, INK, 0.8))
+    out.append(poly(star(4.5, top - 9, 2.6, 1.1), WHITE, INK, 0.6))
     return "\n".join(out)
 
 
