@@ -87,13 +87,38 @@ def badge(w, h, fill, label, icon):
 
 
 def invite_card(w, h):
-    out = [paper(w, h, "#FFF7EA", 16, 4)]
-    out.append(path(f"M20,26 L{w / 2:g},70 L{w - 24:g},26", "none", "#F3D9C0", 4))
-    out.append(path(heart_path(w / 2, 78, 22), CORAL, INK, 3))
-    for x, y in ((26, h - 26), (w - 30, h - 26)):
-        out.append(ellipse(x, y + 4, 7, 6, SAKURA, None, 0))
-        for dx, dy in ((-8, -5), (-3, -10), (3, -10), (8, -5)):
-            out.append(circle(x + dx, y + dy, 2.6, SAKURA, None, 0))
+    """The invitation, shown at 2.6 times this size: a letter standing in an
+    open envelope. The game writes the title and the question on the plain
+    letter and its two answers low on the pocket, so the letter carries no
+    lines or seal, and each answer gets a button under it; the heart seal
+    sits between them."""
+    sw = 2.3
+    env, env_dark = SAKURA, shade(SAKURA, 0.86)
+    out = [rect(sw / 2 + 1.5, sw / 2 + 2.5, w - sw - 1.5, h - sw - 2.5, 10, env_dark, INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw - 1.5, h - sw - 2.5, 10, env, INK, sw))
+    # The open flap behind the letter.
+    out.append(poly([(8, 10), (w / 2, 2.5), (w - 10, 10)], shade(SAKURA, 0.93), None, 0))
+    # The letter: plain paper where the words go.
+    lx0, lx1, ly0, ly1 = 16, w - 18, 7, 112
+    out.append(rect(lx0 + 1.2, ly0 + 1.6, lx1 - lx0, ly1 - ly0, 7, shade(CREAM, 0.9), None, 0))
+    out.append(rect(lx0, ly0, lx1 - lx0, ly1 - ly0, 7, "#FFFBF2", INK, 1.6))
+    out.append(rect(lx0 + 4, ly0 + 3, lx1 - lx0 - 8, 1.8, 0.9, WHITE, None, 0))
+    # Little paws walking along the letter's empty corner.
+    for i, (x, y) in enumerate(((24, 60), (30, 68))):
+        out.append(ellipse(x, y + 1.5, 2.6, 2.2, SAKURA, None, 0))
+        for dx, dy in ((-3, -2), (-1.1, -3.8), (1.1, -3.8), (3, -2)):
+            out.append(circle(x + dx, y + dy, 1, SAKURA, None, 0))
+    # The pocket in front, its lip a shallow V.
+    pocket = f"M{sw / 2:g},98 L{w / 2:g},108 L{w - sw / 2 - 1.5:g},98 V{h - sw / 2 - 12:g} a10,10 0 0 1 -10,10 H{sw / 2 + 10:g} a10,10 0 0 1 -10,-10 Z"
+    out.append(path(pocket, shade(SAKURA, 1.04) if False else "#FBCBD8", INK, sw))
+    out.append(path(f"M{sw / 2 + 6:g},{h - 10:g} L{w / 2:g},{h - 30:g} L{w - 8:g},{h - 10:g}", "none", shade("#FBCBD8", 0.9), 1.2))
+    # The two answers' buttons, and the seal between them.
+    for x0, x1, fill in ((13, 100, CREAM), (122, 202, "#E4F1FB")):
+        out.append(rect(x0, 116.5, x1 - x0, 28, 12, shade(fill, 0.82), INK, 1.8))
+        out.append(rect(x0, 114, x1 - x0, 27, 12, fill, INK, 1.8))
+        out.append(rect(x0 + 7, 116.6, x1 - x0 - 14, 3, 1.5, WHITE, None, 0, ' opacity="0.9"'))
+    out.append(path(heart_path(w / 2 + 1, 129, 15), CORAL, INK, 1.6))
+    out.append(ellipse(w / 2 - 2, 125.5, 2, 1.3, WHITE, None, 0, ' opacity="0.8"'))
     return "\n".join(out)
 
 
