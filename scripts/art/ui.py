@@ -214,7 +214,11 @@ def build(root, size):
     w, h = size("tweet")
     bubble = path("M14,14 h18 a7,7 0 0 1 7,7 v8 a7,7 0 0 1 -7,7 h-10 l-7,6 v-6 h-1 a7,7 0 0 1 -7,-7 v-8 a7,7 0 0 1 7,-7 z",
                   WHITE, INK, 3)
-    write(root, "diary/tweet", w, h, pill_button(w, h, SKY, "シェア", 20, bubble, r=18, label_x=78))
+    # The short screen centres the button near the left edge: the button is
+    # drawn in the picture's right part so that it stays on screen.
+    inset = 20
+    write(root, "diary/tweet", w, h, group(pill_button(w - inset, h, SKY, "シェア", 19, bubble, r=18, label_x=66),
+                                           f"translate({inset} 0)"))
     write(root, "room/icon_backplate", *size("icon_backplate"), backplate(*size("icon_backplate")))
     write(root, "room/level2", *size("level2"), level_plate(*size("level2")))
     write(root, "room/tensionBg", *size("tensionBg"), gauge_bg(*size("tensionBg")))
