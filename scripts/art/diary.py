@@ -78,16 +78,20 @@ def entry_frame(w, h):
 
 
 def medal(w, h, metal, rim, mark):
-    """A medal shaped like a cat's head, so that its silhouette reads when
-    it is shown black (not yet earned)."""
+    """A medal shaped like a cat's head. Shown black until earned, so its
+    face is a little clear: the black one reads as a dark rim round a grey
+    face with the star on it, not a blot."""
     cx, cy, r = w / 2, h / 2 + 8, 44
     out = []
     for s in (-1, 1):
         out.append(poly([(cx + s * 40, cy - 20), (cx + s * 36, cy - 58), (cx + s * 8, cy - 40)], metal, INK, 6))
         out.append(poly([(cx + s * 33, cy - 30), (cx + s * 31, cy - 48), (cx + s * 16, cy - 38)], rim, None, 0))
-    out.append(circle(cx, cy, r, metal, INK, 6))
-    out.append(circle(cx, cy, r - 10, rim, None, 0))
-    out.append(circle(cx, cy, r - 14, metal, None, 0))
+    ri = r - 12
+    ring = (f"M{cx - r:g},{cy:g} a{r:g},{r:g} 0 1 0 {2 * r:g},0 a{r:g},{r:g} 0 1 0 {-2 * r:g},0 Z "
+            f"M{cx - ri:g},{cy:g} a{ri:g},{ri:g} 0 1 1 {2 * ri:g},0 a{ri:g},{ri:g} 0 1 1 {-2 * ri:g},0 Z")
+    out.append(path(ring, metal, INK, 6, ' fill-rule="evenodd"'))
+    out.append(circle(cx, cy, r - 8, "none", rim, 4))
+    out.append(circle(cx, cy, ri, metal, None, 0, ' opacity="0.55"'))
     out.append(poly(star(cx, cy + 2, 22, 9), rim, INK, 3))
     out.append(text(cx, cy + 3, mark, 14, INK))
     out.append(ellipse(cx - 18, cy - 20, 10, 6, WHITE, None, 0, f' opacity="0.7" transform="rotate(-30 {cx - 18} {cy - 20})"'))
