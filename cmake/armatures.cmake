@@ -26,7 +26,7 @@ foreach(arm ${MOFUTAMA_ARMATURES})
   if(NOT EXISTS ${src}/armature.json)
     continue()
   endif()
-  file(GLOB_RECURSE arm_sources CONFIGURE_DEPENDS ${src}/*.json ${art}/*.svg)
+  file(GLOB_RECURSE arm_sources CONFIGURE_DEPENDS ${src}/*.json ${src}/*.svg ${art}/*.svg)
   set(export ${MOFUTAMA_ASSET_DIR}/${arm}/${arm}.ExportJson)
   add_custom_command(OUTPUT ${export}
     COMMAND ${Python3_EXECUTABLE} ${armature_script} export ${src} ${art} ${export}
