@@ -23,7 +23,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/viewport.h"
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 using engine::director;
 namespace sdl = engine::sdl;
