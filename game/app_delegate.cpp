@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/director.h"
+#include "engine/label.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
@@ -20,6 +21,10 @@ bool launchedShort = false;
 
 // The design resolution each screen class lays out in.
 constexpr PerScreen<engine::Size> designSizes{{640, 1136}, {640, 960}};
+
+// Light text rims itself in the art's brown, readable on the pictures and on
+// the pale walls beside them alike.
+constexpr engine::TextOutline lightTextRim{{0x5B, 0x46, 0x36}, 2};
 }  // namespace
 
 bool shortScreenClass() { return launchedShort; }
@@ -45,6 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::pluginFramework().init(deploy.appKey, deploy.appSecret, deploy.privateKey, "");
     platform::pluginFramework().loadAllPlugins();
 
+    engine::Label::setLightTextOutline(lightTextRim);
     d.setDisplayStats(false);
     d.setAnimationInterval(0.02);
 
