@@ -222,10 +222,10 @@ class Armature:
                 if k[0] <= frame:
                     v = k[1]
             return v
-        half = stems.index(next((s for s in stems if s.endswith("half")), stems[0]))
+        # a quick close: a half-lid on the way reads as a glare at this size
         closed = stems.index(next(s for s in stems if s.endswith("closed")))
-        seq = [(f, half), (f + 1, closed), (f + 4, half), (f + 5, at(f + 5))]
-        keys = [k for k in base if not (f <= k[0] <= f + 5)]
+        seq = [(f, closed), (f + 3, at(f + 3))]
+        keys = [k for k in base if not (f <= k[0] <= f + 3)]
         keys += [[fr, v, "step"] for fr, v in seq if fr <= a["frames"]]
         keys.sort(key=lambda k: k[0])
         chans["show"] = keys
