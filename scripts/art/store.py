@@ -109,6 +109,30 @@ def credits_close(w, h):
             line(x + 9, y - 9, x - 9, y + 9, WHITE, 6))
 
 
+def purchase_sheet(w, h):
+    """The sandbox's purchase sheet: a card under the title, the notice and
+    the can count the desktop build writes; the choices are buttons of
+    their own below."""
+    sw = 6
+    out = [rect(sw / 2 + 4, sw / 2 + 6, w - sw - 4, h - sw - 6, 26, shade(CREAM, 0.86), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw - 4, h - sw - 6, 26, "#FFFBF2", INK, sw))
+    out.append(path(f"M{sw / 2:g},{26 + sw / 2:g} a26,26 0 0 1 26,-26 H{w - sw - 4 - 23:g} a26,26 0 0 1 26,26 V120 H{sw / 2:g} Z",
+                    BUTTER, INK, sw))
+    out.append(rect(24, 14, w - 56, 6, 3, WHITE, None, 0, ' opacity="0.6"'))
+    out.append(rect(36, 262, w - 76, 56, 28, "#F3E6D2", None, 0))
+    out.append(face(76, 292, 18, 3, "happy"))
+    # A "practice" stamp in the corner: nothing here is real.
+    out.append(circle(w - 58, h - 62, 30, "none", CORAL, 4, ' opacity="0.75"'))
+    out.append(text(w - 58, h - 62, "おためし", 13, CORAL, extra=' opacity="0.85"'))
+    return "\n".join(out)
+
+
+def sheet_button(w, h, fill):
+    """A choice on the purchase sheet; the game writes its words on it."""
+    from ui import pill_button
+    return pill_button(w, h, fill, "", 10)
+
+
 def build(root, size):
     w, h = size("store_bg")
     write(root, "store/store_bg", w, h, shop(w, h, 598, 900))
@@ -121,3 +145,6 @@ def build(root, size):
     write(root, "store/recommendNekoButton", *size("recommendNekoButton"), recommend(*size("recommendNekoButton")))
     write(root, "store/creditbg", *size("creditbg"), credits_card(*size("creditbg")))
     write(root, "store/creditDammy", *size("creditDammy"), credits_close(*size("creditDammy")))
+    write(root, "store/purchaseSheet", *size("purchaseSheet"), purchase_sheet(*size("purchaseSheet")))
+    write(root, "store/purchaseGetButton", *size("purchaseGetButton"), sheet_button(*size("purchaseGetButton"), CORAL))
+    write(root, "store/purchaseCloseButton", *size("purchaseCloseButton"), sheet_button(*size("purchaseCloseButton"), MINT))
