@@ -18,7 +18,6 @@
 #include "app/window_front.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "platform/deployment.h"
 

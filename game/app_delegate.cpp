@@ -2,8 +2,12 @@
 
 #include <climits>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
+#include "engine/settings_store.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
