@@ -54,6 +54,8 @@ bool parseWallet(const std::string& text, std::map<std::string, int>& out, std::
 }
 
 WalletFile::WalletFile(std::string path) : path_(std::move(path)) {
+    if (const int n = engine::removeLeftoverTemporaries(path_))
+        engine::logInfo("wallet: removed " + std::to_string(n) + " temporary file(s) of an interrupted save");
     auto content = engine::readFileWithRecovery(
         path_,
         [](const std::string& t) {
