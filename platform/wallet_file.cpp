@@ -66,9 +66,13 @@ WalletFile::WalletFile(std::string path) : path_(std::move(path)) {
     std::vector<std::string> warnings;
     if (content) parseWallet(*content, counts_, &warnings, &extras_);
     for (const auto& w : warnings) engine::logWarning("wallet: " + path_ + ": " + w);
-    if (!unreadable_.empty())
+    if (!unreadable_.empty()) {
         engine::logError("wallet: " + unreadable_ +
                          "; playing on with what could be read, nothing will be saved over it");
+        // Said from the start, not first at the next change of a count.
+        status_ = engine::SaveStatus{true, unreadable_ + "; not writing over it"};
+        failureLogged_ = true;
+    }
 }
 
 int WalletFile::count(const std::string& item) const {
