@@ -22,7 +22,10 @@ const char* kindOf(mode_t mode) {
 
 // A folder nothing can be saved in needs no guard: two games there
 // overwrite nothing.
-bool folderWritable(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+bool folderWritable(const std::string& dir) {
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
+}
 
 DataLock notAFile(const std::string& file, mode_t mode, std::string& message) {
     message = "the lock " + file + " is " + kindOf(mode) + ", not a file; remove it, then start again";
