@@ -19,6 +19,7 @@
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/settings_store.h"
 #include "engine/ui.h"
 #include "game/saved_keys.h"
