@@ -116,6 +116,10 @@ void SettingsStore::setInteger64(const std::string& key, std::int64_t value) {
     dirty_ = true;
 }
 
+void SettingsStore::erase(const std::string& key) {
+    if (values_.erase(key) != 0) dirty_ = true;
+}
+
 bool SettingsStore::getBool(const std::string& key) const { return getInteger(key) != 0; }
 
 void SettingsStore::setInteger(const std::string& key, int value) { setInteger64(key, value); }

@@ -29,6 +29,8 @@ public:
     std::int64_t getInteger64(const std::string& key) const;  // missing: 0
     void setInteger64(const std::string& key, std::int64_t value);
     void setBool(const std::string& key, bool value);
+    // For bookkeeping entries that only live while a step is under way.
+    void erase(const std::string& key);
 
     // Returns false when the write failed; the values stay in memory and the
     // next flush tries again.

@@ -57,12 +57,13 @@ bool GameLayer::init() {
     alignment = saved.alignment;
     const std::int64_t now = director().clock().now();
 
+    settleNekokanStep(saved.nekokanStep);
     if (firstBoot == 0) {
-        save.setFirstBooted();
         niboshiNum = 100;
-        // No flush of its own: the first tick's takes it to disk.
-        save.writeFirstStock(100);
+        // The gift before the mark: a start killed between the two grants
+        // nothing twice (the wallet then holds cans) and loses nothing.
         grantFirstNekokan();
+        save.setFirstBooted(niboshiNum);
         firstNekokanNumCheck();
     } else {
         niboshiNum = creditTimeAway(saved.niboshi, now - saved.saveTime, level, zukanAll, medalAll);

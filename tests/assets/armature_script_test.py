@@ -134,9 +134,9 @@ class ExportTest(unittest.TestCase):
         self.assertEqual([k.get("tween") for k in m["bones"]["body"]["y"]],
                          ["ease_in_out", "linear", [0.2, 0, 0.8, 1], None])
 
-    def test_a_blink_closes_the_eyes_and_opens_them_again(self):
+    def test_a_blink_closes_the_eyes_quickly_and_opens_them_again(self):
         eyes = animation(self.data, "wave")["bones"]["eyes"]["display"]
-        self.assertEqual([(k["frame"], k["value"]) for k in eyes], [(0, 0), (10, 1), (11, 2), (14, 1), (15, 0)])
+        self.assertEqual([(k["frame"], k["value"]) for k in eyes], [(0, 0), (10, 2), (13, 0)])
 
     def test_animation_header(self):
         m = animation(self.data, "wave")
