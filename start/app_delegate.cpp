@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/settings_store.h"
 #include "game/design_point.h"
 #include "game/niboshi_credit.h"
@@ -23,6 +24,10 @@ using engine::director;
 namespace {
 // The design resolution each screen class lays out in.
 constexpr PerScreen<engine::Size> designSizes{{640, 1136}, {640, 960}};
+
+// Light text rims itself in the art's brown, readable on the pictures and on
+// the pale walls beside them alike.
+constexpr engine::TextOutline lightTextRim{{0x5B, 0x46, 0x36}, 2};
 }  // namespace
 
 void registerScenes() {
@@ -45,6 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::pluginFramework().init(deploy.appKey, deploy.appSecret, deploy.privateKey, "");
     platform::pluginFramework().loadAllPlugins();
 
+    engine::Label::setLightTextOutline(lightTextRim);
     d.setDisplayStats(false);
     d.setAnimationInterval(0.02);
 
