@@ -14,11 +14,13 @@
 #include "app/game_runtime.h"
 #include "app/leave_signals.h"
 #include "app/preview.h"
+#ifndef __EMSCRIPTEN__
+#include "app/save_commands.h"
+#endif
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "platform/deployment.h"
 
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.verbose) engine::setVerboseLog(true);
+#ifndef __EMSCRIPTEN__
+    // (The page moves a save in and out of the browser itself.)
+    if (wantsSaveCommand(line)) return runSaveCommand(line);
+#endif
     RuntimeOptions& options = line.runtime;
     const bool headless = line.headless, runAll = line.runAll, autoplay = line.autoplay;
     const bool dataDirGiven = line.dataDirGiven, preview = line.preview;
@@ -127,7 +133,8 @@ int main(int argc, char** argv) {
     if (!autoplay || dataDirGiven) {
         switch (lockDataFolder(options.dataDir, lockMessage)) {
         case DataLock::Held: break;
-        case DataLock::InUse: return refuse(lockMessage, !headless && !autoplay);
+        case DataLock::InUse:
+        case DataLock::Unusable: return refuse(lockMessage, !headless && !autoplay);
         case DataLock::Unavailable:
             // Nothing can be saved there either; the save notice will say so.
             engine::logWarning(lockMessage);

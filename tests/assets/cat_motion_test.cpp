@@ -20,6 +20,7 @@
 
 #include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/render/draw_list.h"
 #include "engine/texture_cache.h"
 #include "room/data/hiding_layouts.h"
