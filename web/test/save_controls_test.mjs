@@ -47,7 +47,8 @@ function check(ok, what, detail = '') {
   if (!ok) failures++;
 }
 
-const phone = { viewport: { width: 390, height: 780 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// A phone the picture fills, so that the corner button lies over it.
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const profiles = [];
 const pageErrors = [];
 
@@ -166,7 +167,8 @@ try {
 
   const documentText = await page.evaluate(() => window.mofutama.exportSave());
   const exported = JSON.parse(documentText);
-  check(exported.format === 'mofutama-save' && exported.version === 1 && exported.settings.NIBOSHI === mine.store.NIBOSHI,
+  check(exported.format === 'mofutama-save' && exported.version === 1 && exported.settings.level === 2 &&
+        exported.wallet.nekokan_appc === 42,
         'exportSave() gives the document', documentText.slice(0, 80));
   check(exported.checksum === 'crc32:' + crc32(Buffer.from(JSON.stringify(sorted({ ...exported, checksum: undefined })))),
         'its checksum is the one its description gives');
@@ -191,18 +193,22 @@ try {
   r = await importAndReload(page, code);
   check(r.ok, 'the code imports in a fresh profile', JSON.stringify(r));
   s = await state(page);
-  check(JSON.stringify(kept(s.store)) === JSON.stringify(mine.store) && JSON.stringify(s.wallet) === JSON.stringify(mine.wallet),
+  // The cat may have eaten since the look above: the document is what was carried.
+  check(JSON.stringify(kept(s.store)) === JSON.stringify(kept(exported.settings)) &&
+        JSON.stringify(s.wallet) === JSON.stringify(exported.wallet),
         'after the reload the settings and the wallet are the first profile\'s',
         `NIBOSHI ${s.store.NIBOSHI}, level ${s.store.level}, cans ${s.wallet.nekokan_appc}`);
   await enterRoom(page);
   s = await state(page);
-  check(s.room.level === mine.level && s.room.niboshiNum >= mine.store.NIBOSHI && s.room.niboshiNum <= mine.store.NIBOSHI + 3,
+  check(s.room.level === mine.level && s.room.niboshiNum >= exported.settings.NIBOSHI &&
+        s.room.niboshiNum <= exported.settings.NIBOSHI + 3,
         'the room shows the same level and niboshi', `level ${s.room.level}, niboshi ${s.room.niboshiNum}`);
 
   // ---- refusals: said, and nothing changes ----
   await settled(page);
   const before = kept((await state(page)).store);
-  const damaged = documentText.replace(`"NIBOSHI": ${mine.store.NIBOSHI}`, `"NIBOSHI": ${mine.store.NIBOSHI + 1000}`);
+  const damaged = documentText.replace(`"NIBOSHI": ${exported.settings.NIBOSHI}`, `"NIBOSHI": ${exported.settings.NIBOSHI + 1000}`);
+  if (damaged === documentText) throw new Error('the test could not damage the document');
   const cases = [
     ['a damaged checksum', damaged, 'セーブがこわれています'],
     ['an unknown version', seal({ ...exported, version: 2 }), '読めない版のセーブ'],
