@@ -2,7 +2,12 @@
 
 #include <climits>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/settings_store.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
@@ -20,6 +25,10 @@ bool launchedShort = false;
 
 // The design resolution each screen class lays out in.
 constexpr PerScreen<engine::Size> designSizes{{640, 1136}, {640, 960}};
+
+// Light text rims itself in the art's brown, readable on the pictures and on
+// the pale walls beside them alike.
+constexpr engine::TextOutline lightTextRim{{0x5B, 0x46, 0x36}, 2};
 }  // namespace
 
 bool shortScreenClass() { return launchedShort; }
@@ -45,6 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::pluginFramework().init(deploy.appKey, deploy.appSecret, deploy.privateKey, "");
     platform::pluginFramework().loadAllPlugins();
 
+    engine::Label::setLightTextOutline(lightTextRim);
     d.setDisplayStats(false);
     d.setAnimationInterval(0.02);
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "game/app_delegate.h"

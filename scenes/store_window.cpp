@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/random.h"
+#include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "game/app_delegate.h"
 #include "game/saved_keys.h"

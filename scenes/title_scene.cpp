@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/actions.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "game/app_delegate.h"
