@@ -10,9 +10,11 @@
 
 #include "app/save_transfer.h"
 #include "engine/atomic_file.h"
+#include "engine/audio.h"
 #include "engine/bounded_read.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 
 namespace {
 

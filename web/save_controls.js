@@ -23,6 +23,8 @@
     code: 'コードがとちゅうで切れているか、まちがっています。',
     empty: '読みこむセーブがありません。',
     noBackup: 'もとにもどせるセーブがありません。',
+    elsewhere: 'ほかのタブで遊んでいるので、ここでは読みこめません。',
+    notKept: 'ブラウザがセーブをしまえないので、読みこみをやめました。',
     notReady: 'ゲームのじゅんびがまだです。少し待ってください。'
   };
 
@@ -124,12 +126,19 @@
   async function staged(r) {
     if (!r.ok) return refusal(r.reason, r.sentence);
     await settled();
+    // Kept only in memory, the import would be gone after the reload.
+    var web = window.mofutama.state().web;
+    if (web.syncError) return refusal('notKept', web.syncError);
     setTimeout(function () { location.reload(); }, 600);
     return { ok: true, reason: '' };
   }
 
+  // Only the page that holds the save writes it (web/pre.js).
+  function elsewhere() { return !!(Module.mofutamaSave && Module.mofutamaSave.writable && !Module.mofutamaSave.writable()); }
+
   async function importSave(text) {
     if (!ready()) return refusal('notReady');
+    if (elsewhere()) return refusal('elsewhere');
     if (typeof text !== 'string' || !text.trim()) return refusal('empty');
     if (text.length > LIMIT * 2) return refusal('tooLarge');
     var documentText = await documentOf(text);
@@ -139,6 +148,7 @@
 
   async function undoImport() {
     if (!ready()) return refusal('notReady');
+    if (elsewhere()) return refusal('elsewhere');
     return staged(call('_mofutama_undo_import'));
   }
 

@@ -169,7 +169,7 @@ try {
   const exported = JSON.parse(documentText);
   check(exported.format === 'mofutama-save' && exported.version === 1 && exported.settings.level === 2 &&
         exported.wallet.nekokan_appc === 42,
-        'exportSave() gives the document', documentText.slice(0, 80));
+        'exportSave() gives the document', documentText.replace(/\s+/g, ' ').slice(0, 80));
   check(exported.checksum === 'crc32:' + crc32(Buffer.from(JSON.stringify(sorted({ ...exported, checksum: undefined })))),
         'its checksum is the one its description gives');
   const code = await page.evaluate(() => window.mofutama.exportCode());
