@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/state_dump.h"
+#include "app/web_save.h"
 #include "app/window_front.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
@@ -207,6 +208,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     web.assetsDir = "/assets";  // the packed pictures, sounds and font
     web.frameSize = phoneFrameForShape(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
 
+    applyPendingImport(web.dataDir);
     front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);
