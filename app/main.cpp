@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     if (!autoplay || dataDirGiven) {
         switch (lockDataFolder(options.dataDir, lockMessage)) {
         case DataLock::Held: break;
-        case DataLock::InUse: return refuse(lockMessage, !headless && !autoplay);
+        case DataLock::InUse:
+        case DataLock::Unusable: return refuse(lockMessage, !headless && !autoplay);
         case DataLock::Unavailable:
             // Nothing can be saved there either; the save notice will say so.
             engine::logWarning(lockMessage);

@@ -39,6 +39,7 @@ struct WebFront {
     double pending = 0;  // real seconds not yet stepped
     long long browserFrames = 0;
     long long syncFailures = 0;
+    bool elsewhere = false;  // the save went to another page: stopped for good
     std::string lastSyncError;
     std::string stateText;
 };
@@ -59,14 +60,20 @@ void syncSaves() {
     });
 }
 
+void handle(const SDL_Event& event);
+
 void leave() {
     if (front->runtime->inBackground()) return;
+    // Taps the page took since the last frame are the player's last acts:
+    // played now, before the time of leaving is saved and copied.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
     front->runtime->background();
     syncSaves();
 }
 
 void comeBack() {
-    if (!front->runtime->inBackground()) return;
+    if (!front->runtime->inBackground() || front->elsewhere) return;
     front->runtime->foreground();
     // The time away is credited by the game, not replayed as frames.
     front->lastMs = emscripten_get_now();
@@ -146,6 +153,14 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_shown() {
 EMSCRIPTEN_KEEPALIVE void mofutama_back() {
     if (front && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
 }
+// Another page plays on this save now (web/pre.js): the time of leaving is
+// saved for the last copy, and this page's game never steps again.
+EMSCRIPTEN_KEEPALIVE void mofutama_save_elsewhere() {
+    if (!front || front->elsewhere) return;
+    leave();
+    front->elsewhere = true;
+    emscripten_pause_main_loop();
+}
 // Outcome of a copy to the browser's storage; a refusal (quota, private
 // mode) is kept here, the one place that knows saves are not lasting.
 EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
@@ -169,7 +184,8 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
                     {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
                     {"syncFailures", front->syncFailures},
                     {"syncError", front->lastSyncError},
-                    {"background", front->runtime->inBackground()}};
+                    {"background", front->runtime->inBackground()},
+                    {"elsewhere", front->elsewhere}};
     front->stateText = state.dump();
     return front->stateText.c_str();
 }
