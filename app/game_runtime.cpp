@@ -9,8 +9,11 @@
 #include "app/tweet_hook.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/texture_cache.h"
 #include "platform/call_log.h"
 #include "platform/deployment.h"
 

@@ -15,11 +15,13 @@
 #include "app/game_runtime.h"
 #include "app/leave_signals.h"
 #include "app/preview.h"
+#ifndef __EMSCRIPTEN__
+#include "app/save_commands.h"
+#endif
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "platform/deployment.h"
 
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.verbose) engine::setVerboseLog(true);
+#ifndef __EMSCRIPTEN__
+    // (The page moves a save in and out of the browser itself.)
+    if (wantsSaveCommand(line)) return runSaveCommand(line);
+#endif
     RuntimeOptions& options = line.runtime;
     const bool headless = line.headless, runAll = line.runAll, autoplay = line.autoplay;
     const bool dataDirGiven = line.dataDirGiven, preview = line.preview;
