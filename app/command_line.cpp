@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Section { Main, Headless, Autoplay, Preview };
+enum class Section { Main, Headless, Autoplay, Preview, Saves };
 
 struct Option;
 // Takes the option's values; a sentence when they are refused.
@@ -188,6 +188,30 @@ const Option kOptions[] = {
          return std::nullopt;
      }},
     {"--frames", nullptr, "N", 1, "1 to 64", Section::Preview, "how many frames (default 8)", readFrames},
+
+    {"--export", nullptr, "FILE|-", 1, "a file (- for standard output)", Section::Saves,
+     "the save of the data folder as one document (- writes\n"
+     "it to standard output); nothing in the folder changes",
+     [](const Option& o, std::span<const char* const> v, CommandLine& l) { return readText(o, v, l.exportFile); }},
+    {"--code", nullptr, nullptr, 0, nullptr, Section::Saves, "with --export: the text code instead, to copy and paste",
+     [](const Option&, std::span<const char* const>, CommandLine& l) -> std::optional<std::string> {
+         l.code = true;
+         return std::nullopt;
+     }},
+    {"--import", nullptr, "FILE|-", 1, "a file (- for standard input)", Section::Saves,
+     "replace the folder's save with the one in FILE (a\n"
+     "document or a code); the one replaced is kept as\n"
+     "before-import.json beside it",
+     [](const Option& o, std::span<const char* const> v, CommandLine& l) { return readText(o, v, l.importFile); }},
+    {"--import-code", nullptr, "CODE", 1, "a save code", Section::Saves, "the same, from a text code",
+     [](const Option& o, std::span<const char* const> v, CommandLine& l) { return readText(o, v, l.importCode); }},
+    {"--import-undo", nullptr, nullptr, 0, nullptr, Section::Saves,
+     "put back the save the last import replaced (a second\n"
+     "undo takes the import back in)",
+     [](const Option&, std::span<const char* const>, CommandLine& l) -> std::optional<std::string> {
+         l.importUndo = true;
+         return std::nullopt;
+     }},
 };
 
 struct SectionText {
@@ -202,6 +226,8 @@ const SectionText kSections[] = {
     {Section::Autoplay, "Autoplay (headless, a seeded player checking the game's rules as it plays):", nullptr},
     {Section::Preview, "Preview (contact sheets of an animation, for whoever animates):",
      "--preview ARMATURE ANIMATION --shots DIR [--frames N] [--assets DIR]"},
+    {Section::Saves, "Saves (one document, to carry a cat between the browser and here):",
+     "--export FILE|- [--code] | --import FILE|- | --import-code CODE | --import-undo"},
 };
 
 const Option* findOption(std::string_view word) {
@@ -301,8 +327,8 @@ Window:
     }
     text += R"(
 Exit status: 0 done, 1 an expectation or a rule failed, 2 bad arguments, a
-script error, or no display to open the window on; 3 played through, but
-the last save failed.
+script error, a refused import or export, or no display to open the window
+on; 3 played through, but the last save failed.
 )";
     return text;
 }

@@ -15,6 +15,9 @@ struct CommandLine {
     bool preview = false;
     PreviewOptions previewOptions;
     bool help = false, version = false;
+    // A save in and out (app/save_commands.cpp); at most one of them.
+    std::string exportFile, importFile, importCode;
+    bool code = false, importUndo = false;
 };
 
 // Reads argv[1..] into `line`. False with one sentence in `error` when an

@@ -14,12 +14,20 @@ namespace engine {
 // link is written through to its target: the temporary and the ".bak" go
 // beside the target. A current file that cannot be read never becomes the
 // ".bak".
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
+enum class Backup { Keep, None };  // None: for files that are no state (a dump)
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
+                         Backup backup = Backup::Keep);
 
 // Called with the path after every replacement that succeeded: where the
 // files live in memory until copied elsewhere (a browser's storage), the
 // copy starts here. One observer; an empty function removes it.
 void setReplacedFileObserver(std::function<void(const std::string& path)> observer);
+
+// Called with the path just before a replacement takes effect (the new
+// content written and synced beside it, the ".bak" refreshed): fault tests
+// stop the process here to see every state between two replacements. One
+// hook; an empty function removes it.
+void setBeforeReplaceHook(std::function<void(const std::string& path)> hook);
 
 // Reads `path` and hands it to `accept`. A file that `accept` rejects is moved
 // aside as `path + ".corrupt-<epoch>-<n>"` (never overwritten, never deleted),

@@ -16,6 +16,14 @@
 
 namespace engine {
 
+// No stored value lies beyond this either way: values past it read as it.
+inline constexpr std::int64_t kSettingsValueLimit = std::int64_t{1} << 62;
+
+// Reads the settings file's text as the store does: the integer entries into
+// `out` (pinned to kSettingsValueLimit), other values left out. False when
+// the text is not such a file at all.
+bool parseSettings(const std::string& text, std::map<std::string, std::int64_t>& out);
+
 class SettingsStore {
 public:
     // Opens (or prepares to create) `<dir>/<fileName>`. The directory is

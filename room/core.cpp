@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "game/app_delegate.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
+#include "game/screen_class.h"
 #include "platform/ad_network.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"

@@ -543,8 +543,14 @@ def picture_svg(arm, still, where):
                    + "".join(inner_svg(arm.layer(c, where), "#000000") for c in cuts) + '</mask><g mask="url(#cut)">')
     for layer in still.get("under", []):
         out.append(inner_svg(arm.layer(layer, where)))
-    out.append(f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
-               + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    cat = (f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
+           + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    if "clip" in still:
+        # props that run off the picture keep to its rounded frame
+        cid = re.sub(r"\W", "_", os.path.splitext(still["name"])[0]) + "-clip"
+        out.append(f'<clipPath id="{cid}"><rect width="{w}" height="{h}" rx="{number(where, still["clip"])}"/></clipPath>')
+        cat = f'<g clip-path="url(#{cid})">{cat}</g>'
+    out.append(cat)
     for layer in still.get("over", []):
         out.append(inner_svg(arm.layer(layer, where)))
     if cuts:

@@ -8,6 +8,7 @@
 #endif
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine::sdl {

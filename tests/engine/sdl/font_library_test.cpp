@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/sdl/font_library.h"
 
 TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {

@@ -8,6 +8,7 @@
 
 #include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
