@@ -29,7 +29,12 @@ std::string writeDocument(const SaveDocument& doc, int indent = 2);
 // sorted) of everything but the "checksum" field, as "crc32:" and 8 hex digits.
 std::string checksumOf(const std::string& compactContent);
 
-// Reads a document. nullopt when accepted; else the sentence that says why not.
-std::optional<std::string> readDocument(const std::string& text, SaveDocument& out);
+// What kind of refusal, for a page that says it in its own words.
+enum class Refusal { TooLarge, NotOurs, Damaged, Version, Checksum, Numbers, Folder };
+const char* refusalName(Refusal why);
+
+// Reads a document. nullopt when accepted; else the sentence that says why
+// not (and its kind in `why`).
+std::optional<std::string> readDocument(const std::string& text, SaveDocument& out, Refusal* why = nullptr);
 
 }  // namespace savedoc

@@ -84,9 +84,11 @@ std::optional<std::string> exportSave(const std::string& dataDir, std::int64_t n
 }
 
 std::optional<std::string> importSave(const std::string& dataDir, const std::string& documentText, std::int64_t now,
-                                      SaveDocument* imported) {
+                                      SaveDocument* imported, Refusal* why) {
     SaveDocument incoming;
-    if (auto refused = readDocument(documentText, incoming)) return refused;
+    if (auto refused = readDocument(documentText, incoming, why)) return refused;
+    // What follows can only fail at the folder.
+    if (why) *why = Refusal::Folder;
     Folder current;
     bool anything = false;
     if (auto refused = readFolder(dataDir, current, anything)) return refused;
@@ -112,13 +114,15 @@ std::optional<std::string> importSave(const std::string& dataDir, const std::str
     return std::nullopt;
 }
 
-std::optional<std::string> undoImport(const std::string& dataDir, std::int64_t now, SaveDocument* restored) {
+std::optional<std::string> undoImport(const std::string& dataDir, std::int64_t now, SaveDocument* restored,
+                                      Refusal* why) {
+    if (why) *why = Refusal::Folder;
     const std::string backup = (fs::path(dataDir) / kBackupName).string();
     std::string text;
     const engine::ReadResult read = engine::readBoundedFile(backup, kDocumentLimit, text);
     if (read.status == engine::ReadStatus::Missing) return "there is no import to undo in " + dataDir;
     if (!read.ok()) return "cannot read " + read.error;
-    if (auto refused = importSave(dataDir, text, now, restored)) return backup + ": " + *refused;
+    if (auto refused = importSave(dataDir, text, now, restored, why)) return backup + ": " + *refused;
     return std::nullopt;
 }
 

@@ -19,10 +19,11 @@ std::optional<std::string> exportSave(const std::string& dataDir, std::int64_t n
 // replaces the wallet and the settings, each atomically. A refusal leaves
 // every file as it was. `imported` gets what was taken in.
 std::optional<std::string> importSave(const std::string& dataDir, const std::string& documentText, std::int64_t now,
-                                      SaveDocument* imported = nullptr);
+                                      SaveDocument* imported = nullptr, Refusal* why = nullptr);
 
 // Puts back the save kBackupName keeps; the save it replaces becomes the
 // backup, so a second undo takes the import back in.
-std::optional<std::string> undoImport(const std::string& dataDir, std::int64_t now, SaveDocument* restored = nullptr);
+std::optional<std::string> undoImport(const std::string& dataDir, std::int64_t now, SaveDocument* restored = nullptr,
+                                      Refusal* why = nullptr);
 
 }  // namespace savedoc

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/state_dump.h"
+#include "app/web_save.h"
 #include "app/window_front.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
@@ -23,7 +24,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/viewport.h"
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 using engine::director;
 namespace sdl = engine::sdl;
@@ -207,6 +208,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     web.assetsDir = "/assets";  // the packed pictures, sounds and font
     web.frameSize = phoneFrameForShape(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
 
+    applyPendingImport(web.dataDir);
     front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);

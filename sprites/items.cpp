@@ -6,7 +6,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "room/bands.h"
+#include "game/bands.h"
 
 namespace {
 

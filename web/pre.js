@@ -103,6 +103,7 @@ Module.mofutamaSave = (function () {
         unavailable();
         return null;
       }
+      if (options.signal) queued = null;  // granted: nothing left to call off
       var held = hold();
       mine = held !== null;
       return held;
@@ -132,6 +133,11 @@ Module.mofutamaSave = (function () {
   function steal() {
     if (state === 'waiting') request({ steal: true });
   }
+  // Queued, the lock comes as soon as its holder lets it go.
+  function queue() {
+    queued = new AbortController();
+    request({ signal: queued.signal }, function () {});
+  }
   function takeOver() {
     if (state !== 'waiting') return;
     notice('asking');
@@ -139,6 +145,7 @@ Module.mofutamaSave = (function () {
       steal();
       return;
     }
+    if (!queued) queue();
     // A holder that does not answer (frozen, hung) loses the lock at once;
     // one that answers has its last copy's time, which the copy's watchdog
     // bounds.
@@ -168,12 +175,20 @@ Module.mofutamaSave = (function () {
         sessionStorage.removeItem(LOCK);
       } catch (e) {}
       request({ ifAvailable: true }, function () {
+        if (takingOver) {
+          takeOver();
+          return;
+        }
         // Held by another page, or for a moment more by this page's last
-        // document (a reload): queued, the lock comes whenever it is let go.
-        queued = new AbortController();
-        request({ signal: queued.signal }, function () {});
-        if (takingOver) takeOver();
-        else setTimeout(function () { if (state === 'waiting') notice('waiting'); }, 1000);
+        // document (a reload). Only a page that asked waits on: the lock
+        // that another page lets go is not granted to one that did not.
+        queue();
+        setTimeout(function () {
+          if (state !== 'waiting') return;
+          queued.abort();
+          queued = null;
+          notice('waiting');
+        }, 1000);
       });
     },
     // The save is read back: the game may start, unless the save went meanwhile.

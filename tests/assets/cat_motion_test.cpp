@@ -23,7 +23,7 @@
 #include "engine/file_utils.h"
 #include "engine/render/draw_list.h"
 #include "engine/texture_cache.h"
-#include "room/data/hiding_layouts.h"
+#include "game/hiding_layouts.h"
 #include "room/data/trick_catalogue.h"
 #include "room/data/trick_placements.h"
 

@@ -1,4 +1,4 @@
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 #include <filesystem>
 

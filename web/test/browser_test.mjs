@@ -306,7 +306,7 @@ try {
   const started = (page) => waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(),
                                     'the game to start', 30000);
   const first = await watched(shared.pages()[0] || (await shared.newPage()));
-  let second = null;
+  let second = null, third = null;
   // Each part reports its own failure and the next one still runs.
   const part = async (what, body) => {
     try {
@@ -377,13 +377,27 @@ try {
       check(took.store.NIBOSHI === left.store.NIBOSHI + left.store.amariNiboshi && took.store.amariNiboshi === 0,
             'the food on the floor is handed back once', `${left.store.NIBOSHI} + ${left.store.amariNiboshi} -> ${took.store.NIBOSHI}`);
       await savesSettled(second);
+      // From here on the second tab never hears a request to let go, as a
+      // frozen or hung tab would not.
+      await second.addInitScript(() => {
+        window.BroadcastChannel = class { postMessage() {} close() {} };
+      });
       await second.reload();
       await started(second);
       const strays = await second.evaluate(() => Module.FS.analyzePath('/save/from-the-stopped-tab').exists);
       check(!strays, 'what the stopped tab wrote never reaches the storage');
+      const kept2 = await state(second);
+      third = await watched(await shared.newPage());
+      await waitFor(third, () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+                    'the third tab to wait', 15000);
+      await third.click('#elsewhere button');
+      await started(third);
+      await waitFor(second, () => window.mofutama.state().web.elsewhere, 'the tab that did not answer to stop');
+      check(JSON.stringify(kept(await state(third))) === JSON.stringify(kept(kept2)) && (await elsewhereShown(second)) !== null,
+            'a tab that does not answer loses the save and says so; the new one starts from its state');
     });
 
-    const playing = second || first;
+    const playing = third || second || first;
     await part('a copy that never finishes', async () => {
       await enterRoom(playing);
       await savesSettled(playing);
