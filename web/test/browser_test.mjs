@@ -251,13 +251,13 @@ try {
   check(back.store.NIBOSHI_BONUS === 3 && back.store.NIBOSHI === away.store.NIBOSHI + 3,
         'a minute away credits three niboshi', `${away.store.NIBOSHI} -> ${back.store.NIBOSHI}`);
 
-  // ---- Escape is the back key: from the room it ends the game ----
+  // ---- Escape on a computer's keyboard is not the way out in a browser ----
   await page.clock.resume();
   await play(page, 0.2);
   await page.keyboard.press('Escape');
-  await waitFor(page, () => window.mofutama.state().ended, 'the end after Escape');
-  const endNotice = await page.evaluate(() => getComputedStyle(document.getElementById('ended')).display);
-  check(endNotice !== 'none', 'Escape in the room ends the game and the page says so');
+  await play(page, 0.5);
+  s = await state(page);
+  check(!s.ended && s.scene === 'GameLayer', 'Escape in the room leaves the game running', `${s.scene}, ended ${s.ended}`);
   await savesSettled(page);
 
   check(back.web.syncFailures === 0 && back.save.notice === false, 'every save reached the storage, no notice',

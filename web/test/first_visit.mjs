@@ -56,7 +56,7 @@ async function startPoint(page) {
 
 const inRoom = (page) => page.evaluate(() => {
   const s = window.mofutama && window.mofutama.state && window.mofutama.state();
-  return !!(s && s.scene === 'GameLayer');
+  return !!(s && s.scene === 'GameLayer' && (s.web.sceneShown ?? true));
 });
 
 export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
