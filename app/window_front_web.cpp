@@ -180,6 +180,15 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_shown() {
 EMSCRIPTEN_KEEPALIVE void mofutama_back() {
     if (front && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
 }
+// A tap the page took on its own painting of the title before the game ran
+// (CSS pixels of the page): played as a tap on the game's title.
+EMSCRIPTEN_KEEPALIVE void mofutama_page_tap(float x, float y) {
+    if (!front || front->runtime->inBackground()) return;
+    const sdl::Viewport v = sdl::Viewport::fit(windowSize(), director().getVisibleSize());
+    const engine::Vec2 p = v.toDesign(x, y);
+    director().touch(engine::TouchPhase::Began, p);
+    director().touch(engine::TouchPhase::Ended, p);
+}
 // Outcome of a copy to the browser's storage; a refusal (quota, private
 // mode) is kept here, the one place that knows saves are not lasting.
 EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {

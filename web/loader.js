@@ -1,22 +1,23 @@
 // Fetches the game and its packed assets by the plan web/make_site.py wrote
-// into the page (window.mofutamaPlan): the wasm and the first screen's pack
-// at once, with the share loaded on the page's bar; the other files stand
-// as stubs until their pack has come. After the first frame the packs of
+// into the page (window.mofutamaPlan): the title's pictures first (the page
+// paints the title with them while the rest loads), then the wasm and the
+// first screen's pack, with the share loaded on the page's bar; the other
+// files stand as stubs until their pack has come. After the first frame the packs of
 // the player's screen class follow one at a time; a pack whose file a frame
 // or a tune waits for (Module.mofutamaNeed) is fetched at once. Nothing is
 // fetched twice.
 (function () {
   var plan = window.mofutamaPlan;
   var packs = plan.packs;
-  var first = packs[0];
+  var title = packs[0], first = packs[1];
   var pendingOf = {};  // '/assets/<path>' -> its pack, while it has not come
   packs.forEach(function (p) {
     p.state = 'waiting';
-    if (p !== first) p.files.forEach(function (f) { pendingOf['/assets/' + f[0]] = p; });
+    if (p !== first && p !== title) p.files.forEach(function (f) { pendingOf['/assets/' + f[0]] = p; });
   });
 
-  // ---- the bar: the wasm and the first pack, by bytes ----
-  var total = plan.wasmBytes + first.bytes, loaded = {};
+  // ---- the bar: the title, the wasm and the first pack, by bytes ----
+  var total = title.bytes + plan.wasmBytes + first.bytes, loaded = {};
   function progress(what, n) {
     loaded[what] = n;
     var sum = 0;
@@ -24,29 +25,47 @@
     if (Module.mofutamaProgress) Module.mofutamaProgress(Math.min(sum / total, 1));
   }
 
-  // A fetch whose body is counted as it comes.
+  // A fetch whose body is counted as it comes; its mofutamaCame settles
+  // when the whole body has come (at once where bodies cannot be counted).
   function counted(url, what) {
     return fetch(url).then(function (res) {
       if (!res.ok) throw new Error(url + ': ' + res.status);
       if (!what || !res.body || !window.ReadableStream) return res;
-      var n = 0;
+      var n = 0, came;
       var reader = res.body.getReader();
       var stream = new ReadableStream({
         pull: function (controller) {
           return reader.read().then(function (r) {
-            if (r.done) { controller.close(); return; }
+            if (r.done) { controller.close(); came(); return; }
             n += r.value.byteLength;
             progress(what, n);
             controller.enqueue(r.value);
           });
         }
       });
-      return new Response(stream, { headers: res.headers });
+      var out = new Response(stream, { headers: res.headers });
+      out.mofutamaCame = new Promise(function (ok) { came = ok; });
+      return out;
     });
   }
 
-  // ---- the wasm: fetched from the start, compiled as it streams ----
-  var wasm = counted('mofutama.wasm', 'wasm');
+  // ---- the title first, then the wasm (compiled as it streams) and the
+  // first pack side by side ----
+  var titleCame = fetchPack(title, 'title').then(function (bytes) {
+    if (Module.mofutamaTitle) Module.mofutamaTitle(title.files.map(function (f) {
+      return { name: f[0], blob: new Blob([new Uint8Array(bytes, f[1], f[2])], { type: 'image/png' }) };
+    }));
+    return bytes;
+  });
+  var afterTitle = titleCame.catch(function () {});
+  var wasm = afterTitle.then(function () { return counted('mofutama.wasm', 'wasm'); });
+  var wasmCame = wasm.then(function (res) { return res.mofutamaCame; });
+  afterTitle.then(function () { fetchPack(first, 'first'); });
+  // While the game compiles and starts, the link would be idle: the rest
+  // begins as soon as what the first screen needs has come.
+  Promise.all([wasmCame, afterTitle.then(function () { return first.body; })]).then(function () {
+    Module.mofutamaLoadRest();
+  }, function () {});
   Module.instantiateWasm = function (imports, done) {
     wasm.then(function (res) {
       if (WebAssembly.instantiateStreaming && (res.headers.get('Content-Type') || '').indexOf('application/wasm') === 0) {
@@ -92,11 +111,11 @@
     return b;
   }
 
-  fetchPack(first, 'first');
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     Module.addRunDependency('mofutama-first');
-    first.body.then(function (bytes) {
+    Promise.all([titleCame, afterTitle.then(function () { return first.body; })]).then(function (both) {
+      var bytes = both[1];
       var FS = Module.FS;
       mkdirs(FS, '/assets/x');
       Object.keys(plan.stubs).forEach(function (rel) {
@@ -104,6 +123,7 @@
         mkdirs(FS, path);
         FS.writeFile(path, size ? pngStub(size[0], size[1]) : new Uint8Array(0));
       });
+      unpack(title, both[0]);
       unpack(first, bytes);
       Module.removeRunDependency('mofutama-first');
     }, function (e) {
@@ -121,7 +141,8 @@
     var p = packs.filter(wanted)[0];
     if (!p) {
       idleRunning = false;
-      if (Module.mofutamaAllLoaded) Module.mofutamaAllLoaded();
+      // Before the game has said its screen class, its packs are still to come.
+      if (Module.mofutamaScreenClass && Module.mofutamaAllLoaded) Module.mofutamaAllLoaded();
       return;
     }
     get(p).then(next, next);

@@ -41,9 +41,12 @@ PNG_QUALITY = "65-95"
 # every picture no pack names goes to "later". The first pack also takes
 # every file that is not a picture or the store's tune.
 PLAN = [
+    # What the page paints as the title while the game loads (web/index.html).
+    ("title", {"names": ["storyWhite.png", "caution.png", "startButton.png", "htpButton.png"]}),
     ("first", {"groups": ["title"]}),
-    ("opening", {"names": ["op1.png", "op2.png", "op3.png", "op4.png", "op_cat1.png", "catKaiten.png", "storyWhite.png"]}),
+    # What Start leads to, then what the title plays after 3.5 s.
     ("room", {"groups": ["room", "buttons", "food", "effects", "hiding", "cat"], "names": ["bg04.png"]}),
+    ("opening", {"names": ["op1.png", "op2.png", "op3.png", "op4.png", "op_cat1.png", "catKaiten.png"]}),
     ("stages", {"groups": ["stages"]}),
     ("store", {"groups": ["store"], "names": ["minato.mp3"]}),
     ("diary", {"groups": ["diary"]}),
@@ -201,7 +204,7 @@ def plan_packs(source, files):
     for name, _ in PLAN:
         for cls in ("", "tall", "short"):
             members = [rel for rel in sorted(files) if owner[rel] == name and classes.get(rel, "") == cls]
-            if name == "first" and cls:
+            if name in ("title", "first") and cls:
                 # The first screen is the same on both classes.
                 if members:
                     fail(f"the first pack holds pictures of one screen class: {members}")
@@ -220,7 +223,7 @@ def write_packs(source, stage, site, cache_dir, jobs):
         shutil.rmtree(packs_dir)
     packs_dir.mkdir(parents=True)
     plan = {"packs": [], "stubs": {}}
-    first_members = set()
+    first_members, title_members = set(), set()
     for name, cls, members in plan_packs(source, files):
         blob, entries = bytearray(), []
         for rel in members:
@@ -232,8 +235,10 @@ def write_packs(source, stage, site, cache_dir, jobs):
         plan["packs"].append({"name": name, "class": cls, "url": url, "bytes": len(blob), "files": entries})
         if name == "first":
             first_members = set(members)
+        if name == "title":
+            title_members = set(members)
     for rel, data in files.items():
-        if rel in first_members:
+        if rel in first_members or rel in title_members:
             continue
         size = png_header_size(data) if rel.endswith(".png") else None
         # A picture's stub is its size; anything else is an empty file.
@@ -241,15 +246,34 @@ def write_packs(source, stage, site, cache_dir, jobs):
     return plan
 
 
-def make_icons(source, site):
-    """The game's icon at the sizes a home screen asks for; the page's own
-    stand-in until the game has one."""
+def maskable_svg(svg_text):
+    """The icon for launchers that cut their own shape (a circle, a
+    squircle): the picture inside the circle every launcher keeps (80 %
+    across), on a full square of its own butter."""
+    inner = re.sub(r"<\?xml[^>]*>", "", svg_text).strip()
+    view = re.search(r'viewBox="([^"]+)"', inner)
+    size = float(view.group(1).split()[2]) if view else 512.0
+    root = re.search(r"<svg\b[^>]*>", inner)
+    inner = inner[: root.start()] + re.sub(r'\s(width|height|x|y)="[^"]*"', "", root.group(0)) + inner[root.end():]
+    inner = re.sub(r"<svg\b", f'<svg x="{size * 0.16:g}" y="{size * 0.16:g}" width="{size * 0.68:g}" height="{size * 0.68:g}"',
+                   inner, count=1)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size:g}" height="{size:g}" viewBox="0 0 {size:g} {size:g}">'
+            f'<rect width="{size:g}" height="{size:g}" fill="#FFE7A8"/>{inner}</svg>')
+
+
+def make_icons(source, site, work):
+    """The game's icon at the sizes a home screen asks for, plain and
+    maskable; the page's own stand-in until the game has one."""
     svg = source / "assets" / "icon" / "mofutama.svg"
     if not svg.exists():
         svg = source / "web" / "icon.svg"
+    maskable = work / "icon-maskable.svg"
+    maskable.parent.mkdir(parents=True, exist_ok=True)
+    maskable.write_text(maskable_svg(svg.read_text(encoding="utf-8")), encoding="utf-8")
     for size in ICON_SIZES:
-        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
-                        "--output", str(site / f"icon-{size}.png"), str(svg)], check=True)
+        for src, name in ((svg, f"icon-{size}.png"), (maskable, f"icon-maskable-{size}.png")):
+            subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                            "--output", str(site / name), str(src)], check=True)
 
 
 def write_service_worker(source, site, plan):
@@ -288,6 +312,9 @@ def main():
     stage_assets(source, build, build / "web-assets", args.font_name, build / "web-cache")
     plan = write_packs(source, build / "web-assets", site, build / "web-cache", args.jobs)
     plan["wasmBytes"] = (site / "mofutama.wasm").stat().st_size
+    # The nominal sizes of what the page paints as the title.
+    manifest = json.loads((source / "assets" / "manifest.json").read_text(encoding="utf-8"))["images"]
+    plan["nominal"] = {rel: [manifest[rel]["w"], manifest[rel]["h"]] for rel, _, _ in plan["packs"][0]["files"]}
     page = (source / "web" / "index.html").read_text(encoding="utf-8")
     if "/*@PLAN@*/null" not in page:
         fail("web/index.html has no /*@PLAN@*/null for the loading plan")
@@ -300,7 +327,7 @@ def main():
     (site / "index.html").write_text(page, encoding="utf-8")
     for stale in ("mofutama.data", "mofutama.data.js"):
         (site / stale).unlink(missing_ok=True)
-    make_icons(source, site)
+    make_icons(source, site, build / "web-cache")
     write_service_worker(source, site, plan)
 
 

@@ -120,7 +120,8 @@ void SdlRenderer::render(Scene* scene) {
     heldBack_ = false;
     if (ready_) {
         for (const render::DrawItem& item : list_.items()) {
-            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) {
+            // A fully transparent item draws nothing and needs no pixels.
+            if (item.texture && item.alpha > 0 && !item.texture->placeholder && !ready_(*item.texture)) {
                 heldBack_ = true;
                 return;
             }

@@ -2,7 +2,7 @@
 // headless chromium (390x844 at a pixel ratio of 3, touch, the processor
 // slowed 4x) over the throttled link of throttle_server.mjs (1.6 Mbit/s,
 // 150 ms before each response). Start is tapped as soon as the title shows
-// and again every half second until the room runs.
+// and again every second until the room shows (polled every 0.1 s).
 //
 // Figures: titleMs (the title drawn, by the page or the game), startMs (the
 // room running after a tap on Start), bytesBeforeStart, the transfer by
@@ -56,7 +56,7 @@ async function startPoint(page) {
 
 const inRoom = (page) => page.evaluate(() => {
   const s = window.mofutama && window.mofutama.state && window.mofutama.state();
-  return !!(s && s.scene === 'GameLayer' && (s.web.sceneShown ?? true));
+  return !!(s && s.scene === 'GameLayer' && !s.transition && (s.web.sceneShown ?? true));
 });
 
 export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
@@ -65,7 +65,10 @@ export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
   const errors = [];
   try {
     let { context, page } = await launch(profile);
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    // A stub drawn or played would say so: a picture or sound unreadable.
+    page.on('console', (m) => {
+      if (m.type() === 'error' || /cannot load|cannot be read/.test(m.text())) errors.push(m.text());
+    });
     page.on('pageerror', (e) => errors.push(String(e)));
     const navAt = server.now();
     await page.goto(server.origin, { waitUntil: 'commit' });
@@ -73,7 +76,7 @@ export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
     const titleMs = await page.evaluate(titleShown);
     // Start, tapped until it works.
     const deadline = Date.now() + timeoutMs;
-    let startMs = null, bytesBeforeStart = 0;
+    let startMs = null, bytesBeforeStart = 0, nextTap = 0;
     while (Date.now() < deadline) {
       if (await inRoom(page)) {
         startMs = await page.evaluate(() => performance.now());
@@ -81,8 +84,11 @@ export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
         break;
       }
       const at = await startPoint(page);
-      if (at) await page.touchscreen.tap(at[0], at[1]);
-      await page.waitForTimeout(500);
+      if (at && Date.now() >= nextTap) {
+        await page.touchscreen.tap(at[0], at[1]);
+        nextTap = Date.now() + 1000;
+      }
+      await page.waitForTimeout(100);
     }
     const firstLog = server.log.map((e) => ({ ...e }));
     // What is left comes while idle; the visit ends when the link is quiet.
@@ -119,7 +125,8 @@ export async function firstVisit(site, { timeoutMs = 180000 } = {}) {
     };
   } finally {
     await server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    // The browser may still be closing its cache files.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
