@@ -19,6 +19,7 @@
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/settings_store.h"
 #include "engine/ui.h"
 #include "game/saved_keys.h"
@@ -77,6 +78,18 @@ engine::Node* findMenuItem(engine::Node* root, const std::string& text) {
     return findNode(root, [&](engine::Node* n) {
         auto* item = dynamic_cast<engine::MenuItemLabel*>(n);
         return item && item->label() && item->label()->getString() == text;
+    });
+}
+
+// A choice of the sandbox: a button with its words on it, or a menu item
+// where the button's picture is missing.
+engine::Node* findChoice(engine::Node* root, const std::string& text) {
+    if (engine::Node* item = findMenuItem(root, text)) return item;
+    return findNode(root, [&](engine::Node* n) {
+        if (!dynamic_cast<engine::Button*>(n)) return false;
+        for (const auto& c : n->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(c.get()); label && label->getString() == text) return true;
+        return false;
     });
 }
 
@@ -342,8 +355,8 @@ bool Player::actStore() {
         shotIfNew("purchase");
         const std::string buy = "猫缶を" + std::to_string(PurchaseView::kCansPerTap) + "個もらう (無料)";
         if (chance(0.35))
-            if (engine::Node* item = findMenuItem(view, buy)) return tapNode(item, 0, PurchaseView::kCansPerTap);
-        return tapNode(findMenuItem(view, "閉じる"));
+            if (engine::Node* item = findChoice(view, buy)) return tapNode(item, 0, PurchaseView::kCansPerTap);
+        return tapNode(findChoice(view, "閉じる"));
     }
     const double r = uniform(0, 1);
     if (r < 0.25) return play(uniform(0.5, 20));

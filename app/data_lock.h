@@ -5,10 +5,12 @@
 // it ends, however it ends: a crash never leaves a stale lock.
 #include <string>
 
-enum class DataLock { Held, InUse, Unavailable };
+enum class DataLock { Held, InUse, Unusable, Unavailable };
 
 // Takes the lock on `dir` (created when missing). InUse when another process
-// holds it, with the line to show in `message`; Unavailable when no lock
-// file can be opened there (a folder that cannot be written cannot be
-// overwritten either), with the reason in `message`.
+// holds it, with the line to show in `message`. Unusable when `lock` is
+// anything but a regular file the game can lock (a folder, a link, a FIFO,
+// another user's file) in a folder it could write: the game must not run
+// unguarded there. Unavailable when no lock can be had in a folder that
+// cannot be written (which cannot be overwritten either), with the reason.
 DataLock lockDataFolder(const std::string& dir, std::string& message);

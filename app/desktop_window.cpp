@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sdl/viewport.h"

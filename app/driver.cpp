@@ -14,7 +14,10 @@
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/settings_store.h"
 #include "game/scene_state.h"
 
 using engine::director;

@@ -1,14 +1,19 @@
 #include "app/game_runtime.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "app/purchase_view.h"
 #include "app/tweet_hook.h"
+#include "engine/atomic_file.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/texture_cache.h"
 #include "platform/call_log.h"
 #include "platform/deployment.h"
 
@@ -22,6 +27,22 @@ namespace {
 const char* absoluteFromEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] == '/' ? v : nullptr;
+}
+
+// MOFUTAMA_KILL_AT_REPLACEMENT=N: the kill tests' way to stop the game
+// with SIGKILL just before its Nth file replacement, deterministically.
+void armKillAtReplacement() {
+    const char* v = std::getenv("MOFUTAMA_KILL_AT_REPLACEMENT");
+    if (!v || !*v) return;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (*end || n < 1) {
+        engine::logWarning("MOFUTAMA_KILL_AT_REPLACEMENT=" + std::string(v) + " is no count of replacements; ignored");
+        return;
+    }
+    engine::setBeforeReplaceHook([n, seen = 0L](const std::string&) mutable {
+        if (++seen == n) std::raise(SIGKILL);
+    });
 }
 
 }  // namespace
@@ -101,6 +122,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
         d.setClock(manualClock_);
     }
 
+    armKillAtReplacement();
     std::error_code ec;
     fs::create_directories(options_.dataDir, ec);
     d.setSettings(std::make_unique<engine::SettingsStore>(options_.dataDir, "settings.json"));

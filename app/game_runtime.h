@@ -11,8 +11,8 @@
 #include "app/save_notice.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
-#include "game/app_delegate.h"
 #include "platform/desktop_host.h"
+#include "start/app_delegate.h"
 
 struct RuntimeOptions {
     std::string dataDir;

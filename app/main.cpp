@@ -8,17 +8,19 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/command_line.h"
 #include "app/data_lock.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
-#include "app/help_text.h"
 #include "app/leave_signals.h"
 #include "app/preview.h"
+#ifndef __EMSCRIPTEN__
+#include "app/save_commands.h"
+#endif
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "platform/deployment.h"
 
@@ -28,19 +30,13 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: mofutama [--headless] [--data-dir DIR] [--seed N] [--now EPOCH] [--frame-size WxH]\n"
-    "                [--script FILE|-] [--dump FILE] [--assets DIR] [--config FILE] [--run-all] [--verbose]\n"
-    "                [--autoplay [--autoplay-hours H] [--shots DIR]] [--help] [--version]\n"
-    "       mofutama --preview ARMATURE ANIMATION --shots DIR [--frames N] [--assets DIR]\n";
-
 // Played through, but the last save failed: what was played is lost.
 constexpr int kExitNotSaved = 3;
 // A script is a few hundred lines; anything near this is no script.
 constexpr std::size_t kScriptSizeLimit = std::size_t{16} << 20;
 
 int usage(const std::string& message) {
-    std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), usageText().c_str());
     return 2;
 }
 
@@ -70,98 +66,32 @@ std::optional<std::string> startProblem(const RuntimeOptions& options, bool data
     return std::nullopt;
 }
 
-bool parseInt64(const char* s, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s, &end, 10);
-    return *s && end && *end == '\0' && errno == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    RuntimeOptions options;
-    options.dataDir = defaultDataDir();
-    options.assetsDir = defaultAssetsDir(argv[0]);
-    bool headless = false, runAll = false, autoplay = false, dataDirGiven = false;
-    double autoplayHours = 1;
-    std::string script, dumpFile, shotsDir;
-    bool preview = false;
-    PreviewOptions previewOptions;
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
-        };
-        long long n;
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--autoplay") {
-            autoplay = true;
-        } else if (a == "--autoplay-hours") {
-            const char* v = value(a.c_str());
-            char* end = nullptr;
-            autoplayHours = v ? std::strtod(v, &end) : 0;
-            if (!v || !end || *end || !(autoplayHours > 0) || autoplayHours > 100000)
-                return usage("--autoplay-hours needs a positive number of hours");
-        } else if (a == "--shots") {
-            const char* v = value(a.c_str());
-            if (!v || !*v) return usage("--shots needs a folder");
-            shotsDir = v;
-        } else if (a == "--preview") {
-            if (i + 2 >= argc) return usage("--preview needs an armature and an animation");
-            preview = true;
-            previewOptions.armature = argv[++i];
-            previewOptions.animation = argv[++i];
-        } else if (a == "--frames") {
-            const char* v = value("--frames");
-            if (!v || !parseInt64(v, n) || n < 1 || n > 64) return usage("--frames needs 1 to 64");
-            previewOptions.frames = static_cast<int>(n);
-        } else if (a == "--run-all") {
-            runAll = true;
-        } else if (a == "--verbose") {
-            engine::setVerboseLog(true);
-        } else if (a == "--data-dir" || a == "--script" || a == "--dump" || a == "--assets" || a == "--config") {
-            const char* v = value(a.c_str());
-            if (!v || !*v) return usage(a + " needs a value");
-            if (a == "--data-dir") {
-                options.dataDir = v;
-                dataDirGiven = true;
-            }
-            if (a == "--script") script = v;
-            if (a == "--dump") dumpFile = v;
-            if (a == "--assets") options.assetsDir = v;
-            if (a == "--config") options.configFile = v;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            if (!v || !parseInt64(v, n)) return usage("--seed needs an integer");
-            options.seed = static_cast<long>(n);
-        } else if (a == "--now") {
-            const char* v = value("--now");
-            if (!v || !parseInt64(v, n) || n < 0) return usage("--now needs seconds since the epoch");
-            if (n > engine::kClockLimit)
-                return usage("--now " + std::string(v) + " is beyond any date the clock can keep");
-            options.now = n;
-        } else if (a == "--frame-size") {
-            const char* v = value("--frame-size");
-            unsigned w = 0, h = 0;
-            char extra = 0;
-            if (!v || std::sscanf(v, "%ux%u%c", &w, &h, &extra) != 2 || w == 0 || h == 0 || w > 16384 || h > 16384)
-                return usage("--frame-size needs WxH, e.g. 640x1136");
-            options.frameSize = {static_cast<float>(w), static_cast<float>(h)};
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(helpText(), stdout);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("mofutama %s\n", MOFUTAMA_VERSION);
-            return 0;
-        } else {
-            return usage("unknown option " + a);
-        }
+    CommandLine line;
+    line.runtime.dataDir = defaultDataDir();
+    line.runtime.assetsDir = defaultAssetsDir(argv[0]);
+    if (std::string error; !readCommandLine(argc, argv, line, error)) return usage(error);
+    if (line.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
     }
+    if (line.version) {
+        std::printf("mofutama %s\n", MOFUTAMA_VERSION);
+        return 0;
+    }
+    if (line.verbose) engine::setVerboseLog(true);
+#ifndef __EMSCRIPTEN__
+    // (The page moves a save in and out of the browser itself.)
+    if (wantsSaveCommand(line)) return runSaveCommand(line);
+#endif
+    RuntimeOptions& options = line.runtime;
+    const bool headless = line.headless, runAll = line.runAll, autoplay = line.autoplay;
+    const bool dataDirGiven = line.dataDirGiven, preview = line.preview;
+    const double autoplayHours = line.autoplayHours;
+    const std::string &script = line.script, &dumpFile = line.dumpFile, &shotsDir = line.shotsDir;
+    PreviewOptions& previewOptions = line.previewOptions;
 
     if (preview) {
         if (shotsDir.empty()) return usage("--preview needs --shots DIR");
@@ -203,7 +133,8 @@ int main(int argc, char** argv) {
     if (!autoplay || dataDirGiven) {
         switch (lockDataFolder(options.dataDir, lockMessage)) {
         case DataLock::Held: break;
-        case DataLock::InUse: return refuse(lockMessage, !headless && !autoplay);
+        case DataLock::InUse:
+        case DataLock::Unusable: return refuse(lockMessage, !headless && !autoplay);
         case DataLock::Unavailable:
             // Nothing can be saved there either; the save notice will say so.
             engine::logWarning(lockMessage);

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "app/game_runtime.h"
+#include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"

@@ -1,7 +1,10 @@
 #include "app/state_dump.h"
 
 #include "app/game_runtime.h"
+#include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/settings_store.h"
+#include "engine/texture_cache.h"
 #include "game/saved_keys.h"
 #include "game/scene_state.h"
 #include "platform/call_log.h"

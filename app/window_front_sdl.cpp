@@ -13,6 +13,7 @@
 #include "app/leave_signals.h"
 #include "app/window_front.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/front_events.h"
 #include "engine/sdl/sdl_audio.h"

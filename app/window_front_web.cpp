@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/state_dump.h"
+#include "app/web_save.h"
 #include "app/window_front.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
@@ -24,7 +25,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/viewport.h"
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 using engine::director;
 namespace sdl = engine::sdl;
@@ -45,6 +46,7 @@ struct WebFront {
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
     long long syncFailures = 0;
+    bool elsewhere = false;  // the save went to another page: stopped for good
     std::string lastSyncError;
     std::string stateText;
 };
@@ -65,14 +67,20 @@ void syncSaves() {
     });
 }
 
+void handle(const SDL_Event& event);
+
 void leave() {
     if (front->runtime->inBackground()) return;
+    // Taps the page took since the last frame are the player's last acts:
+    // played now, before the time of leaving is saved and copied.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
     front->runtime->background();
     syncSaves();
 }
 
 void comeBack() {
-    if (!front->runtime->inBackground()) return;
+    if (!front->runtime->inBackground() || front->elsewhere) return;
     front->runtime->foreground();
     // The time away is credited by the game, not replayed as frames.
     front->lastMs = emscripten_get_now();
@@ -189,6 +197,14 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_tap(float x, float y) {
     director().touch(engine::TouchPhase::Began, p);
     director().touch(engine::TouchPhase::Ended, p);
 }
+// Another page plays on this save now (web/pre.js): the time of leaving is
+// saved for the last copy, and this page's game never steps again.
+EMSCRIPTEN_KEEPALIVE void mofutama_save_elsewhere() {
+    if (!front || front->elsewhere) return;
+    leave();
+    front->elsewhere = true;
+    emscripten_pause_main_loop();
+}
 // Outcome of a copy to the browser's storage; a refusal (quota, private
 // mode) is kept here, the one place that knows saves are not lasting.
 EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
@@ -214,7 +230,8 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
                     {"sceneShown", front->shownScene && front->shownScene == director().getRunningScene()},
                     {"syncFailures", front->syncFailures},
                     {"syncError", front->lastSyncError},
-                    {"background", front->runtime->inBackground()}};
+                    {"background", front->runtime->inBackground()},
+                    {"elsewhere", front->elsewhere}};
     front->stateText = state.dump();
     return front->stateText.c_str();
 }
@@ -239,6 +256,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     // The page's loader fetches the pictures of this screen class only.
     EM_ASM({ Module.mofutamaScreenClass = $0 ? 'short' : 'tall'; }, isShortScreenFrame(web.frameSize.height) ? 1 : 0);
 
+    applyPendingImport(web.dataDir);
     front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "engine/director.h"
 #include "engine/node.h"
 
 namespace {

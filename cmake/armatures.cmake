@@ -4,14 +4,17 @@
 # into <build>/assets/<Armature>/<Armature>.ExportJson. The same script
 # composes the pictures made from the cat's parts (the diary's, the
 # silhouette, the story's), rendered like every other picture at twice their
-# size. The game's preview then draws a contact sheet of every animation into
-# <build>/armature-sheets/<Armature>/<Armature>-<animation>-sheet.png.
+# size. The game's preview draws a contact sheet of every animation into
+# <build>/armature-sheets/<Armature>/<Armature>-<animation>-sheet.png, on
+# request only (`--target armature_sheets`, and scripts/test): the sheets
+# depend on the game's binary, and redrawing them after every edit of the
+# game would cost more than building it.
 if(NOT DEFINED MOFUTAMA_ASSET_DIR)
   set(MOFUTAMA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(MOFUTAMA_RSVG_CONVERT rsvg-convert)
-option(MOFUTAMA_ARMATURE_SHEETS "Draw a contact sheet of every animation at build time" ON)
+option(MOFUTAMA_ARMATURE_SHEETS "Define the armature_sheets target (a contact sheet of every animation)" ON)
 
 set(armature_script ${CMAKE_SOURCE_DIR}/scripts/armature.py)
 set(armature_outputs)
@@ -23,7 +26,7 @@ foreach(arm ${MOFUTAMA_ARMATURES})
   if(NOT EXISTS ${src}/armature.json)
     continue()
   endif()
-  file(GLOB_RECURSE arm_sources CONFIGURE_DEPENDS ${src}/*.json ${art}/*.svg)
+  file(GLOB_RECURSE arm_sources CONFIGURE_DEPENDS ${src}/*.json ${src}/*.svg ${art}/*.svg)
   set(export ${MOFUTAMA_ASSET_DIR}/${arm}/${arm}.ExportJson)
   add_custom_command(OUTPUT ${export}
     COMMAND ${Python3_EXECUTABLE} ${armature_script} export ${src} ${art} ${export}
@@ -77,11 +80,9 @@ add_custom_target(armatures ALL DEPENDS ${armature_outputs})
 if(TARGET mofutama)
   add_dependencies(mofutama armatures)
 endif()
-if(armature_sheets)
-  add_custom_target(armature_sheets ALL DEPENDS ${armature_sheets})
-  if(TARGET art)
-    add_dependencies(armature_sheets art)
-  endif()
+add_custom_target(armature_sheets DEPENDS ${armature_sheets})
+if(armature_sheets AND TARGET art)
+  add_dependencies(armature_sheets art)
 endif()
 if(TARGET unit_tests)
   add_dependencies(unit_tests armatures)

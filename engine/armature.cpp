@@ -8,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/armature_data.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {

@@ -128,7 +128,12 @@ bool refreshBackup(const std::string& path, const std::string& bak, mode_t mode,
     const std::string linkName = bak + ".tmp-" + uniqueSuffix();
     ::unlink(linkName.c_str());  // a leftover of a crashed run with our pid
     if (::link(path.c_str(), linkName.c_str()) == 0) {
-        if (::rename(linkName.c_str(), bak.c_str()) == 0) return true;
+        if (::rename(linkName.c_str(), bak.c_str()) == 0) {
+            // A ".bak" that already is this file (a write killed after its
+            // backup) makes the rename do nothing and keep the new name.
+            ::unlink(linkName.c_str());
+            return true;
+        }
         const int err = errno;
         ::unlink(linkName.c_str());
         setError(error, errnoText("cannot keep the previous copy as", bak, err));
@@ -250,11 +255,18 @@ std::function<void(const std::string&)>& replacedFileObserver() {
     return observer;
 }
 
+std::function<void(const std::string&)>& beforeReplaceHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 void setReplacedFileObserver(std::function<void(const std::string& path)> observer) {
     replacedFileObserver() = std::move(observer);
 }
+
+void setBeforeReplaceHook(std::function<void(const std::string& path)> hook) { beforeReplaceHook() = std::move(hook); }
 
 bool writeFileAtomically(const std::string& linkOrPath, const std::string& content, std::string* error) {
     std::string path;
@@ -282,6 +294,7 @@ bool writeFileAtomically(const std::string& linkOrPath, const std::string& conte
         ::unlink(temp.c_str());
         return false;
     }
+    if (const auto& hook = beforeReplaceHook()) hook(path);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());

@@ -21,6 +21,12 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
 // copy starts here. One observer; an empty function removes it.
 void setReplacedFileObserver(std::function<void(const std::string& path)> observer);
 
+// Called with the path just before a replacement takes effect (the new
+// content written and synced beside it, the ".bak" refreshed): fault tests
+// stop the process here to see every state between two replacements. One
+// hook; an empty function removes it.
+void setBeforeReplaceHook(std::function<void(const std::string& path)> hook);
+
 // Reads `path` and hands it to `accept`. A file that `accept` rejects is moved
 // aside as `path + ".corrupt-<epoch>-<n>"` (never overwritten, never deleted),
 // and the last good copy (`backupPathFor(path)`) is tried the same way. A

@@ -1,6 +1,17 @@
 #include "engine/director.h"
 
+#include "engine/actions.h"
+#include "engine/armature.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/events.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/scheduler.h"
+#include "engine/settings_store.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -13,7 +24,21 @@ const char* transitionKindName(Transition::Kind k) {
     return "replace";
 }
 
-Director::Director() : audio_(std::make_unique<AudioEngine>()), clock_(std::make_shared<SystemClock>()) {}
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      events_(std::make_unique<EventDispatcher>()),
+      files_(std::make_unique<FileUtils>()),
+      textures_(std::make_unique<TextureCache>(*files_)),
+      armatures_(std::make_unique<ArmatureDataManager>()),
+      audio_(std::make_unique<AudioEngine>()),
+      clock_(std::make_shared<SystemClock>()) {}
+
+Director::~Director() = default;
+
+void Director::setAudio(std::unique_ptr<AudioEngine> a) { audio_ = std::move(a); }
+void Director::setSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
+void Director::setOverlay(Ptr<Node> node) { overlay_ = std::move(node); }
 
 Director& Director::instance() {
     // Never destroyed: nodes held elsewhere may still reach it at exit.
@@ -28,13 +53,13 @@ void Director::reset() {
     next_.reset();
     outgoing_.reset();
     transitioning_ = false;
-    scheduler_.clear();
-    actions_.clear();
-    events_.clear();
-    events_.setEnabled(true);
-    textures_.clear();
-    armatures_.clear();
-    files_.clear();
+    scheduler_->clear();
+    actions_->clear();
+    events_->clear();
+    events_->setEnabled(true);
+    textures_->clear();
+    armatures_->clear();
+    files_->clear();
     paused_ = ended_ = false;
     totalTime_ = 0;
     frames_ = 0;
@@ -79,7 +104,7 @@ void Director::applyNextScene() {
     Ptr<Scene> incoming = std::move(next_);
     next_.reset();
     transition_ = nextTransition_;
-    events_.clear();
+    events_->clear();
     if (running_) {
         // The outgoing scene stops at once; it is only drawn while the
         // transition runs.
@@ -90,7 +115,7 @@ void Director::applyNextScene() {
         outgoing_ = std::move(running_);
         transitioning_ = true;
         transitionElapsed_ = 0;
-        events_.setEnabled(false);
+        events_->setEnabled(false);
     }
     running_ = std::move(incoming);
     running_->onEnter();
@@ -99,7 +124,7 @@ void Director::applyNextScene() {
 void Director::finishTransition() {
     transitioning_ = false;
     outgoing_.reset();
-    events_.setEnabled(true);
+    events_->setEnabled(true);
 }
 
 void Director::pause() { paused_ = true; }
@@ -109,8 +134,8 @@ void Director::mainLoop(double dt) {
     if (ended_) return;
     if (next_) applyNextScene();
     if (!paused_) {
-        actions_.update(static_cast<float>(dt));
-        scheduler_.update(static_cast<float>(dt));
+        actions_->update(static_cast<float>(dt));
+        scheduler_->update(static_cast<float>(dt));
         totalTime_ += dt;
         ++frames_;
         if (transitioning_) {
@@ -126,12 +151,12 @@ void Director::mainLoop(double dt) {
 
 void Director::touch(TouchPhase phase, Vec2 location, int id) {
     if (ended_ || transitioning_) return;
-    events_.dispatchTouch(running_.get(), phase, id, location);
+    events_->dispatchTouch(running_.get(), phase, id, location);
 }
 
 void Director::keyReleased(KeyCode key) {
     if (ended_ || transitioning_) return;
-    events_.dispatchKey(running_.get(), key, false);
+    events_->dispatchKey(running_.get(), key, false);
 }
 
 }  // namespace engine

@@ -6,21 +6,30 @@
 #include <memory>
 #include <string>
 
-#include "engine/actions.h"
-#include "engine/armature.h"
-#include "engine/audio.h"
-#include "engine/clock.h"
-#include "engine/events.h"
-#include "engine/file_utils.h"
 #include "engine/geometry.h"
-#include "engine/host.h"
-#include "engine/node.h"
-#include "engine/renderer.h"
-#include "engine/scheduler.h"
-#include "engine/settings_store.h"
-#include "engine/texture_cache.h"
 
 namespace engine {
+
+// What the director hands out is only named here: a file that uses a
+// service includes that service's header, and a change to one service
+// rebuilds only its users.
+template <class T>
+using Ptr = std::shared_ptr<T>;
+class ActionManager;
+class ArmatureDataManager;
+class AudioEngine;
+class Clock;
+class EventDispatcher;
+class FileUtils;
+class Host;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class SettingsStore;
+class TextureCache;
+enum class KeyCode;
+enum class TouchPhase;
 
 enum class ResolutionPolicy { ShowAll };
 
@@ -90,16 +99,16 @@ public:
     void keyReleased(KeyCode key);
 
     // Services
-    Scheduler& scheduler() { return scheduler_; }
-    ActionManager& actionManager() { return actions_; }
-    EventDispatcher& eventDispatcher() { return events_; }
-    FileUtils& fileUtils() { return files_; }
-    TextureCache& textureCache() { return textures_; }
-    ArmatureDataManager& armatures() { return armatures_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actionManager() { return *actions_; }
+    EventDispatcher& eventDispatcher() { return *events_; }
+    FileUtils& fileUtils() { return *files_; }
+    TextureCache& textureCache() { return *textures_; }
+    ArmatureDataManager& armatures() { return *armatures_; }
     AudioEngine& audio() { return *audio_; }
-    void setAudio(std::unique_ptr<AudioEngine> a) { audio_ = std::move(a); }
+    void setAudio(std::unique_ptr<AudioEngine> a);
     SettingsStore& settings() { return *settings_; }
-    void setSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
+    void setSettings(std::unique_ptr<SettingsStore> s);
     bool hasSettings() const { return static_cast<bool>(settings_); }
     const Clock& clock() const { return *clock_; }
     void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
@@ -109,10 +118,11 @@ public:
     void setRenderer(Renderer* r) { renderer_ = r; }
     // Drawn above whatever scene runs, through scene changes; takes no touches.
     Node* overlay() const { return overlay_.get(); }
-    void setOverlay(Ptr<Node> node) { overlay_ = std::move(node); }
+    void setOverlay(Ptr<Node> node);
 
 private:
     Director();
+    ~Director();
     void applyNextScene();
     void finishTransition();
 
@@ -126,12 +136,12 @@ private:
     double totalTime_ = 0;
     std::uint64_t frames_ = 0;
 
-    Scheduler scheduler_;
-    ActionManager actions_;
-    EventDispatcher events_;
-    FileUtils files_;
-    TextureCache textures_{files_};
-    ArmatureDataManager armatures_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<FileUtils> files_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<ArmatureDataManager> armatures_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;
     std::shared_ptr<Clock> clock_;

@@ -5,6 +5,19 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+namespace {
+TextOutline lightRim;
+}  // namespace
+
+void Label::setLightTextOutline(TextOutline rim) { lightRim = rim; }
+TextOutline Label::lightTextOutline() { return lightRim; }
+
+bool Label::isLight(Color3B c) { return 299 * c.r + 587 * c.g + 114 * c.b >= 170 * 1000; }
+
+TextOutline Label::outline() const {
+    if (own_.width > 0) return own_;
+    return isLight(color_) && lightRim.width > 0 ? lightRim : TextOutline{};
+}
 
 Label::Label() { anchor_ = {0.5f, 0.5f}; }
 
@@ -55,6 +68,9 @@ void Label::describe(nlohmann::json& out) const {
     out["font"] = font_;
     out["fontSize"] = fontSize_;
     out["align"] = align_ == TextAlign::Left ? "left" : align_ == TextAlign::Right ? "right" : "center";
+    const TextOutline o = outline();
+    out["outline"] = o.width > 0 ? nlohmann::json{{"color", {o.color.r, o.color.g, o.color.b}}, {"width", o.width}}
+                                 : nlohmann::json(nullptr);
 }
 
 }  // namespace engine

@@ -7,6 +7,13 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
+// A rim drawn around every glyph; width in design units, 0 for none.
+struct TextOutline {
+    Color3B color;
+    int width = 0;
+    bool operator==(const TextOutline&) const = default;
+};
+
 class Label : public Node {
 public:
     Label();
@@ -20,12 +27,16 @@ public:
     void setAlignment(TextAlign a) { align_ = a; }
     TextAlign alignment() const { return align_; }
     void setTextColor(Color3B c) { setColor(c); }
-    void enableOutline(Color3B c, int width) {
-        outlineColor_ = c;
-        outlineWidth_ = width;
-    }
-    int outlineWidth() const { return outlineWidth_; }
-    Color3B outlineColor() const { return outlineColor_; }
+    // The label's own outline, kept whatever its colour.
+    void enableOutline(Color3B c, int width) { own_ = TextOutline{c, width}; }
+    // The outline drawn: the label's own, else, for light text, the rim set
+    // for light text (so it reads on any ground); none for dark text.
+    TextOutline outline() const;
+    // The rim of light text, once for every label (none until set).
+    static void setLightTextOutline(TextOutline rim);
+    static TextOutline lightTextOutline();
+    // Light enough to want the rim: white and the pale tints.
+    static bool isLight(Color3B c);
     const char* kind() const override { return "label"; }
     void describe(nlohmann::json& out) const override;
     void emit(render::DrawList& out, const render::DrawState& state) const override;
@@ -36,8 +47,7 @@ private:
     float fontSize_ = 12;
     bool trueType_ = false;
     TextAlign align_ = TextAlign::Center;
-    Color3B outlineColor_;
-    int outlineWidth_ = 0;
+    TextOutline own_;
 };
 
 }  // namespace engine

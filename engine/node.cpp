@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/scheduler.h"
 
 namespace engine {
 namespace {

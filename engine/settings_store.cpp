@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 
 // No clock or counter comes near 2^62. Pinning hand-edited values there keeps
 // the difference of any stored time and the clock within 64 bits.
-constexpr std::int64_t kFarthest = std::int64_t{1} << 62;
+constexpr std::int64_t kFarthest = kSettingsValueLimit;
 
 constexpr std::int64_t pinned(std::int64_t v) { return v > kFarthest ? kFarthest : v < -kFarthest ? -kFarthest : v; }
 
@@ -57,6 +57,13 @@ bool parseEntries(const std::string& text, Parsed& out) {
 }
 
 }  // namespace
+
+bool parseSettings(const std::string& text, std::map<std::string, std::int64_t>& out) {
+    Parsed parsed;
+    if (!parseEntries(text, parsed)) return false;
+    out = std::move(parsed.values);
+    return true;
+}
 
 SettingsStore::SettingsStore(std::string dir, std::string fileName)
     : dir_(std::move(dir)), fileName_(std::move(fileName)) {
@@ -114,6 +121,10 @@ void SettingsStore::setInteger64(const std::string& key, std::int64_t value) {
         it->second = value;
     }
     dirty_ = true;
+}
+
+void SettingsStore::erase(const std::string& key) {
+    if (values_.erase(key) != 0) dirty_ = true;
 }
 
 bool SettingsStore::getBool(const std::string& key) const { return getInteger(key) != 0; }

@@ -16,6 +16,14 @@
 
 namespace engine {
 
+// No stored value lies beyond this either way: values past it read as it.
+inline constexpr std::int64_t kSettingsValueLimit = std::int64_t{1} << 62;
+
+// Reads the settings file's text as the store does: the integer entries into
+// `out` (pinned to kSettingsValueLimit), other values left out. False when
+// the text is not such a file at all.
+bool parseSettings(const std::string& text, std::map<std::string, std::int64_t>& out);
+
 class SettingsStore {
 public:
     // Opens (or prepares to create) `<dir>/<fileName>`. The directory is
@@ -29,6 +37,8 @@ public:
     std::int64_t getInteger64(const std::string& key) const;  // missing: 0
     void setInteger64(const std::string& key, std::int64_t value);
     void setBool(const std::string& key, bool value);
+    // For bookkeeping entries that only live while a step is under way.
+    void erase(const std::string& key);
 
     // Returns false when the write failed; the values stay in memory and the
     // next flush tries again.

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/armature.h"
+#include "engine/armature_data.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/texture_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::setLogSink([](engine::LogLevel, const std::string&) {}), true);

@@ -17,6 +17,11 @@ inline constexpr const char* alignment = "alignment";
 inline constexpr const char* zukanall = "zukanall";
 inline constexpr const char* medalall = "medalall";
 inline constexpr const char* firstBoot = "firstBoot";
+// A can step under way (a can put out, or handed back): the wallet's count
+// before it and the count it leads to. Present only between the flush that
+// records the step and the end of the wallet's change.
+inline constexpr const char* nekokanFrom = "nekokanFrom";
+inline constexpr const char* nekokanTo = "nekokanTo";
 
 // The cloud wallet's item for cat-food cans.
 inline constexpr const char* nekokanItem = "nekokan_appc";

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/director.h"
+#include "engine/host.h"
 
 namespace platform {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "engine/host.h"
 
 namespace platform {
 

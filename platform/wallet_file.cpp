@@ -54,6 +54,8 @@ bool parseWallet(const std::string& text, std::map<std::string, int>& out, std::
 }
 
 WalletFile::WalletFile(std::string path) : path_(std::move(path)) {
+    if (const int n = engine::removeLeftoverTemporaries(path_))
+        engine::logInfo("wallet: removed " + std::to_string(n) + " temporary file(s) of an interrupted save");
     auto content = engine::readFileWithRecovery(
         path_,
         [](const std::string& t) {
@@ -64,9 +66,13 @@ WalletFile::WalletFile(std::string path) : path_(std::move(path)) {
     std::vector<std::string> warnings;
     if (content) parseWallet(*content, counts_, &warnings, &extras_);
     for (const auto& w : warnings) engine::logWarning("wallet: " + path_ + ": " + w);
-    if (!unreadable_.empty())
+    if (!unreadable_.empty()) {
         engine::logError("wallet: " + unreadable_ +
                          "; playing on with what could be read, nothing will be saved over it");
+        // Said from the start, not first at the next change of a count.
+        status_ = engine::SaveStatus{true, unreadable_ + "; not writing over it"};
+        failureLogged_ = true;
+    }
 }
 
 int WalletFile::count(const std::string& item) const {

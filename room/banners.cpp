@@ -1,5 +1,6 @@
 // The completion check and the message banners that slide in from the left.
 #include "room/data/banners.h"
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"

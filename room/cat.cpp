@@ -2,11 +2,10 @@
 // puffs of smoke it trails.
 #include <cmath>
 
-#include "engine/director.h"
+#include "engine/actions.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 
-using engine::director;
 
 engine::Ptr<engine::Armature> GameLayer::replaceCat(const std::string& animation, float scale, float speed,
                                                     engine::Vec2 position) {

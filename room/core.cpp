@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "game/app_delegate.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
+#include "game/screen_class.h"
 #include "platform/ad_network.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
@@ -57,12 +59,13 @@ bool GameLayer::init() {
     alignment = saved.alignment;
     const std::int64_t now = director().clock().now();
 
+    settleNekokanStep(saved.nekokanStep);
     if (firstBoot == 0) {
-        save.setFirstBooted();
         niboshiNum = 100;
-        // No flush of its own: the first tick's takes it to disk.
-        save.writeFirstStock(100);
+        // The gift before the mark: a start killed between the two grants
+        // nothing twice (the wallet then holds cans) and loses nothing.
         grantFirstNekokan();
+        save.setFirstBooted(niboshiNum);
         firstNekokanNumCheck();
     } else {
         niboshiNum = creditTimeAway(saved.niboshi, now - saved.saveTime, level, zukanAll, medalAll);

@@ -6,7 +6,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "room/data/design_point.h"
+#include "game/design_point.h"
 #include "room/data/diary_entries.h"
 #include "room/diary.h"
 #include "room/game_layer.h"

@@ -1,5 +1,6 @@
 // The ending: a white backdrop, six pictures on a fixed timetable, then the
 // room comes back and a tip says the stage can now be changed.
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "room/data/tips.h"
 #include "room/game_layer.h"

@@ -39,22 +39,20 @@ void GameLayer::itemCreator() {
         niboshiNum = save.niboshiOthersMayHaveChanged();
         if (niboshiNum > 0) {
             --niboshiNum;
-            save.setNiboshi(niboshiNum);
+            amariNiboshi = engine::saturatingAdd(amariNiboshi, 1);
+            save.setNiboshiPutOut(niboshiNum, amariNiboshi);
             auto item = Items::create(Items::Niboshi);
             item->setPosition(touchPos);
             addChild(item, 3, tag::food);
-            amariNiboshi = engine::saturatingAdd(amariNiboshi, 1);
             ++niboshiPutOut;
-            save.setAmariNiboshi(amariNiboshi);
         }
-    } else if (itemType == Items::Nekokan && !room::hasChildWithTag(this, tag::food) && nekokanNum > 0) {
-        nekokanReduce();
+    } else if (itemType == Items::Nekokan && !room::hasChildWithTag(this, tag::food) && nekokanNum > 0 &&
+               nekokanReduce()) {
         auto item = Items::create(Items::Nekokan);
         item->setPosition(touchPos);
         addChild(item, 3, tag::food);
         amariNekokan = 1;
         ++nekokanPutOut;
-        save.setAmariNekokan(1);
     }
     refreshItemLabels();
 }
@@ -91,17 +89,18 @@ void GameLayer::contactItemCat() {
         bool transform = false;
         if (item->hitItem()) {
             henshinPow = engine::saturatingAdd(henshinPow, canMeal.power);
-            save.setHenshinPow(henshinPow);
             gaugeStep(before, canMeal.gaugeStep);
+            // The power and the floor in one flush: a can eaten is never
+            // also handed back.
             if (item->getItemType() == Items::Nekokan) {
                 ++nekokanEaten;
                 amariNekokan = 0;
-                save.setAmariNekokan(0);
+                save.setNekokanMeal(henshinPow);
             } else {
                 // A lucky niboshi was counted as put out like any niboshi.
                 ++niboshiEaten;
                 amariNiboshi = engine::saturatingSub(amariNiboshi, 1);
-                save.setAmariNiboshi(amariNiboshi);
+                save.setNiboshiMeal(henshinPow, amariNiboshi);
             }
             if (henshinPow >= henshinFull && !isJyarashi) {
                 gaugeStep(before, canMeal.gaugeStep);

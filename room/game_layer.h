@@ -6,6 +6,7 @@
 // of its own (room/diary.h) that the room owns; the members are the game's
 // live state and carry the names the whole team uses.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/armature.h"
@@ -129,7 +130,11 @@ public:
 
     // --- wallet and store ---
     void nekokanIncrease();
-    void nekokanReduce();
+    // Takes one can from the wallet for the floor; false when it holds none.
+    bool nekokanReduce();
+    // A start's first look at the wallet: a can step a kill cut short is
+    // completed from what the wallet holds.
+    void settleNekokanStep(const std::optional<NekokanStep>& step);
     void firstNekokanNumCheck();
     void grantFirstNekokan();
     bool walletHasNekokan();

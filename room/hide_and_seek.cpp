@@ -2,7 +2,7 @@
 // perform under, and which of them a touch lands on.
 #include "engine/director.h"
 #include "engine/random.h"
-#include "room/data/hiding_layouts.h"
+#include "game/hiding_layouts.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 #include "sprites/kakureru_sprite.h"

@@ -21,14 +21,19 @@ RoomSave::Loaded RoomSave::load() const {
     s.alignment = store_.getInteger(keys::alignment);
     s.niboshi = store_.getInteger(keys::niboshi);
     s.saveTime = store_.getInteger64(keys::saveTime);
+    const auto& entries = store_.entries();
+    if (entries.count(keys::nekokanFrom) && entries.count(keys::nekokanTo))
+        s.nekokanStep = NekokanStep{store_.getInteger(keys::nekokanFrom), store_.getInteger(keys::nekokanTo)};
     return s;
 }
 
 int RoomSave::niboshiOthersMayHaveChanged() const { return store_.getInteger(keys::niboshi); }
 
-void RoomSave::setFirstBooted() { saveNow(keys::firstBoot, 1); }
-
-void RoomSave::writeFirstStock(int niboshi) { store_.setInteger(keys::niboshi, niboshi); }
+void RoomSave::setFirstBooted(int niboshi) {
+    store_.setInteger(keys::firstBoot, 1);
+    store_.setInteger(keys::niboshi, niboshi);
+    store_.flush();
+}
 
 void RoomSave::writeFirstBootAgain() { store_.setInteger(keys::firstBoot, 0); }
 
@@ -38,24 +43,56 @@ void RoomSave::setTimeAwayCredit(int niboshi, std::int64_t now) {
     store_.flush();
 }
 
-void RoomSave::setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, bool nekokanWasOnFloor) {
+namespace {
+
+void writeNekokanStep(engine::SettingsStore& store, const NekokanStep& step) {
+    store.setInteger(keys::nekokanFrom, step.from);
+    store.setInteger(keys::nekokanTo, step.to);
+}
+
+}  // namespace
+
+void RoomSave::setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, const std::optional<NekokanStep>& nekokanBack) {
     if (niboshiWasOnFloor) store_.setInteger(keys::amariNiboshi, 0);
-    if (nekokanWasOnFloor) store_.setInteger(keys::amariNekokan, 0);
+    if (nekokanBack) {
+        store_.setInteger(keys::amariNekokan, 0);
+        writeNekokanStep(store_, *nekokanBack);
+    }
     store_.setInteger(keys::niboshi, niboshi);
     store_.flush();
 }
 
 void RoomSave::setNiboshi(int niboshi) { saveNow(keys::niboshi, niboshi); }
 
-void RoomSave::setAmariNiboshi(int amariNiboshi) { saveNow(keys::amariNiboshi, amariNiboshi); }
+void RoomSave::setNiboshiPutOut(int niboshi, int amariNiboshi) {
+    store_.setInteger(keys::niboshi, niboshi);
+    store_.setInteger(keys::amariNiboshi, amariNiboshi);
+    store_.flush();
+}
 
-void RoomSave::setAmariNekokan(int amariNekokan) { saveNow(keys::amariNekokan, amariNekokan); }
+void RoomSave::setNekokanPutOut(const NekokanStep& out) {
+    store_.setInteger(keys::amariNekokan, 1);
+    writeNekokanStep(store_, out);
+    store_.flush();
+}
+
+void RoomSave::setNekokanStepDone() {
+    store_.erase(keys::nekokanFrom);
+    store_.erase(keys::nekokanTo);
+    store_.flush();
+}
 
 void RoomSave::setHenshinPow(int henshinPow) { saveNow(keys::henshinpow, henshinPow); }
 
 void RoomSave::setNiboshiMeal(int henshinPow, int amariNiboshi) {
     store_.setInteger(keys::henshinpow, henshinPow);
     store_.setInteger(keys::amariNiboshi, amariNiboshi);
+    store_.flush();
+}
+
+void RoomSave::setNekokanMeal(int henshinPow) {
+    store_.setInteger(keys::henshinpow, henshinPow);
+    store_.setInteger(keys::amariNekokan, 0);
     store_.flush();
 }
 

@@ -6,12 +6,22 @@
 // which). Each flush is a disk write at play speed: there are no others.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "room/data/trick_catalogue.h"
 
 namespace engine {
 class SettingsStore;
 }
+
+// Cans live in the wallet, the floor's can in the settings: a step that
+// changes both records itself first (with the floor, in one flush), then
+// changes the wallet, then is erased. A start that finds one settles it
+// from what the wallet holds.
+struct NekokanStep {
+    int from = 0;  // the wallet's count before the step
+    int to = 0;    // and after it
+};
 
 class RoomSave {
 public:
@@ -34,6 +44,7 @@ public:
         int niboshi = 0;
         std::int64_t saveTime = 0;
         std::array<int, tables::trickCount> trickCounts{};
+        std::optional<NekokanStep> nekokanStep;
     };
     Loaded load() const;
 
@@ -42,24 +53,31 @@ public:
     // behind the room's back, and this is how the room sees that.
     int niboshiOthersMayHaveChanged() const;
 
-    // First start.
-    void setFirstBooted();
-    void writeFirstStock(int niboshi);
+    // First start, after the gift of cans: the first start is done, with
+    // its stock.
+    void setFirstBooted(int niboshi);
     // The gift of cans did not arrive: the next start is a first start again.
     void writeFirstBootAgain();
     // Set-up after the first start: the stock with its credit for the time
     // away, and the time it was credited up to.
     void setTimeAwayCredit(int niboshi, std::int64_t now);
-    // Set-up: the food left on the floor last time has come back to the
-    // stock and the wallet. Only the floors that held food are emptied.
-    void setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, bool nekokanWasOnFloor);
+    // Set-up: the food left on the floor last time comes back to the stock
+    // and, through `nekokanBack` (then the wallet), the can. Only the floors
+    // that held food are emptied.
+    void setFoodHandedBack(int niboshi, bool niboshiWasOnFloor, const std::optional<NekokanStep>& nekokanBack);
 
     void setNiboshi(int niboshi);
-    void setAmariNiboshi(int amariNiboshi);
-    void setAmariNekokan(int amariNekokan);
+    // A niboshi put out: the stock and the floor together.
+    void setNiboshiPutOut(int niboshi, int amariNiboshi);
+    // A can put out: it lies on the floor, and `out` takes it from the wallet next.
+    void setNekokanPutOut(const NekokanStep& out);
+    // The wallet has changed as the step said (or a start settled it).
+    void setNekokanStepDone();
     void setHenshinPow(int henshinPow);
-    // A plain niboshi eaten: the power it gave and the floor it left.
+    // A niboshi eaten: the power it gave and the floor it left.
     void setNiboshiMeal(int henshinPow, int amariNiboshi);
+    // A can eaten: the power it gave, and no can on the floor.
+    void setNekokanMeal(int henshinPow);
 
     void writeTrickCount(const TrickInfo& trick, int count);
     void setExp(int exp);

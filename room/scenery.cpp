@@ -1,4 +1,5 @@
 // The room's scenery: the stage background and the tip shown on entry.
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "room/data/tips.h"

@@ -1,5 +1,6 @@
 // Share texts: the diary's share button and the one-time invitation at
 // level 3 that rewards sharing with five cans.
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"

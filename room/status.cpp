@@ -30,10 +30,6 @@ int expTargetFor(int level) {
 constexpr float fullPower = 30;
 
 const engine::Color3B white{255, 255, 255};
-// White text rims itself in the art's brown, readable on the wood plate and
-// on the pale wall beside it alike.
-const engine::Color3B rim{0x5B, 0x46, 0x36};
-constexpr int rimWidth = 2;
 
 }  // namespace
 
@@ -50,7 +46,6 @@ void GameLayer::stringLabelScore() {
 
     auto levelText =
         engine::Label::createWithSystemFont(std::to_string(static_cast<long long>(level) + 1), "Marker Felt.ttf", 38);
-    levelText->enableOutline(rim, rimWidth);
     levelText->setPosition(at.levelText.on(size));
     addChild(levelText, 17, tag::levelLabel);
 
@@ -79,13 +74,11 @@ void GameLayer::stringLabelScore() {
 
     auto caption = engine::Label::createWithSystemFont("EXP", "fonts/Marker Felt.ttf", 25);
     caption->setColor(white);
-    caption->enableOutline(rim, rimWidth);
     caption->setPosition(at.expCaption.on(size));
     addChild(caption, 17, tag::expCaption);
 
     auto expText = engine::Label::createWithSystemFont("", "fonts/Marker Felt.ttf", 25);
     expText->setColor(white);
-    expText->enableOutline(rim, rimWidth);
     expText->setPosition(at.expText.on(size));
     addChild(expText, 17, tag::expLabel);
     setExpLabel();

@@ -1,9 +1,9 @@
 // The room's way into the store.
 #include "engine/director.h"
+#include "game/scene_router.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-#include "scenes/store_window.h"
 
 void GameLayer::showBuyNekokanButton() {
     auto button = engine::Button::create("buynekokanButton.png");
@@ -19,5 +19,5 @@ void GameLayer::sceneChangeStore(Node*, TouchEventType) {
     // Food on the floor would be lost with this room, and only plain play
     // may leave it.
     if (room::hasChildWithTag(this, tag::food) || playState() != PlayState::playing) return;
-    engine::director().replaceScene(StoreWindow::createScene());
+    engine::director().replaceScene(makeScene(SceneId::Store));
 }

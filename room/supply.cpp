@@ -1,5 +1,7 @@
 // The niboshi supply while the room is open: the 0.2 s tick, its credit
 // about every 9 s, and the food left on the floor last time coming back.
+#include <optional>
+
 #include "engine/saturate.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
@@ -78,18 +80,26 @@ void GameLayer::kaifukuNiboshi() {
 
 void GameLayer::oitaNiboshiKaifuku() {
     const bool niboshiWasOnFloor = amariNiboshi != 0;
-    const bool nekokanWasOnFloor = amariNekokan != 0;
     if (niboshiWasOnFloor) {
         // Handed back whole: no cap applies.
         niboshiNum = engine::saturatingAdd(niboshiNum, amariNiboshi);
         niboshiHandedBack = engine::saturatingAdd(niboshiHandedBack, amariNiboshi);
         amariNiboshi = 0;
     }
-    if (nekokanWasOnFloor) {
+    std::optional<NekokanStep> nekokanBack;
+    if (amariNekokan != 0) {
+        const int held = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        nekokanBack = NekokanStep{held, engine::saturatingAdd(held, 1)};
+    }
+    // The floors are emptied, and the can's way back recorded, before the
+    // wallet takes it.
+    RoomSave save = roomSave();
+    save.setFoodHandedBack(niboshiNum, niboshiWasOnFloor, nekokanBack);
+    if (nekokanBack) {
         platform::AdNetwork::addItemCount(keys::nekokanItem, 1);
         nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        save.setNekokanStepDone();
         ++nekokanHandedBack;
         amariNekokan = 0;
     }
-    roomSave().setFoodHandedBack(niboshiNum, niboshiWasOnFloor, nekokanWasOnFloor);
 }

@@ -1,5 +1,6 @@
 // Touches on the room's floor. Buttons take the touches that land on them
 // first, so these only see the rest.
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "room/game_layer.h"
 #include "room/tags.h"

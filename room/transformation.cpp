@@ -1,5 +1,6 @@
 // The transformation: the cat vanishes in a spin, a trick is drawn, and
 // three seconds later it performs under the hiding places and is counted.
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/saturate.h"
 #include "room/data/trick_catalogue.h"

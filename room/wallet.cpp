@@ -1,5 +1,8 @@
 // The can wallet: cans live in the ad network's cloud wallet; the room only
 // mirrors the count it last read or wrote.
+#include <string>
+
+#include "engine/log.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/purchase_data.h"
@@ -13,9 +16,37 @@ void GameLayer::nekokanIncrease() {
     nekokanNum = getItemCount(keys::nekokanItem);
 }
 
-void GameLayer::nekokanReduce() {
-    --nekokanNum;
-    platform::AdNetwork::setItemCount(keys::nekokanItem, nekokanNum);
+bool GameLayer::nekokanReduce() {
+    // One of what the wallet holds, not of the room's copy: cans may have
+    // arrived since the room last looked.
+    const int held = getItemCount(keys::nekokanItem);
+    if (held <= 0) {
+        nekokanNum = held;
+        return false;
+    }
+    const NekokanStep out{held, held - 1};
+    RoomSave save = roomSave();
+    save.setNekokanPutOut(out);
+    platform::AdNetwork::setItemCount(keys::nekokanItem, out.to);
+    nekokanNum = out.to;
+    save.setNekokanStepDone();
+    return true;
+}
+
+void GameLayer::settleNekokanStep(const std::optional<NekokanStep>& step) {
+    if (!step) return;
+    const int held = getItemCount(keys::nekokanItem);
+    // Killed before the wallet changed: change it now. A can taken for the
+    // floor then comes back with the floor's hand-back; a can handed back
+    // arrives.
+    if (held == step->from) {
+        platform::AdNetwork::setItemCount(keys::nekokanItem, step->to);
+    } else if (held != step->to) {
+        engine::logWarning("wallet: a can step from " + std::to_string(step->from) + " to " +
+                           std::to_string(step->to) + " found the wallet at " + std::to_string(held) +
+                           "; keeping what the wallet holds");
+    }
+    roomSave().setNekokanStepDone();
 }
 
 bool GameLayer::walletHasNekokan() {

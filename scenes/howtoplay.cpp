@@ -7,9 +7,9 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
-#include "game/app_delegate.h"
+#include "game/design_point.h"
 #include "game/saved_keys.h"
-#include "room/data/design_point.h"
+#include "game/screen_class.h"
 #include "scenes/title_scene.h"
 
 using engine::director;

@@ -2,16 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/random.h"
+#include "engine/settings_store.h"
 #include "engine/sprite.h"
-#include "game/app_delegate.h"
+#include "game/design_point.h"
 #include "game/saved_keys.h"
+#include "game/scene_router.h"
+#include "game/screen_class.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
-#include "room/data/design_point.h"
-#include "room/game_layer.h"
 
 using engine::director;
 
@@ -153,7 +156,7 @@ void StoreWindow::showReturnButton() {
 void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
     director().audio().stopBackgroundMusic();
     hideAds2();
-    director().replaceScene(GameLayer::createScene(), engine::Transition::slideInRight(0.8));
+    director().replaceScene(makeScene(SceneId::Room), engine::Transition::slideInRight(0.8));
 }
 
 void StoreWindow::showCreditButton() {

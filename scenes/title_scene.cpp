@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/actions.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
-#include "game/app_delegate.h"
+#include "game/design_point.h"
 #include "game/saved_keys.h"
-#include "room/data/design_point.h"
-#include "room/game_layer.h"
+#include "game/scene_router.h"
+#include "game/screen_class.h"
 #include "scenes/howtoplay.h"
 
 using engine::director;
@@ -99,7 +100,7 @@ void TitleScene::onTapHowtoplay(engine::Node*, engine::TouchEventType type) {
 
 void TitleScene::sceneChanger() {
     director().audio().stopBackgroundMusic();
-    director().replaceScene(GameLayer::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    director().replaceScene(makeScene(SceneId::Room), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::scenechangehtp() {

@@ -222,10 +222,10 @@ class Armature:
                 if k[0] <= frame:
                     v = k[1]
             return v
-        half = stems.index(next((s for s in stems if s.endswith("half")), stems[0]))
+        # a quick close: a half-lid on the way reads as a glare at this size
         closed = stems.index(next(s for s in stems if s.endswith("closed")))
-        seq = [(f, half), (f + 1, closed), (f + 4, half), (f + 5, at(f + 5))]
-        keys = [k for k in base if not (f <= k[0] <= f + 5)]
+        seq = [(f, closed), (f + 3, at(f + 3))]
+        keys = [k for k in base if not (f <= k[0] <= f + 3)]
         keys += [[fr, v, "step"] for fr, v in seq if fr <= a["frames"]]
         keys.sort(key=lambda k: k[0])
         chans["show"] = keys
@@ -534,12 +534,27 @@ def picture_svg(arm, still, where):
     tx = w / 2 - bw * zoom / 2 + ox
     ty = h / 2 - bh * zoom / 2 - oy
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">']
+    # "cut" layers are holes through the whole picture: what a tint cannot
+    # darken (the diary shows its hidden picture tinted black).
+    cuts = still.get("cut", [])
+    if cuts:
+        out.append(f'<mask id="cut" maskUnits="userSpaceOnUse" x="0" y="0" width="{w}" height="{h}">'
+                   f'<rect width="{w}" height="{h}" fill="#FFFFFF"/>'
+                   + "".join(inner_svg(arm.layer(c, where), "#000000") for c in cuts) + '</mask><g mask="url(#cut)">')
     for layer in still.get("under", []):
         out.append(inner_svg(arm.layer(layer, where)))
-    out.append(f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
-               + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    cat = (f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
+           + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
+    if "clip" in still:
+        # props that run off the picture keep to its rounded frame
+        cid = re.sub(r"\W", "_", os.path.splitext(still["name"])[0]) + "-clip"
+        out.append(f'<clipPath id="{cid}"><rect width="{w}" height="{h}" rx="{number(where, still["clip"])}"/></clipPath>')
+        cat = f'<g clip-path="url(#{cid})">{cat}</g>'
+    out.append(cat)
     for layer in still.get("over", []):
         out.append(inner_svg(arm.layer(layer, where)))
+    if cuts:
+        out.append("</g>")
     out.append("</svg>")
     return "\n".join(out)
 

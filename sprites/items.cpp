@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/actions.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "room/bands.h"
+#include "game/bands.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "sprites/kakureru_sprite.h"
 
 #include "engine/director.h"
-#include "room/data/hiding_layouts.h"
+#include "game/hiding_layouts.h"
 
 engine::Ptr<KakureruSprite> KakureruSprite::create(int type) {
     auto s = std::make_shared<KakureruSprite>(type);

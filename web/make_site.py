@@ -32,7 +32,9 @@ FONT = Path("/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf")
 # Where the game's own texts are written.
 TEXT_DIRS = ["app", "scenes", "room", "sprites", "platform"]
 TEXT_SUFFIXES = {".cpp", ".h", ".json", ".txt"}
-PAGE_FILES = ["index.html", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "manifest.webmanifest", "save_controls.js"]
+# The page's own texts, drawn in the game's font too.
+PAGE_TEXT_FILES = ["web/save_controls.js"]
 ICON_SIZES = [192, 512]
 PNG_QUALITY = "65-95"
 
@@ -75,6 +77,8 @@ def text_characters(source):
         for path in sorted((source / top).rglob("*")):
             if path.suffix in TEXT_SUFFIXES and path.is_file():
                 chars.update(ch for ch in path.read_text(encoding="utf-8", errors="replace") if ord(ch) > 0x7F)
+    for name in PAGE_TEXT_FILES:
+        chars.update(ch for ch in (source / name).read_text(encoding="utf-8") if ord(ch) > 0x7F)
     chars.discard("\ufffd")
     return "".join(sorted(chars))
 

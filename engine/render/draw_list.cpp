@@ -243,8 +243,9 @@ void Label::emit(DrawList& out, const DrawState& s) const {
     run.size = fontSize_;
     run.align = align_;
     run.color = s.tint;
-    run.outline = outlineWidth_;
-    run.outlineColor = outlineColor_;
+    const TextOutline o = outline();
+    run.outline = o.width;
+    run.outlineColor = o.color;
     out.addText(s.toDesign, {0, 0, contentSize_.width, contentSize_.height}, std::move(run), s.alpha);
 }
 

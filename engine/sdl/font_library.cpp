@@ -1,5 +1,6 @@
 #include "engine/sdl/font_library.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef MOFUTAMA_BUNDLED_FONT
@@ -7,6 +8,7 @@
 #endif
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine::sdl {
@@ -14,6 +16,18 @@ namespace {
 
 // Libraries alive; the last one hands fontconfig's caches back.
 int fontconfigUsers = 0;
+
+// The system fonts the labels name are another platform's; here every one,
+// and a label that names none, is the rounded face (fonts-motoya-l-maruberi).
+// Sizes and colours stay the labels' own.
+constexpr FontAlias kFontTable[] = {
+    {"Arial Hebrew Light", "MotoyaLMaru"},
+    {"Arial Rounded MT Bold", "MotoyaLMaru"},
+    {"Arial", "MotoyaLMaru"},
+    {"ヒラギノ角ゴ ProN W3", "MotoyaLMaru"},
+    {"Marker Felt", "MotoyaLMaru"},
+    {"", "MotoyaLMaru"},
+};
 
 // Decodes one UTF-8 character at s[i] and advances i; U+FFFD on bad input.
 char32_t nextCodepoint(const std::string& s, std::size_t& i) {
@@ -38,6 +52,8 @@ bool isFontFile(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::span<const FontAlias> defaultFontTable() { return kFontTable; }
+
 std::string familyOf(const std::string& name) {
     std::filesystem::path p(name);
     return isFontFile(p) ? p.stem().string() : p.filename().string();
@@ -51,7 +67,38 @@ FontFace matchJapaneseFace(const std::string&) {
     if (auto path = director().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
     return face;
 }
+FontFace installedFace(const std::string& family) { return matchJapaneseFace(family); }
 #else
+FontFace installedFace(const std::string& family) {
+    FontFace face;
+    if (family.empty()) return face;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    if (set) {
+        // Of the family's faces, the one nearest the regular weight.
+        int best = -1;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* f = set->fonts[i];
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
+            int weight = FC_WEIGHT_REGULAR, index = 0;
+            FcPatternGetInteger(f, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            const int off = std::abs(weight - FC_WEIGHT_REGULAR);
+            if (best >= 0 && off >= best) continue;
+            best = off;
+            face.file = reinterpret_cast<const char*>(file);
+            face.index = index;
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    return face;
+}
+
 FontFace matchJapaneseFace(const std::string& family) {
     FontFace face;
     FcPattern* pat = FcPatternCreate();
@@ -96,7 +143,7 @@ bool fontCovers(TTF_Font* font, const std::string& text) {
     return true;
 }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary(std::span<const FontAlias> table) : table_(table) {
     ++fontconfigUsers;
     // TTF_Init is counted: every library balances its own call.
     ttfReady_ = TTF_Init() == 0;
@@ -121,13 +168,21 @@ FontLibrary::~FontLibrary() {
 FontFace FontLibrary::faceFor(const std::string& name) {
     if (auto it = faces_.find(name); it != faces_.end()) return it->second;
     FontFace face;
-    if (isFontFile(name)) {
+    const std::string family = familyOf(name);
+    for (const FontAlias& row : table_) {
+        if (family != row.requested) continue;
+        face = installedFace(row.family);
+        if (face.file.empty())
+            logWarning(std::string("fonts: ") + row.family + " is not installed; \"" + name + "\" takes another face");
+        break;
+    }
+    if (face.file.empty() && isFontFile(name)) {
         if (auto path = director().fileUtils().fullPathFor(name))
             face.file = *path;
         else if (auto bare = director().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
             face.file = *bare;
     }
-    if (face.file.empty()) face = matchJapaneseFace(familyOf(name));
+    if (face.file.empty()) face = matchJapaneseFace(family);
     if (face.file.empty()) face = japanese_;
     faces_[name] = face;
     return face;

@@ -1,9 +1,13 @@
 #pragma once
-// Fonts by the names the game asks for. A font file shipped under the asset
-// root is used as it is; every other name goes through fontconfig to an
-// installed face that has Japanese glyphs. Text a face cannot show falls
-// back to that Japanese face, so labels never show boxes.
+// Fonts by the names the game asks for. A name in the font table is drawn in
+// the face the table gives it (one rounded face for every label, so the
+// whole screen speaks with one voice). Other names: a font file shipped
+// under the asset root is used as it is; anything else goes through
+// fontconfig to an installed face that has Japanese glyphs. Where the
+// table's face is not installed the name takes that same route. Text a face
+// cannot show falls back to the Japanese face, so labels never show boxes.
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -18,9 +22,19 @@ struct FontFace {
     bool operator==(const FontFace& o) const = default;
 };
 
+// One row of the font table: a requested family (as `familyOf` gives it; ""
+// for a label that names none) and the installed family that draws it.
+struct FontAlias {
+    const char* requested;
+    const char* family;
+};
+
+// The engine's table: every system font the labels name, to the rounded face.
+std::span<const FontAlias> defaultFontTable();
+
 class FontLibrary {
 public:
-    FontLibrary();
+    explicit FontLibrary(std::span<const FontAlias> table = defaultFontTable());
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -41,6 +55,7 @@ private:
     TTF_Font* open(const FontFace& face, int px);
     std::map<std::string, FontFace> faces_;
     std::map<FontFace, OpenFace> open_;
+    std::span<const FontAlias> table_;
     FontFace japanese_;
     bool ttfReady_ = false;
 };
@@ -49,6 +64,8 @@ private:
 std::string familyOf(const std::string& name);
 // Fontconfig's pick for a family that can show Japanese text.
 FontFace matchJapaneseFace(const std::string& family);
+// The installed face of exactly `family`; empty file when it is not installed.
+FontFace installedFace(const std::string& family);
 // True when `font` has a glyph for every character of the UTF-8 `text`.
 bool fontCovers(TTF_Font* font, const std::string& text);
 

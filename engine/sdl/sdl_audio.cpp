@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine::sdl {

@@ -2,10 +2,10 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
-#include "game/app_delegate.h"
 #include "platform/ads.h"
 #include "platform/jni/jni_helper.h"
 #include "platform/jni/jni_host.h"
+#include "start/app_delegate.h"
 
 namespace platform::jni {
 

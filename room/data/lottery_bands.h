@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "room/bands.h"
+#include "game/bands.h"
 
 namespace tables {
 

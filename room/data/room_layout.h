@@ -2,7 +2,7 @@
 // Where the room puts its fixed parts, one layout per screen class. The short
 // screen brings the status and the stage button down, and stands the badge
 // and the tweet button at the left edge.
-#include "room/data/design_point.h"
+#include "game/design_point.h"
 
 struct StatusLayout {
     DesignPoint levelPlate;

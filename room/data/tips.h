@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "room/bands.h"
+#include "game/bands.h"
 
 struct Tip {
     float above;  // shown when r is greater than this

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "room/data/design_point.h"
+#include "game/design_point.h"
 
 // P1 is always the window's centre and so is not stored.
 struct TrickPlaces {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "room/bands.h"
-#include "room/data/design_point.h"
+#include "game/bands.h"
+#include "game/design_point.h"
 #include "room/data/trick_catalogue.h"
 
 namespace tables {

@@ -151,7 +151,12 @@ def tatami_room():
             b.append(line(x + gx * 18, 14, x + gx * 18, WALL - 12, "#D9BE93", 2))
         for gy in range(1, 5):
             b.append(line(x + 2, 12 + gy * 26, x + 70, 12 + gy * 26, "#D9BE93", 2))
-    b.append(circle(240, 60, 20, "#FFD3C2", None, 0, ' opacity="0.6"'))
+    # A plum branch's shadow falls on the shoji from outside, in bloom.
+    b.append(path("M320,30 C290,38 268,52 250,74 M282,44 C276,30 270,24 258,20 M262,62 C256,74 246,82 232,86",
+                  "none", "#C9B8A0", 3.5, ' opacity="0.8"'))
+    for x, y in ((258, 20), (250, 74), (232, 86), (276, 40), (296, 34)):
+        b.append("".join(circle(x + 3.2 * math.cos(math.radians(a)), y + 3.2 * math.sin(math.radians(a)), 2.6,
+                                "#F3B9C6", None, 0) for a in range(0, 360, 72)) + circle(x, y, 1.4, "#E58FA5", None, 0))
     b.append(rect(0, 0, W, 12, 0, WOOD, INK, 3))
     b.append(baseboard(WALL, WOOD))
     b.append(rect(0, WALL + 4, W, H - WALL, 0, "#DCE3B1", None, 0))
@@ -181,7 +186,12 @@ def night_room():
     b.append(rect(22, 10, 20, 136, 8, "#B9C6EA", INK, 3) + rect(278, 10, 20, 136, 8, "#B9C6EA", INK, 3))
     b.append(baseboard(WALL, "#BFC9E6"))
     b.append(planks(WALL + 4, "#E8E1D8", "#D9D0C4"))
-    b.append(circle(40, 520, 90, "#FFF3C4", None, 0, ' opacity="0.35"'))
+    # A floor lamp in the corner, its light pooled round its shade.
+    b.append(ellipse(34, 452, 64, 50, "#FFF3C4", None, 0, ' opacity="0.45"'))
+    b.append(line(30, 460, 30, 548, INK, 5) + line(30, 460, 30, 548, "#C9C2B8", 2.5))
+    b.append(ellipse(30, 550, 20, 6, "#BFC9E6", INK, 3))
+    b.append(path("M8,458 L16,428 H44 L52,458 Z", "#FFE7A8", INK, 3.5))
+    b.append(line(18, 450, 42, 450, "#F5D27E", 2))
     b.append(rug(160, 370, 120, 100, "#EEF0FA", "#C9D2EE"))
     b.append(vignette(G))
     return b

@@ -4,50 +4,67 @@ from kit import *
 from cat import face
 
 
+PAGE_FOOT = 359  # the pages end here: the return button sits below them
+
+
 def paper(w, h, fill="#FFFBF2", r=18, sw=6):
+    """A sheet whose drawn edge and shadow end at `h`."""
     out = [rect(sw / 2 + 4, sw / 2 + 6, w - sw - 4, h - sw - 6, r, shade(fill, 0.86), INK, sw)]
     out.append(rect(sw / 2, sw / 2, w - sw - 4, h - sw - 6, r, fill, INK, sw))
     return "\n".join(out)
 
 
-def heading(w, y, label, fill=CORAL):
-    out = [rect(w / 2 - 70, y - 16, 140, 32, 16, fill, INK, 4)]
-    out.append(text(w / 2, y, label, 20, WHITE, "middle", INK, 3.5))
+def heading(cx, y, label, fill=CORAL):
+    out = [rect(cx - 56, y - 16, 112, 32, 16, fill, INK, 4)]
+    out.append(text(cx, y, label, 20, WHITE, "middle", INK, 3.5))
     return "\n".join(out)
 
 
+def bookmark(x):
+    return path(f"M{x:g},2 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3)
+
+
 def mini_page(w, h):
-    """Four cells: name over picture over three medals (the game places
-    them; see the diary's slot table)."""
-    out = [paper(w, h)]
-    for y in range(30, h - 20, 16):
-        out.append(line(14, y, w - 18, y, "#F0E3CF", 1.5))
-    cells = [(87.5, 40, 190), (215, 40, 190), (87.5, 212, 362), (215, 212, 362)]
+    """Four cards: name over picture over three medals (the game places
+    them; see the diary's slot table). The cards keep clear of the left
+    edge, where the short screen puts the badge and the share button."""
+    out = [paper(w, PAGE_FOOT)]
+    cells = [(95, 40, 190), (215, 40, 190), (95, 206, 350), (215, 206, 350)]
     for cx, top, bottom in cells:
-        out.append(rect(cx - 60, top, 120, bottom - top, 14, WHITE, INK, 3))
-        out.append(rect(cx - 50, 70, 100, 0, 0, "none", None, 0))
-        out.append(rect(cx - 48, top + 28, 96, 94, 10, "#F7EFE3", None, 0))
-        out.append(rect(cx - 46, bottom - 26, 92, 18, 9, "#F3E6D2", None, 0))
-    out.append(heading(w / 2, 20, "ずかん"))
-    out.append(path("M258,6 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3))
+        out.append(rect(cx - 55 + 2, top + 3, 110, bottom - top, 12, shade(CREAM, 0.88), None, 0))
+        out.append(rect(cx - 55, top, 110, bottom - top, 12, WHITE, INK, 3))
+        out.append(rect(cx - 46, top + 28, 92, 94, 10, "#F7EFE3", None, 0))
+        out.append(rect(cx - 48, bottom - 25, 96, 20, 10, "#F3E6D2", None, 0))
+    out.append(heading(80, 20, "ずかん"))
+    out.append(bookmark(258))
     return "\n".join(out)
 
 
 def big_page(w, h):
-    """The entry page: a round spot for the picture top right, room for the
-    name, the two bars and the description."""
-    out = [paper(w, h)]
-    for y in range(30, h - 20, 16):
-        out.append(line(14, y, w - 18, y, "#F0E3CF", 1.5))
-    out.append(circle(200, 114, 66, WHITE, INK, 4))
-    out.append(circle(200, 114, 58, "#F7EFE3", None, 0))
-    for a in range(0, 360, 30):
-        import math
-        x, y = 200 + 72 * math.cos(math.radians(a)), 114 + 72 * math.sin(math.radians(a))
-        out.append(circle(x, y, 3, SAKURA, None, 0))
-    out.append(rect(22, 186, 252, 176, 14, WHITE, INK, 3))
-    out.append(heading(w / 2 - 60, 24, "ずかん"))
-    out.append(path("M258,6 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3))
+    """The entry page, laid under where the game writes: the name on the
+    paper, a stats card under the two caption bars and their values, a
+    photo mat under the picture (its spot moves a little with the screen
+    class, so the mat holds both), and a framed board under the
+    description panel."""
+    out = [paper(w, PAGE_FOOT)]
+    out.append(heading(80, 24, "ずかん"))
+    out.append(bookmark(258))
+    # Stats card: rarity and play count, bars and values.
+    out.append(rect(42 + 2, 80 + 3, 96, 122, 10, shade(CREAM, 0.86), None, 0))
+    out.append(rect(42, 80, 96, 122, 10, WHITE, INK, 3))
+    out.append(line(50, 138, 130, 138, "#EADBC6", 2, ' stroke-dasharray="1 5"'))
+    # Photo mat with two bits of tape.
+    out.append(rect(132 + 3, 48 + 4, 132, 140, 8, shade(CREAM, 0.84), None, 0))
+    out.append(rect(132, 48, 132, 140, 8, WHITE, INK, 3))
+    out.append(rect(138, 54, 120, 128, 4, "#F7EFE3", None, 0))
+    for x, rot in ((140, -32), (256, 32)):
+        out.append(rect(x - 14, 42, 28, 11, 2, BUTTER, None, 0, f' opacity="0.85" transform="rotate({rot} {x} 47)"'))
+    # The board under the description.
+    out.append(rect(42, 195, 216, 152, 12, WOOD, INK, 4))
+    out.append(rect(46, 198, 208, 2.5, 1.2, WHITE, None, 0, ' opacity="0.35"'))
+    out.append(rect(49, 200, 202, 142, 6, "#FFFDF6", shade(WOOD, 0.78), 2))
+    for x in (60, 240):
+        out.append(circle(x, 199, 4, CORAL, INK, 2))
     return "\n".join(out)
 
 
@@ -61,39 +78,76 @@ def entry_frame(w, h):
 
 
 def medal(w, h, metal, rim, mark):
-    """A medal shaped like a cat's head, so that its silhouette reads when
-    it is shown black (not yet earned)."""
+    """A medal shaped like a cat's head. Shown black until earned, so its
+    face is a little clear: the black one reads as a dark rim round a grey
+    face with the star on it, not a blot."""
     cx, cy, r = w / 2, h / 2 + 8, 44
     out = []
     for s in (-1, 1):
         out.append(poly([(cx + s * 40, cy - 20), (cx + s * 36, cy - 58), (cx + s * 8, cy - 40)], metal, INK, 6))
         out.append(poly([(cx + s * 33, cy - 30), (cx + s * 31, cy - 48), (cx + s * 16, cy - 38)], rim, None, 0))
-    out.append(circle(cx, cy, r, metal, INK, 6))
-    out.append(circle(cx, cy, r - 10, rim, None, 0))
-    out.append(circle(cx, cy, r - 14, metal, None, 0))
+    ri = r - 12
+    ring = (f"M{cx - r:g},{cy:g} a{r:g},{r:g} 0 1 0 {2 * r:g},0 a{r:g},{r:g} 0 1 0 {-2 * r:g},0 Z "
+            f"M{cx - ri:g},{cy:g} a{ri:g},{ri:g} 0 1 1 {2 * ri:g},0 a{ri:g},{ri:g} 0 1 1 {-2 * ri:g},0 Z")
+    out.append(path(ring, metal, INK, 6, ' fill-rule="evenodd"'))
+    out.append(circle(cx, cy, r - 8, "none", rim, 4))
+    out.append(circle(cx, cy, ri, metal, None, 0, ' opacity="0.55"'))
     out.append(poly(star(cx, cy + 2, 22, 9), rim, INK, 3))
     out.append(text(cx, cy + 3, mark, 14, INK))
     out.append(ellipse(cx - 18, cy - 20, 10, 6, WHITE, None, 0, f' opacity="0.7" transform="rotate(-30 {cx - 18} {cy - 20})"'))
     return "\n".join(out)
 
 
-def badge(w, h, fill, label, icon):
-    out = [poly([(6, 20), (30, 20), (30, h - 10), (6, h - 10), (16, h / 2 + 5)], shade(fill, 0.8), INK, 4)]
-    out.append(poly([(w - 6, 20), (w - 30, 20), (w - 30, h - 10), (w - 6, h - 10), (w - 16, h / 2 + 5)], shade(fill, 0.8), INK, 4))
-    out.append(rect(20, 8, w - 40, h - 22, 18, fill, INK, 4))
-    out.append(icon)
-    out.append(text(w / 2 + 18, (h - 14) / 2 + 8, label, 20 if len(label) > 5 else 22, WHITE, "middle", INK, 4))
+def badge(w, h, fill, label, icon_at):
+    """The personality badge: a face medallion on a short ribbon. The short
+    screen shows it small with its centre near the left edge, so the whole
+    badge lies in the right part of the picture and stays on screen."""
+    x0, x1 = 52, 172
+    cx = (x0 + x1) / 2
+    dark = shade(fill, 0.8)
+    out = [poly([(x0, 42), (x0 + 16, 42), (x0 + 16, 70), (x0, 70), (x0 + 6, 56)], dark, INK, 3),
+           poly([(x1, 42), (x1 - 16, 42), (x1 - 16, 70), (x1, 70), (x1 - 6, 56)], dark, INK, 3)]
+    out.append(rect(x0 + 7, 36, x1 - x0 - 14, 30, 10, fill, INK, 3.5))
+    out.append(rect(x0 + 14, 39.5, x1 - x0 - 28, 3, 1.5, WHITE, None, 0, ' opacity="0.5"'))
+    out.append(circle(cx, 24, 19, CREAM, INK, 3.5))
+    out.append(icon_at(cx, 27))
+    out.append(text(cx, 53, label, 16 if len(label) > 5 else 17, WHITE, "middle", INK, 3.5))
     return "\n".join(out)
 
 
 def invite_card(w, h):
-    out = [paper(w, h, "#FFF7EA", 16, 4)]
-    out.append(path(f"M20,26 L{w / 2:g},70 L{w - 24:g},26", "none", "#F3D9C0", 4))
-    out.append(path(heart_path(w / 2, 78, 22), CORAL, INK, 3))
-    for x, y in ((26, h - 26), (w - 30, h - 26)):
-        out.append(ellipse(x, y + 4, 7, 6, SAKURA, None, 0))
-        for dx, dy in ((-8, -5), (-3, -10), (3, -10), (8, -5)):
-            out.append(circle(x + dx, y + dy, 2.6, SAKURA, None, 0))
+    """The invitation, shown at 2.6 times this size: a letter standing in an
+    open envelope. The game writes the title and the question on the plain
+    letter and its two answers low on the pocket, so the letter carries no
+    lines or seal, and each answer gets a button under it; the heart seal
+    sits between them."""
+    sw = 2.3
+    env, env_dark = SAKURA, shade(SAKURA, 0.86)
+    out = [rect(sw / 2 + 1.5, sw / 2 + 2.5, w - sw - 1.5, h - sw - 2.5, 10, env_dark, INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw - 1.5, h - sw - 2.5, 10, env, INK, sw))
+    # The open flap behind the letter.
+    out.append(poly([(8, 10), (w / 2, 2.5), (w - 10, 10)], shade(SAKURA, 0.93), None, 0))
+    # The letter: plain paper where the words go.
+    lx0, lx1, ly0, ly1 = 16, w - 18, 7, 112
+    out.append(rect(lx0 + 1.2, ly0 + 1.6, lx1 - lx0, ly1 - ly0, 7, shade(CREAM, 0.9), None, 0))
+    out.append(rect(lx0, ly0, lx1 - lx0, ly1 - ly0, 7, "#FFFBF2", INK, 1.6))
+    out.append(rect(lx0 + 4, ly0 + 3, lx1 - lx0 - 8, 1.8, 0.9, WHITE, None, 0))
+    # Little paws walking along the letter's empty corner.
+    for i, (x, y) in enumerate(((24, 60), (30, 68))):
+        out.append(ellipse(x, y + 1.5, 2.6, 2.2, SAKURA, None, 0))
+        for dx, dy in ((-3, -2), (-1.1, -3.8), (1.1, -3.8), (3, -2)):
+            out.append(circle(x + dx, y + dy, 1, SAKURA, None, 0))
+    # The pocket in front, its lip a shallow V.
+    pocket = f"M{sw / 2:g},98 L{w / 2:g},108 L{w - sw / 2 - 1.5:g},98 V{h - sw / 2 - 12:g} a10,10 0 0 1 -10,10 H{sw / 2 + 10:g} a10,10 0 0 1 -10,-10 Z"
+    out.append(path(pocket, shade(SAKURA, 1.04) if False else "#FBCBD8", INK, sw))
+    out.append(path(f"M{sw / 2 + 6:g},{h - 10:g} L{w / 2:g},{h - 30:g} L{w - 8:g},{h - 10:g}", "none", shade("#FBCBD8", 0.9), 1.2))
+    # The two answers' buttons, and the seal between them.
+    for x0, x1, fill in ((13, 100, CREAM), (122, 202, "#E4F1FB")):
+        out.append(rect(x0, 116.5, x1 - x0, 28, 12, shade(fill, 0.82), INK, 1.8))
+        out.append(rect(x0, 114, x1 - x0, 27, 12, fill, INK, 1.8))
+        out.append(rect(x0 + 7, 116.6, x1 - x0 - 14, 3, 1.5, WHITE, None, 0, ' opacity="0.9"'))
+    out.append(path(heart_path(w / 2 + 1, 129, 15), CORAL, INK, 1.6))
+    out.append(ellipse(w / 2 - 2, 125.5, 2, 1.3, WHITE, None, 0, ' opacity="0.8"'))
     return "\n".join(out)
 
 
@@ -105,9 +159,9 @@ def build(root, size):
                                    ("kunGold", "#FFD45C", "#E5A92E", "金")):
         write(root, "diary/" + name, *size(name), medal(*size(name), metal, rim, mark))
     w, h = size("al_0neko")
-    write(root, "diary/al_0neko", w, h, badge(w, h, CORAL, "ねこらしい", face(50, 36, 16, 3, "open")))
+    write(root, "diary/al_0neko", w, h, badge(w, h, CORAL, "ねこらしい", lambda x, y: face(x, y, 11, 2.2, "open")))
     w, h = size("al_1nonbiri")
-    write(root, "diary/al_1nonbiri", w, h, badge(w, h, LEAF, "のんびりや", face(50, 36, 16, 3, "closed")))
+    write(root, "diary/al_1nonbiri", w, h, badge(w, h, LEAF, "のんびりや", lambda x, y: face(x, y, 11, 2.2, "closed")))
     w, h = size("al_2human")
-    write(root, "diary/al_2human", w, h, badge(w, h, "#8FB3D9", "ひとなつこい", face(48, 36, 16, 3, "happy")))
+    write(root, "diary/al_2human", w, h, badge(w, h, "#8FB3D9", "ひとなつこい", lambda x, y: face(x, y, 11, 2.2, "happy")))
     write(root, "diary/dbmini", *size("dbmini"), invite_card(*size("dbmini")))

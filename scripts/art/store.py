@@ -43,8 +43,35 @@ def shop(w, h, counter_y, pier_y):
             out.append(ellipse(x, y - 40, 20, 6, "#E6E9EE", INK, 3))
     out.append(line(80, wy + 16, 120, wy + 56, WHITE, 6) + line(100, wy + 16, 124, wy + 40, WHITE, 4))
     # The counter the buttons stand on, and the shop's lower wall.
-    out.append(rect(24, counter_y - 90, w - 48, 190, 10, "#E8C49A", INK, 6))
-    out.append(rect(24, counter_y - 90, w - 48, 24, 6, "#D9A877", INK, 4))
+    ct = counter_y - 90
+    out.append(rect(24, ct, w - 48, 190, 10, "#E8C49A", INK, 6))
+    # Planks, a scalloped cloth under the top, and things on the counter,
+    # kept to the two ends: the buttons stand in the middle.
+    for x in range(64, w - 40, 48):
+        out.append(line(x, ct + 40, x, ct + 180, shade("#E8C49A", 0.9), 3))
+    scallop = "".join(f"a{20:g},{14:g} 0 0 0 40,0 " for _ in range((w - 60) // 40))
+    out.append(path(f"M30,{ct + 22} h{w - 60} v6 H30 Z", MINT, None, 0))
+    out.append(path(f"M30,{ct + 26} {scallop}", "none", shade(MINT, 0.8), 3))
+    out.append(rect(24, ct, w - 48, 24, 6, "#D9A877", INK, 4))
+    # Left end: a bell on a stand and a fish sign hanging in front.
+    out.append(rect(52, ct - 8, 44, 8, 3, WOOD, INK, 3) + path(f"M58,{ct - 8} a16,16 0 0 1 32,0 Z", BUTTER, INK, 3)
+               + circle(74, ct - 28, 4, BUTTER, INK, 2.5))
+    out.append(line(60, ct + 30, 56, ct + 62, INK, 2.5) + line(96, ct + 30, 100, ct + 62, INK, 2.5))
+    out.append(rect(40, ct + 60, 76, 44, 10, CREAM, INK, 4))
+    fish = ("M54,{y} C62,{a} 84,{a} 92,{y} L102,{b} L100,{y} L102,{c} L92,{y} C84,{c2} 62,{c2} 54,{y} Z")
+    y = ct + 82
+    out.append(path(fish.format(y=y, a=y - 10, b=y - 8, c=y + 8, c2=y + 10), SKY, INK, 3) + circle(62, y - 1, 2.2, INK, None, 0))
+    # Right end: a till and a little stack of cans, a paw stamp below.
+    rx = w - 150
+    out.append(rect(rx, ct - 46, 96, 46, 8, CORAL, INK, 4) + rect(rx + 12, ct - 38, 44, 16, 3, "#DDEEF7", INK, 3))
+    out.append("".join(circle(rx + 70 + (i % 2) * 12, ct - 34 + (i // 2) * 12, 4, WHITE, INK, 2) for i in range(4)))
+    for i, c in enumerate((SKY, BUTTER, MINT)):
+        out.append(rect(rx + 100 - (6 if i == 2 else 0), ct - 30 - i * 22 + (0 if i < 2 else 0), 30, 22, 5, c, INK, 3)
+                   if i < 2 else rect(rx + 102, ct - 74, 26, 22, 5, c, INK, 3))
+    px, py = w - 100, ct + 120
+    out.append(ellipse(px, py + 6, 18, 15, shade("#E8C49A", 0.86), None, 0))
+    for dx, dy in ((-19, -10), (-7, -22), (7, -22), (19, -10)):
+        out.append(circle(px + dx, py + dy, 6.5, shade("#E8C49A", 0.86), None, 0))
     # A door with a round window, and crates of cans beside it.
     dy = counter_y + 118
     out.append(rect(w / 2 - 60, dy, 120, pier_y - dy, 10, WOOD, INK, 5))
@@ -93,20 +120,50 @@ def recommend(w, h):
     return "\n".join(out)
 
 
+# The short screen puts the card's top edge under the ad banner: the card
+# starts this far down its picture.
+CREDITS_TOP = 32
+
+
 def credits_card(w, h):
-    out = [rect(5, 9, w - 10, h - 12, 22, shade(CREAM, 0.86), INK, 6)]
-    out.append(rect(5, 5, w - 10, h - 12, 22, "#FFFBF2", INK, 6))
-    out.append(rect(18, 18, w - 36, h - 38, 14, "none", "#E9D8BE", 3, ' stroke-dasharray="2 9"'))
-    out.append(face(w / 2, 44, 18, 3, "happy"))
+    t = CREDITS_TOP
+    out = [rect(5, t + 4, w - 10, h - t - 7, 22, shade(CREAM, 0.86), INK, 6)]
+    out.append(rect(5, t, w - 10, h - t - 7, 22, "#FFFBF2", INK, 6))
+    out.append(rect(18, t + 13, w - 36, h - t - 33, 14, "none", "#E9D8BE", 3, ' stroke-dasharray="2 9"'))
+    out.append(face(w / 2, t + 36, 18, 3, "happy"))
     return "\n".join(out)
 
 
 def credits_close(w, h):
     """Lies over the whole credits card as its close button: clear, but a
     round "×" in the card's corner says that a tap closes it."""
-    x, y = w - 56, 56
+    x, y = w - 56, 56 + CREDITS_TOP * 2
     return (circle(x, y, 26, CORAL, INK, 5) + line(x - 9, y - 9, x + 9, y + 9, WHITE, 6) +
             line(x + 9, y - 9, x - 9, y + 9, WHITE, 6))
+
+
+def purchase_sheet(w, h):
+    """The sandbox's purchase sheet: a card under the title, the notice and
+    the can count the desktop build writes; the choices are buttons of
+    their own below."""
+    sw = 6
+    out = [rect(sw / 2 + 4, sw / 2 + 6, w - sw - 4, h - sw - 6, 26, shade(CREAM, 0.86), INK, sw)]
+    out.append(rect(sw / 2, sw / 2, w - sw - 4, h - sw - 6, 26, "#FFFBF2", INK, sw))
+    out.append(path(f"M{sw / 2:g},{26 + sw / 2:g} a26,26 0 0 1 26,-26 H{w - sw - 4 - 23:g} a26,26 0 0 1 26,26 V120 H{sw / 2:g} Z",
+                    BUTTER, INK, sw))
+    out.append(rect(24, 14, w - 56, 6, 3, WHITE, None, 0, ' opacity="0.6"'))
+    out.append(rect(36, 262, w - 76, 56, 28, "#F3E6D2", None, 0))
+    out.append(face(76, 292, 18, 3, "happy"))
+    # A "practice" stamp in the corner: nothing here is real.
+    out.append(circle(w - 58, h - 62, 30, "none", CORAL, 4, ' opacity="0.75"'))
+    out.append(text(w - 58, h - 62, "おためし", 13, CORAL, extra=' opacity="0.85"'))
+    return "\n".join(out)
+
+
+def sheet_button(w, h, fill):
+    """A choice on the purchase sheet; the game writes its words on it."""
+    from ui import pill_button
+    return pill_button(w, h, fill, "", 10)
 
 
 def build(root, size):
@@ -121,3 +178,6 @@ def build(root, size):
     write(root, "store/recommendNekoButton", *size("recommendNekoButton"), recommend(*size("recommendNekoButton")))
     write(root, "store/creditbg", *size("creditbg"), credits_card(*size("creditbg")))
     write(root, "store/creditDammy", *size("creditDammy"), credits_close(*size("creditDammy")))
+    write(root, "store/purchaseSheet", *size("purchaseSheet"), purchase_sheet(*size("purchaseSheet")))
+    write(root, "store/purchaseGetButton", *size("purchaseGetButton"), sheet_button(*size("purchaseGetButton"), CORAL))
+    write(root, "store/purchaseCloseButton", *size("purchaseCloseButton"), sheet_button(*size("purchaseCloseButton"), MINT))

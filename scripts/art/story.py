@@ -201,11 +201,36 @@ def end4():
 
 
 def story_white(w, h):
-    out = [rect(0, 0, w, h, 0, "#FFFCF6", None, 0)]
-    for i in range(40):
+    """The story's page, shown at twice this size behind the pictures: a
+    picture-book sheet with a sky and a garland at the top and a soft floor
+    at the foot, so a picture in the middle stands in a scene rather than
+    floating over a blank top (the short screen cuts 44 off each end)."""
+    out = ['<defs><linearGradient id="storySky" x1="0" y1="0" x2="0" y2="1">'
+           '<stop offset="0" stop-color="#D6EBF8"/><stop offset="1" stop-color="#FFFCF6"/></linearGradient></defs>']
+    out.append(rect(0, 0, w, h, 0, "#FFFCF6", None, 0))
+    out.append(rect(0, 0, w, 150, 0, "url(#storySky)", None, 0))
+    for x, y, sc in ((60, 96, 1.0), (250, 118, 0.8), (170, 134, 0.6)):
+        out.append("".join(circle(x + dx * sc, y + dy * sc, r * sc, WHITE, None, 0)
+                           for dx, dy, r in ((-10, 2, 8), (0, -3, 10), (11, 2, 8), (0, 4, 8))))
+    # A garland of little flags across the top.
+    out.append(path(f"M-4,58 Q{w / 2:g},84 {w + 4},58", "none", INK, 2))
+    colours = (CORAL, BUTTER, MINT, SKY, SAKURA, LAVENDER)
+    for i in range(9):
+        t = (i + 0.5) / 9
+        x = -4 + (w + 8) * t
+        y = 58 + 26 * 4 * t * (1 - t) * 1.0 - 1
+        out.append(poly([(x - 9, y), (x + 9, y), (x, y + 18)], colours[i % len(colours)], INK, 1.6))
+    for i in range(28):
         x = (i * 67) % w
-        y = (i * 131) % h
-        out.append(circle(x, y, 2 + i % 3, "#F6EBDD", None, 0))
+        y = 170 + (i * 131) % (h - 260)
+        out.append(circle(x, y, 1.5 + i % 3 * 0.7, "#F3E6D6", None, 0))
+    # The floor: a soft band and a line of paw prints walking across.
+    out.append(path(f"M0,{h - 64} Q{w / 2:g},{h - 76} {w},{h - 64} V{h} H0 Z", "#F6E7D2", None, 0))
+    for i, x in enumerate(range(24, w, 46)):
+        y = h - 34 - (i % 2) * 8
+        out.append(ellipse(x, y + 2, 4.5, 3.8, "#EBD3B6", None, 0))
+        for dx, dy in ((-5, -3), (-2, -6.5), (2, -6.5), (5, -3)):
+            out.append(circle(x + dx, y + dy, 1.6, "#EBD3B6", None, 0))
     return "\n".join(out)
 
 
@@ -232,20 +257,34 @@ def title(w, h):
         out.append("".join(circle(x + dx * s, y + dy * s, r * s, WHITE, None, 0)
                            for dx, dy, r in ((-10, 2, 8), (0, -3, 10), (11, 2, 8), (0, 4, 8))))
     # Floor and rug.
-    out.append(path(f"M0,700 Q{w / 2},660 {w},700 V{h} H0 Z", "#F4DDBB", INK, 6))
-    out.append(ellipse(w / 2, 830, 250, 80, "#FBE3EA", INK, 6))
-    out.append(ellipse(w / 2, 830, 220, 60, "none", SAKURA, 4, ' stroke-dasharray="6 12"'))
+    out.append(path(f"M0,640 Q{w / 2},600 {w},640 V{h} H0 Z", "#F4DDBB", INK, 6))
+    out.append(ellipse(w / 2, 762, 240, 56, "#FBE3EA", INK, 6))
+    out.append(ellipse(w / 2, 762, 212, 40, "none", SAKURA, 4, ' stroke-dasharray="6 12"'))
     # The logo: round letters, white with a thick brown edge, on a soft butter cloud.
     out.append(rect(70, 250, 500, 190, 95, BUTTER, INK, 8))
     out.append(rect(90, 262, 460, 40, 20, WHITE, None, 0, ' opacity="0.45"'))
     out.append(text(w / 2, 340, "もふたま", 104, WHITE, "middle", INK, 16))
     out.append(text(w / 2, 340, "もふたま", 104, WHITE))
     out.append(poly(star(560, 260, 30, 12), WHITE, INK, 5) + poly(star(84, 420, 20, 8), SAKURA, INK, 4))
-    for i, (x, y) in enumerate(((150, 470), (200, 500), (250, 480))):
+    for i, (x, y) in enumerate(((110, 480), (150, 505), (190, 488))):
         out.append(ellipse(x, y, 11, 9, "#F2D7C4", None, 0))
-    out.append(sitting(w / 2, 840, 110, 8, "open", "closed"))
-    out.append(path(heart_path(470, 560, 40), CORAL, INK, 5) + path(heart_path(170, 600, 28), SAKURA, INK, 4))
+    # The short screen's start button tops out at 788 in this picture: the
+    # cat's feet stay above it.
+    out.append(sitting(w / 2, 770, 98, 8, "open", "closed"))
+    out.append(path(heart_path(475, 540, 40), CORAL, INK, 5) + path(heart_path(165, 580, 28), SAKURA, INK, 4))
     return "\n".join(out)
+
+
+# The opening's pictures show over the title's buttons, whose top is 64
+# above the picture's foot on the short screen: each ends 70 above it. Where
+# the cat's own picture shows over the top middle (op1, op3) the picture
+# shrinks under its top edge; the others move up.
+FIT = {
+    "op1": "translate(280 200) scale(0.86) translate(-280 -200)",
+    "op2": "translate(0 -50)",
+    "op3": "translate(280 230) scale(0.84) translate(-280 -230)",
+    "op4": "translate(0 -50)",
+}
 
 
 def build(root, size):
@@ -258,7 +297,7 @@ def build(root, size):
         body = [clip(cid, top, bottom), parts[0] if name != "op1" else parts[1],
                 group("\n".join(parts[1:] if name != "op1" else parts[2:]), extra=f' clip-path="url(#{cid})"'),
                 rect(30, top, S - 60, bottom - top, 60, "none", INK, 6)]
-        write(root, "story/" + name, S, S, "\n".join(body))
+        write(root, "story/" + name, S, S, group("\n".join(body), FIT.get(name, "")))
     write(root, "story/storyWhite", *size("storyWhite"), story_white(*size("storyWhite")))
     write(root, "title/caution", *size("caution"), caution(*size("caution")))
     write(root, "title/start00", *size("start00"), title(*size("start00")))

@@ -1,5 +1,6 @@
 """Buttons, arrows, plates, gauges, message bars and the tips window."""
 from kit import *
+from cat import face
 
 
 def pill_button(w, h, fill, label, size, icon="", r=None, sw=None, label_x=None, dark_text=False):
@@ -109,12 +110,26 @@ def heart(w, h):
 
 
 def message_bar(w, h, fill):
-    """A banner strip with folded ribbon ends; the game writes on it."""
-    dark = shade(fill, 0.8)
-    out = [poly([(2, 10), (22, 10), (22, h - 4), (2, h - 4), (9, h / 2 + 3)], dark, INK, 3),
-           poly([(w - 2, 10), (w - 22, 10), (w - 22, h - 4), (w - 2, h - 4), (w - 9, h / 2 + 3)], dark, INK, 3)]
-    out.append(rect(12, 3, w - 24, h - 10, 8, fill, INK, 3))
-    out.append(rect(18, 7, w - 36, 5, 2.5, WHITE, None, 0, ' opacity="0.45"'))
+    """A banner strip the game slides in at four times this size and
+    writes on from its left end, just above the picture's foot: the strip
+    lies low, runs off both screen edges (the longest words do too), and
+    Mofu peeks over it at the left, where no words come."""
+    sw = 1.5
+    top, bottom = 21, 38.5
+    out = [rect(-4, top + 1.2, w + 8, bottom - top, 0, shade(fill, 0.8), INK, sw)]
+    out.append(rect(-4, top, w + 8, bottom - top - 1.2, 0, fill, INK, sw))
+    out.append(rect(-4, top + 1.6, w + 8, 2.2, 0, WHITE, None, 0, ' opacity="0.45"'))
+    stitch = ' stroke-dasharray="2.2 2.2" opacity="0.55"'
+    for y in (top + 4.6, bottom - 3.8):
+        out.append(line(-4, y, w + 4, y, shade(fill, 0.72), 0.7, stitch))
+    # Mofu's head and paws over the top edge.
+    out.append(face(17, top - 5.5, 8.5, 1.1, "happy"))
+    for x in (10.5, 23.5):
+        out.append(ellipse(x, top + 0.6, 3, 2.2, FUR, INK, 1.1))
+        out.append(line(x - 0.8, top + 0.1, x - 0.8, top + 1.6, INK, 0.5))
+        out.append(line(x + 0.8, top + 0.1, x + 0.8, top + 1.6, INK, 0.5))
+    out.append(path(heart_path(31, top - 11, 4.2), CORAL if fill != CORAL else WHITE, INK, 0.8))
+    out.append(poly(star(4.5, top - 9, 2.6, 1.1), WHITE, INK, 0.6))
     return "\n".join(out)
 
 
@@ -135,20 +150,35 @@ def tips_window(w, h):
 
 
 def level_plate(w, h):
-    """Behind the level number and EXP: a wooden plate with "Lv." burnt in."""
-    sw = 6
-    out = [rect(sw / 2, sw / 2 + 5, w - sw, h - sw - 5, 20, shade(WOOD, 0.78), INK, sw)]
-    out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 5, 20, WOOD, INK, sw))
-    out.append(rect(16, 10, w - 32, 6, 3, WHITE, None, 0, ' opacity="0.3"'))
-    out.append(text(48, (h - 5) / 2 + 2, "Lv.", 30, WHITE, "middle", INK, 5))
-    out.append(line(168, 16, 168, h - 20, shade(WOOD, 0.78), 4))
+    """Behind the level number and EXP: a wooden plate with "Lv." burnt in.
+    The game sets the plate's bottom edge and writes the labels just above
+    it, so the wood runs down to the picture's foot; its top stays low
+    enough for the short screen, whose edge cuts the picture's first rows."""
+    sw, top, lip = 6, 13, 5
+    face_h = h - top - sw / 2 - lip
+    out = [rect(sw / 2, top + lip, w - sw, face_h, 18, shade(WOOD, 0.78), INK, sw)]
+    out.append(rect(sw / 2, top, w - sw, face_h, 18, WOOD, INK, sw))
+    out.append(rect(16, top + 6, w - 32, 5, 2.5, WHITE, None, 0, ' opacity="0.3"'))
+    # Grain, kept clear of where the labels go.
+    for x0, x1, y in ((190, 250, top + 15), (300, 350, top + 40), (24, 70, top + 42)):
+        out.append(path(f"M{x0:g},{y:g} q{(x1 - x0) / 2:g},-4 {x1 - x0:g},0", "none", shade(WOOD, 0.88), 2.5))
+    out.append(text(46, top + face_h / 2, "Lv.", 28, WHITE, "middle", INK, 5))
+    out.append(line(168, top + 10, 168, top + face_h - 8, shade(WOOD, 0.78), 4))
+    # A nail at each end, as a sign board is hung.
+    for x in (16, w - 16):
+        out.append(circle(x, top + face_h / 2, 3.5, shade(WOOD, 0.7), INK, 2))
     return "\n".join(out)
 
 
 def backplate(w, h):
+    """A tag under a count: the game writes the number from the tag's left
+    end, so that end is square enough to hold a wide count to its edge."""
     sw = 4
-    return rect(sw / 2, sw / 2, w - sw, h - sw, (h - sw) / 2, "#FFF7EA", INK, sw) + \
-        rect(10, 7, w - 20, 6, 3, WHITE, None, 0, ' opacity="0.8"')
+    out = [path(f"M{sw / 2:g},{sw / 2 + 8:g} q0,-8 8,-8 H{w - h / 2:g} a{h / 2 - sw / 2:g},{h / 2 - sw / 2:g} 0 0 1 0,{h - sw:g} "
+                f"H{sw / 2 + 8:g} q-8,0 -8,-8 Z", "#FFF7EA", INK, sw)]
+    out.append(rect(10, 7, w - 30, 5, 2.5, WHITE, None, 0, ' opacity="0.9"'))
+    out.append(rect(8, h - 11, w - 26, 4, 2, shade("#FFF7EA", 0.93), None, 0))
+    return "\n".join(out)
 
 
 def retry_arrow(w, h):
@@ -184,7 +214,11 @@ def build(root, size):
     w, h = size("tweet")
     bubble = path("M14,14 h18 a7,7 0 0 1 7,7 v8 a7,7 0 0 1 -7,7 h-10 l-7,6 v-6 h-1 a7,7 0 0 1 -7,-7 v-8 a7,7 0 0 1 7,-7 z",
                   WHITE, INK, 3)
-    write(root, "diary/tweet", w, h, pill_button(w, h, SKY, "シェア", 20, bubble, r=18, label_x=78))
+    # The short screen centres the button near the left edge: the button is
+    # drawn in the picture's right part so that it stays on screen.
+    inset = 20
+    write(root, "diary/tweet", w, h, group(pill_button(w - inset, h, SKY, "シェア", 19, bubble, r=18, label_x=66),
+                                           f"translate({inset} 0)"))
     write(root, "room/icon_backplate", *size("icon_backplate"), backplate(*size("icon_backplate")))
     write(root, "room/level2", *size("level2"), level_plate(*size("level2")))
     write(root, "room/tensionBg", *size("tensionBg"), gauge_bg(*size("tensionBg")))

@@ -12,6 +12,7 @@
 #include "app/desktop_prefs.h"
 #include "app/desktop_window.h"
 #include "app/game_runtime.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
 

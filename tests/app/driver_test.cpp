@@ -87,9 +87,21 @@ TEST(Driver, ExitStatusAndMessages) {
 }
 
 TEST(Driver, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frame-size 640", "--seed x", "--bogus"}) {
-        const DriverRun r = runDriver("", args);
-        EXPECT_EQ(r.status, 2) << args;
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frame-size 640", "mofutama: --frame-size needs WxH, e.g. 640x1136\nusage: mofutama "},
+        {"--frame-size 4294967936x1136", "mofutama: --frame-size 4294967936x1136: each side is 1 to 16384 pixels\n"},
+        {"--seed x", "mofutama: --seed needs an integer\n"},
+        {"--bogus", "mofutama: unknown option --bogus\n"},
+    };
+    for (const Case& c : cases) {
+        const DriverRun r = runDriver("", c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(testDir() + "/data")) << "a refused start made a save";
     }
 }
 

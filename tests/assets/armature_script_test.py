@@ -134,13 +134,34 @@ class ExportTest(unittest.TestCase):
         self.assertEqual([k.get("tween") for k in m["bones"]["body"]["y"]],
                          ["ease_in_out", "linear", [0.2, 0, 0.8, 1], None])
 
-    def test_a_blink_closes_the_eyes_and_opens_them_again(self):
+    def test_a_blink_closes_the_eyes_quickly_and_opens_them_again(self):
         eyes = animation(self.data, "wave")["bones"]["eyes"]["display"]
-        self.assertEqual([(k["frame"], k["value"]) for k in eyes], [(0, 0), (10, 1), (11, 2), (14, 1), (15, 0)])
+        self.assertEqual([(k["frame"], k["value"]) for k in eyes], [(0, 0), (10, 2), (13, 0)])
 
     def test_animation_header(self):
         m = animation(self.data, "wave")
         self.assertEqual((m["frame_rate"], m["duration"], m["loop"], m["blend"]), (24, 24, True, 0.1))
+
+
+class PicturesTest(unittest.TestCase):
+    # A still may be cut to its picture's rounded frame, so props running off
+    # the edge keep the frame's corners; without "clip" nothing is cut.
+    def test_a_clipped_still_is_cut_to_a_rounded_frame_and_others_are_not(self):
+        wave = dict(WAVE, diary={"name": "zWave.png", "frame": 6, "clip": 18})
+        still = {"name": "plain.png", "animation": "wave"}
+        s = Sources(animations=(wave,))
+        self.addCleanup(s.dir.cleanup)
+        s.write("pictures.json", [still])
+        out = os.path.join(s.dir.name, "pictures")
+        r = subprocess.run([sys.executable, SCRIPT, "pictures", s.src, s.art, out], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(out, "zWave.svg")) as f:
+            clipped = f.read()
+        with open(os.path.join(out, "plain.svg")) as f:
+            plain = f.read()
+        self.assertIn('<clipPath id="zWave-clip"><rect width="180" height="180" rx="18"/></clipPath>', clipped)
+        self.assertIn('clip-path="url(#zWave-clip)"', clipped)
+        self.assertNotIn("clip-path", plain)
 
 
 class SourceFaultTest(unittest.TestCase):

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/armature.h"
+#include "engine/armature_data.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/texture_cache.h"
 #include "engine_fixture.h"
 
 namespace {

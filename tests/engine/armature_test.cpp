@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/armature.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/texture_cache.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -78,6 +78,32 @@ TEST_F(AtomicFile, TheObserverHearsOfEachReplacementThatLanded) {
     EXPECT_EQ(seen, (std::vector<std::string>{path(), path()}));
 }
 
+// The hook runs with the new content synced beside the file and the old
+// one still in place, as a kill at that moment would leave them; a write
+// killed there left its ".bak" the very file, which the next write still
+// replaces without a temporary left behind.
+TEST_F(AtomicFile, TheHookBeforeAReplacementSeesTheOldFileAndTheNextWriteCleansUp) {
+    ASSERT_TRUE(engine::writeFileAtomically(path(), "ok:1"));
+    std::vector<std::string> seenInPlace;
+    std::set<std::string> namesAtHook;
+    engine::setBeforeReplaceHook([&](const std::string& p) {
+        seenInPlace.push_back(slurp(p));
+        namesAtHook = namesIn(dir_);
+    });
+    EXPECT_TRUE(engine::writeFileAtomically(path(), "ok:2"));
+    engine::setBeforeReplaceHook(nullptr);
+    EXPECT_EQ(seenInPlace, (std::vector<std::string>{"ok:1"}));
+    EXPECT_EQ(namesAtHook.count("state.json.bak"), 1u);
+    EXPECT_EQ(namesAtHook.size(), 3u) << "the file, its .bak and the new content's temporary";
+
+    fs::remove(path() + ".bak");
+    fs::create_hard_link(file_, path() + ".bak");
+    ASSERT_TRUE(engine::writeFileAtomically(path(), "ok:3"));
+    EXPECT_EQ(slurp(file_), "ok:3");
+    EXPECT_EQ(slurp(path() + ".bak"), "ok:2");
+    EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"state.json", "state.json.bak"}));
+}
+
 TEST_F(AtomicFile, EmptyContentIsWrittenToo) {
     spit(file_, "ok:old");
     ASSERT_TRUE(engine::writeFileAtomically(path(), ""));

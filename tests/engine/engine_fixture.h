@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/log.h"
+#include "engine/node.h"
 
 class EngineTest : public ::testing::Test {
 protected:

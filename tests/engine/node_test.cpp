@@ -1,3 +1,4 @@
+#include "engine/actions.h"
 #include "engine/node.h"
 
 #include <gtest/gtest.h>

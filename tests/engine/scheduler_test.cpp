@@ -1,3 +1,6 @@
+#include "engine/actions.h"
+#include "engine/events.h"
+#include "engine/node.h"
 #include "engine/scheduler.h"
 
 #include <gtest/gtest.h>

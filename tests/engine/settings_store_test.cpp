@@ -147,6 +147,25 @@ TEST_F(SettingsStoreTest, FlushWithNothingChangedTouchesNothing) {
     EXPECT_TRUE(fs::exists(file()));
 }
 
+// An entry erased and flushed is gone from the file; erasing what is not
+// there leaves nothing to flush.
+TEST_F(SettingsStoreTest, ErasedEntryLeavesTheFileAtTheNextFlush) {
+    engine::SettingsStore store(dir_.string(), kFile);
+    store.setInteger("step", 29);
+    store.setInteger("NIBOSHI", 5);
+    ASSERT_TRUE(store.flush());
+    store.erase("missing");
+    EXPECT_FALSE(store.dirty());
+    store.erase("step");
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInteger("step"), 0);
+    EXPECT_EQ(engine::SettingsStore(dir_.string(), kFile).getInteger("step"), 29) << "erased before the flush";
+    ASSERT_TRUE(store.flush());
+    const engine::SettingsStore reopened(dir_.string(), kFile);
+    EXPECT_EQ(reopened.entries().count("step"), 0u);
+    EXPECT_EQ(reopened.getInteger("NIBOSHI"), 5);
+}
+
 TEST_F(SettingsStoreTest, SecondFlushKeepsTheFirstAsBak) {
     engine::SettingsStore store(dir_.string(), kFile);
     store.setInteger("exp", 1);

@@ -1,6 +1,11 @@
 // The game is killed with SIGKILL at seeded random moments while it plays;
 // after every kill its files must parse, the next launch must start cleanly
-// and nothing it had made durable may go backwards.
+// and nothing it had made durable may go backwards. Every other launch
+// counts its delay from its first saved purchase rather than from its
+// start, so some kills land in play however slowly the game starts (the
+// sanitizers on a loaded machine).
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -56,6 +61,25 @@ std::optional<json> readState(const path& file, std::string& problem) {
 
 std::int64_t entry(const json& j, const char* key) { return j.value(key, std::int64_t{0}); }
 
+// The wallet's count as saved now; -1 while there is none.
+std::int64_t savedCans(const path& wallet) {
+    std::error_code ec;
+    if (!faults::fs::exists(wallet, ec)) return -1;
+    const json j = json::parse(faults::slurp(wallet), nullptr, false);
+    return j.is_object() ? j.value("nekokan_appc", std::int64_t{-1}) : -1;
+}
+
+// Waits until the wallet holds at least `cans`; false when the game ended
+// first or a minute passed.
+bool waitForSavedCans(faults::GameProcess& game, const path& wallet, std::int64_t cans) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < until) {
+        if (savedCans(wallet) >= cans) return true;
+        if (game.endsWithin(2)) return false;
+    }
+    return false;
+}
+
 bool looksDamaged(const std::string& log) {
     return log.find("unusable") != std::string::npos || log.find("damaged") != std::string::npos ||
            faults::hasSanitizerReport(log);
@@ -70,7 +94,7 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
     struct Seen {
         std::int64_t firstBoot = 0, nMaru = 0, saveTime = 0, cans = 0;
     } seen;
-    int killed = 0, endedFirst = 0;
+    int killed = 0, endedFirst = 0, countedFromPurchase = 0;
     const auto start = std::chrono::steady_clock::now();
 
     for (int launch = 0; launch < kLaunches; ++launch) {
@@ -78,7 +102,14 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
         const std::int64_t now = kFirstNow + launch * 10000;
         faults::GameProcess game({data, now, playScript(static_cast<int>(seen.nMaru)), {}, {}});
         ASSERT_TRUE(game.started());
-        if (game.endsWithin(delayMs(rng))) {
+        const int delay = delayMs(rng);
+        if (launch % 2 == 1) {
+            // The script's first purchase follows the gift, if this start gives it.
+            ASSERT_TRUE(waitForSavedCans(game, data / "wallet.json", std::max<std::int64_t>(seen.cans, 30) + 1))
+                << "no purchase saved within a minute: " << game.log();
+            ++countedFromPurchase;
+        }
+        if (game.endsWithin(delay)) {
             ++endedFirst;
             ASSERT_EQ(game.wait(), 0) << game.log();
         } else {
@@ -107,6 +138,8 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
         EXPECT_GE(after.cans, seen.cans) << "bought cans were lost";
         if (after.firstBoot == 1) {
             EXPECT_GE(entry(*settings, "NIBOSHI"), 0);
+            // The first start is done only once its gift is in the wallet.
+            EXPECT_GE(after.cans, 30) << "the first-start gift was lost";
         }
         seen = after;
     }
@@ -115,9 +148,11 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
     const auto last = faults::runGame(
         {data, kFirstNow + kLaunches * 10000, "tap 320 222\nwait 3\ntap 320 400\nwait 2\nback\n", {}, {}});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d launches: %d killed, %d ran out of script first; %.1f s; trick counter %lld, cans %lld\n",
-                kLaunches, killed, endedFirst, seconds, static_cast<long long>(seen.nMaru),
-                static_cast<long long>(seen.cans));
+    std::printf(
+        "%d launches (%d with the delay counted from a saved purchase): %d killed, %d ran out of script first; "
+        "%.1f s; trick counter %lld, cans %lld\n",
+        kLaunches, countedFromPurchase, killed, endedFirst, seconds, static_cast<long long>(seen.nMaru),
+        static_cast<long long>(seen.cans));
 
     ASSERT_EQ(last.status, 0) << last.log;
     EXPECT_FALSE(looksDamaged(last.log)) << last.log;
@@ -130,7 +165,6 @@ TEST(KillDuringPlay, EveryKillLeavesValidFilesAndNothingFlushedIsLost) {
     EXPECT_GT(killed, kLaunches / 2);
     EXPECT_GT(seen.nMaru, 0) << "no counter was ever flushed: the kills all came too early";
     EXPECT_GT(seen.cans, 30) << "no purchase was ever saved";
-    EXPECT_LT(seconds, 45.0);
     faults::fs::remove_all(root);
 }
 

@@ -116,13 +116,66 @@ TEST(Unsaved, AFileThatCannotBeReadIsKeptWithItsLastGoodCopyAcrossTwoLaunches) {
     }
 }
 
+void nothingInChild() {}
+
+// A wallet that cannot be read is said from the start, as the settings
+// are, even when no count changes: the notice, the state and exit 3. The
+// game plays on from the wallet's last good copy.
+TEST(Unsaved, AWalletThatCannotBeReadIsSaidFromTheStart) {
+    struct Kind {
+        const char* name;
+        void (*putInPlace)(const fs::path& wallet);
+        void (*inChild)();
+        // The last good copy lives beside the file a link leads to: none
+        // beside a device.
+        bool lastGoodCopyBeside;
+    };
+    const Kind kinds[] = {
+        {"a folder", [](const fs::path& w) { fs::create_directories(w / "inside"); }, nothingInChild, true},
+        {"a FIFO", [](const fs::path& w) { faults::makeFifo(w); }, nothingInChild, true},
+        {"a link to a device", [](const fs::path& w) { fs::create_symlink("/dev/null", w); }, nothingInChild, false},
+        {"a link loop", [](const fs::path& w) { fs::create_symlink(w.filename(), w); }, nothingInChild, true},
+        {"another user's",
+         [](const fs::path& w) {
+             faults::spit(w, "{\"nekokan_appc\": 99}");
+             fs::permissions(w, fs::perms::none);
+         },
+         faults::asLesserUser, true},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const fs::path root = faults::scratchDir("wallet");
+        const fs::path data = root / "data";
+        playTwoSessions(data);
+        const fs::path wallet = data / "wallet.json";
+        const json lastGood = json::parse(faults::slurp(data / "wallet.json.bak"));
+        fs::remove(wallet);
+        k.putInPlace(wallet);
+        fs::permissions(data, fs::perms::all);
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path() != wallet) fs::permissions(e.path(), fs::perms::all, fs::perm_options::replace);
+
+        // No can changes hands in this session.
+        const auto r = runPiped({data, 1700002000, "tap 320 222\nwait 3\nback\n", {}, k.inChild}, root);
+        EXPECT_EQ(r.status, kNotSaved) << r.log;
+        EXPECT_FALSE(faults::hasSanitizerReport(r.log)) << r.log;
+        EXPECT_EQ(lastLine(r.log).rfind("mofutama: progress was not saved: ", 0), 0u) << r.log;
+        ASSERT_TRUE(r.dump.is_object()) << r.log;
+        EXPECT_EQ(r.dump["save"]["failed"], true);
+        EXPECT_EQ(r.dump["save"]["notice"], true);
+        EXPECT_EQ(r.dump["wallet"]["nekokan_appc"], k.lastGoodCopyBeside ? lastGood["nekokan_appc"] : json(0));
+        EXPECT_TRUE(faults::setAsideFiles(data).empty()) << "an unreadable wallet is not a damaged one";
+        std::error_code ec;
+        fs::permissions(wallet, fs::perms::all, fs::perm_options::replace | fs::perm_options::nofollow, ec);
+        fs::remove_all(root);
+    }
+}
+
 struct Unwritable {
     const char* name;
     fs::path (*prepare)(const fs::path& root);  // returns the data folder
     void (*inChild)();
 };
-
-void nothingInChild() {}
 
 void fullDiskInChild() {
     std::signal(SIGXFSZ, SIG_IGN);

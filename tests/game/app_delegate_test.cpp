@@ -1,4 +1,4 @@
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 #include <filesystem>
 
@@ -8,6 +8,8 @@
 
 #include "app/game_runtime.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/settings_store.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "platform/call_log.h"

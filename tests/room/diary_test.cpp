@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 

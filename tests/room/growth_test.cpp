@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/settings_store.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/call_log.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "room/tags.h"

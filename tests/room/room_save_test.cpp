@@ -46,10 +46,7 @@ TEST_F(RoomSaveTest, EachSetterFlushesItsEntryAndEachWriterLeavesItToTheNextFlus
         bool flushed;
     };
     const Case cases[] = {
-        {"setFirstBooted", [](RoomSave& s) { s.setFirstBooted(); }, keys::firstBoot, 1, true},
         {"setNiboshi", [](RoomSave& s) { s.setNiboshi(77); }, keys::niboshi, 77, true},
-        {"setAmariNiboshi", [](RoomSave& s) { s.setAmariNiboshi(4); }, keys::amariNiboshi, 4, true},
-        {"setAmariNekokan", [](RoomSave& s) { s.setAmariNekokan(1); }, keys::amariNekokan, 1, true},
         {"setHenshinPow", [](RoomSave& s) { s.setHenshinPow(16); }, keys::henshinpow, 16, true},
         {"setExp", [](RoomSave& s) { s.setExp(35); }, keys::exp, 35, true},
         {"setZukanAll", [](RoomSave& s) { s.setZukanAll(); }, keys::zukanall, 1, true},
@@ -57,7 +54,6 @@ TEST_F(RoomSaveTest, EachSetterFlushesItsEntryAndEachWriterLeavesItToTheNextFlus
         // Past 2038: the time is kept whole.
         {"setTimeAwayCredit", [](RoomSave& s) { s.setTimeAwayCredit(120, 5000000000LL); }, keys::saveTime, 5000000000LL,
          true},
-        {"writeFirstStock", [](RoomSave& s) { s.writeFirstStock(100); }, keys::niboshi, 100, false},
         {"writeFirstBootAgain", [](RoomSave& s) { s.writeFirstBootAgain(); }, keys::firstBoot, 0, false},
         {"writeTrickCount", [&sushi](RoomSave& s) { s.writeTrickCount(sushi, 9); }, "nSushi", 9, false},
     };
@@ -97,6 +93,17 @@ TEST_F(RoomSaveTest, EntriesThatGoTogetherShareOneFlush) {
         {"setTimeAwayCredit",
          [](RoomSave& s) { s.setTimeAwayCredit(140, 1700000000); },
          {{keys::niboshi, 140}, {keys::saveTime, 1700000000}}},
+        // The first start is done only with its stock: never a first start
+        // on record and no niboshi.
+        {"setFirstBooted", [](RoomSave& s) { s.setFirstBooted(100); }, {{keys::firstBoot, 1}, {keys::niboshi, 100}}},
+        {"setNiboshiPutOut",
+         [](RoomSave& s) { s.setNiboshiPutOut(99, 1); },
+         {{keys::niboshi, 99}, {keys::amariNiboshi, 1}}},
+        // The floor's can and the step that takes it from the wallet.
+        {"setNekokanPutOut",
+         [](RoomSave& s) { s.setNekokanPutOut({30, 29}); },
+         {{keys::amariNekokan, 1}, {keys::nekokanFrom, 30}, {keys::nekokanTo, 29}}},
+        {"setNekokanMeal", [](RoomSave& s) { s.setNekokanMeal(15); }, {{keys::henshinpow, 15}, {keys::amariNekokan, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,13 +126,37 @@ TEST_F(RoomSaveTest, HandingFoodBackEmptiesOnlyTheFloorsThatHeldFood) {
         SCOPED_TRACE(testing::Message() << "niboshi " << c.niboshiOnFloor << " nekokan " << c.nekokanOnFloor);
         store_.reset();
         std::filesystem::remove(dir_ / kFile);
-        save().setFoodHandedBack(103, c.niboshiOnFloor, c.nekokanOnFloor);
-        const engine::SettingsStore disk = onDisk();
+        std::optional<NekokanStep> back;
+        if (c.nekokanOnFloor) back = NekokanStep{6, 7};
+        save().setFoodHandedBack(103, c.niboshiOnFloor, back);
+        engine::SettingsStore disk = onDisk();
         EXPECT_EQ(disk.getInteger(keys::niboshi), 103);
         EXPECT_EQ(disk.entries().count(keys::amariNiboshi), c.niboshiOnFloor ? 1u : 0u);
         EXPECT_EQ(disk.entries().count(keys::amariNekokan), c.nekokanOnFloor ? 1u : 0u);
-        EXPECT_EQ(disk.entries().size(), 1u + c.niboshiOnFloor + c.nekokanOnFloor);
+        // The can's way back is on record before the wallet takes it.
+        const auto step = RoomSave(disk).load().nekokanStep;
+        EXPECT_EQ(step.has_value(), c.nekokanOnFloor);
+        if (step) {
+            EXPECT_EQ(step->to, 7);
+        }
+        EXPECT_EQ(disk.entries().size(), 1u + c.niboshiOnFloor + 3u * c.nekokanOnFloor);
     }
+}
+
+// A step is erased once the wallet has changed, and a record with only one
+// half of a step (a hand edit) is no step.
+TEST_F(RoomSaveTest, ACanStepIsReadWholeAndErasedWhenDone) {
+    writeFile("{\"nekokanFrom\": 4, \"nekokanTo\": 3, \"amariNekokan\": 1}");
+    ASSERT_TRUE(save().load().nekokanStep);
+    EXPECT_EQ(save().load().nekokanStep->from, 4);
+    save().setNekokanStepDone();
+    engine::SettingsStore disk = onDisk();
+    EXPECT_FALSE(RoomSave(disk).load().nekokanStep);
+    EXPECT_EQ(disk.entries(), (std::map<std::string, std::int64_t>{{keys::amariNekokan, 1}}));
+
+    store_.reset();
+    writeFile("{\"nekokanTo\": 3}");
+    EXPECT_FALSE(save().load().nekokanStep);
 }
 
 TEST_F(RoomSaveTest, EveryTrickCountIsReadBackIntoItsOwnRow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/settings_store.h"
 #include "game/saved_keys.h"
 #include "room_fixture.h"
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "room/bands.h"
+#include "game/bands.h"
+#include "game/design_point.h"
+#include "game/hiding_layouts.h"
 #include "room/data/banners.h"
-#include "room/data/design_point.h"
 #include "room/data/diary_entries.h"
-#include "room/data/hiding_layouts.h"
 #include "room/data/idle_tables.h"
 #include "room/data/lottery_bands.h"
 #include "room/data/share_texts.h"

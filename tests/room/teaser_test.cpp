@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 
-using engine::director;
 
 namespace {
 

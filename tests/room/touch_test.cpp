@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "room/tags.h"
 #include "room_fixture.h"

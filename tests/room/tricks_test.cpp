@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "engine/random.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 
-using engine::director;
 
 namespace {
 

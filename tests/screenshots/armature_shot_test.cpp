@@ -4,6 +4,7 @@
 
 #ifdef MOFUTAMA_HAVE_SDL
 #include "tests/engine/sdl/painter_fixture.h"
+#include "engine/armature.h"
 #include "tests/engine/sdl/pixel_probe.h"
 
 namespace {

@@ -16,6 +16,7 @@ using pixel_probe::Rgb;
 namespace {
 
 constexpr Rgb kEyes{0x3E, 0x30, 0x2B};  // only the cat's eyes have this colour
+constexpr Rgb kEarPink{0xF6, 0xB4, 0xC1};  // from above, only the ears' front edges
 constexpr Rgb kOutline{0x5B, 0x46, 0x36};
 // Ends in play, 3 s after the title's tap; `early` runs 1 s in.
 std::string intoTheRoom(int niboshi, int power, const std::string& early = "") {
@@ -78,12 +79,14 @@ struct Walk {
     const char* what;
     float tapY;
     double rotation;
-    bool headBelow;  // on screen: the eyes below the cat's centre
+    bool headBelow;  // on screen: the ears below the cat's centre
 };
 
 }  // namespace
 
-TEST(CatShotTest, TheWalkingCatsHeadPointsTowardTheTap) {
+// Seen from above the walking cat shows the back of its head, never a face
+// (which would walk upside down up the screen).
+TEST(CatShotTest, TheWalkingCatsHeadPointsTowardTheTapWithNoFace) {
     for (const Walk& w : {Walk{"tap below", 200, 0, true}, Walk{"tap above", 900, 180, false}}) {
         SCOPED_TRACE(w.what);
         DriverShots run("cat-walk");
@@ -101,14 +104,16 @@ TEST(CatShotTest, TheWalkingCatsHeadPointsTowardTheTap) {
 
         const double x = (*cat)["x"], y = (*cat)["y"];
         const Centroid eyes = centroidOf(shot, kEyes, x, y, 60);
+        const Centroid ears = centroidOf(shot, kEarPink, x, y, 60);
         const Centroid outline = centroidOf(shot, kOutline, x, y, 60);
-        ASSERT_GT(eyes.pixels, 20) << "no eyes drawn near the cat at " << x << "," << y;
+        EXPECT_EQ(eyes.pixels, 0) << "a face drawn on the walking cat at " << x << "," << y;
+        ASSERT_GT(ears.pixels, 10) << "no ears drawn near the cat at " << x << "," << y;
         ASSERT_GT(outline.pixels, 200) << "no outlined cat near " << x << "," << y;
-        EXPECT_NEAR(eyes.x, x, 6) << "the eyes stay on the line the cat walks along";
+        EXPECT_NEAR(ears.x, x, 6) << "the ears stay either side of the line the cat walks along";
         if (w.headBelow)
-            EXPECT_LT(eyes.y, y - 15) << "the head is not toward the tap below";
+            EXPECT_LT(ears.y, y - 15) << "the head is not toward the tap below";
         else
-            EXPECT_GT(eyes.y, y + 15) << "the head is not toward the tap above";
+            EXPECT_GT(ears.y, y + 15) << "the head is not toward the tap above";
     }
 }
 

@@ -28,6 +28,12 @@ public:
     // Script lines that take a screenshot called `name` / dump the state.
     std::string shot(const std::string& name) { return "shot " + (dir_ / (name + ".png")).string() + "\n"; }
     std::string dump() { return "dump " + (dir_ / "state.json").string() + "\n"; }
+    // A script line that dumps the state as `name`, read back by stateOf.
+    std::string dump(const std::string& name) { return "dump " + (dir_ / (name + ".json")).string() + "\n"; }
+    nlohmann::json stateOf(const std::string& name) const {
+        std::ifstream in(dir_ / (name + ".json"));
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
 
     // Runs `script`; `frameSize` empty for the default. Use with
     // ASSERT_NO_FATAL_FAILURE.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../room/room_fixture.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "sprites/items.h"

@@ -93,6 +93,17 @@ async function play(page, seconds) {
   await page.waitForFunction((t) => window.mofutama.state().time >= t, until, { timeout: 30000 + seconds * 4000 });
 }
 const savesSettled = (page) => waitFor(page, () => Module.mofutamaSyncIdle(), 'the saves to reach the storage');
+// Whether the predicate came true in time; for checks that report a failure
+// and go on to the next one.
+async function soon(page, predicate, arg = null, timeout = 10000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+    return true;
+  } catch {
+    return false;
+  }
+}
+const kept = (st) => Object.fromEntries(Object.entries(st.store).filter(([k]) => !['saveTime', 'NIBOSHI_BONUS'].includes(k)));
 
 // Design units (origin bottom-left) to page pixels, through the same show-all
 // fit the game draws with; a finger where the page has touch, else the mouse.
@@ -106,6 +117,20 @@ async function tapDesign(page, x, y, how = 'touch') {
   if (how === 'touch') await page.touchscreen.tap(px, py);
   else await page.mouse.click(px, py);
 }
+
+async function enterRoom(page) {
+  const start = (await state(page)).nodes.find((n) => n.image === 'startButton.png');
+  if (!start) fatal('the title has a Start button');
+  await tapDesign(page, start.x, start.y);
+  await waitFor(page, () => window.mofutama.state().room && window.mofutama.state().room.playState === 1, 'play in the room');
+}
+
+// The panel a page shows when another one plays on the save: its headline,
+// or null while it is not shown.
+const elsewhereShown = (page) => page.evaluate(() => {
+  const panel = document.getElementById('elsewhere');
+  return panel && getComputedStyle(panel).display !== 'none' ? panel.textContent.replace(/\s+/g, ' ').trim() : null;
+});
 
 // The screenshot's pixels, read back through a 2D canvas in the page: for
 // each named rectangle (page pixels), its colours in coarse buckets and the
@@ -220,7 +245,6 @@ try {
 
   // ---- a reload, then a browser restart, keep the saves ----
   await savesSettled(page);
-  const kept = (st) => Object.fromEntries(Object.entries(st.store).filter(([k]) => !['saveTime', 'NIBOSHI_BONUS'].includes(k)));
   const saved = kept(await state(page));
   check(saved.NIBOSHI < 100, 'there is progress to keep', JSON.stringify(saved));
   await page.reload();
@@ -284,14 +308,211 @@ try {
   check(consoleErrors.length === 0, 'no console errors', consoleErrors.join(' | '));
   await context.close();
 
+  // ---- one game per save: a reload right after acting, two tabs, a broken record, a stuck copy ----
+  // A profile of its own, so that the copies' failures seen here stay out of
+  // the checks above.
+  const saveProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'mofutama-browser-'));
+  const saveErrors = [];
+  const shared = await chromium.launchPersistentContext(saveProfile, {
+    executablePath: chromiumPath, headless: true, args: ['--no-sandbox'], ...phone,
+  });
+  const watched = async (page) => {
+    page.on('console', (m) => { if (m.type() === 'error') saveErrors.push(m.text()); });
+    page.on('pageerror', (e) => saveErrors.push(String(e)));
+    await page.goto(origin);
+    return page;
+  };
+  const started = (page) => waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(),
+                                    'the game to start', 30000);
+  const first = await watched(shared.pages()[0] || (await shared.newPage()));
+  let second = null, third = null;
+  // Each part reports its own failure and the next one still runs.
+  const part = async (what, body) => {
+    try {
+      await body();
+    } catch (e) {
+      check(false, `${what}: ${e.message.split('\n')[0]}`);
+    }
+  };
+  try {
+    await started(first);
+    await part('a reload right after acting', async () => {
+      await enterRoom(first);
+      // Away from the room's own niboshi credit, so that only the taps count.
+      await waitFor(first, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
+      const before = (await state(first)).store.NIBOSHI;
+      const taps = [[150, 900], [500, 420], [150, 300], [500, 900]];
+      for (const [i, [x, y]] of taps.entries()) {
+        await tapDesign(first, x, y);
+        if (i < taps.length - 1) await first.waitForTimeout(50);
+      }
+      await first.reload();
+      await started(first);
+      const after = await state(first);
+      check(after.store.NIBOSHI === before - 4 && after.store.amariNiboshi > 0,
+            'a reload right after four taps keeps all four', `${before} -> ${after.store.NIBOSHI} after the reload`);
+    });
+
+    await part('two tabs on one save', async () => {
+      await enterRoom(first);
+      second = await watched(await shared.newPage());
+      const waiting = await soon(second, () => {
+        const panel = document.getElementById('elsewhere');
+        return panel && getComputedStyle(panel).display !== 'none';
+      }, null, 15000);
+      check(waiting && (await state(second)) === null, 'a second tab on the same save says so and does not start',
+            `${await elsewhereShown(second)}; game ${JSON.stringify((await state(second)) && (await state(second)).scene)}`);
+      if (shots) fs.writeFileSync(path.join(shots, 'elsewhere.png'), await second.screenshot());
+      // The first plays on meanwhile, food left on the floor: its last state
+      // is the second's start.
+      for (const [x, y] of [[150, 900], [500, 420], [500, 900]]) {
+        await tapDesign(first, x, y);
+        await play(first, 0.1);
+      }
+      await second.click('#elsewhere button');
+      await started(second);
+      await waitFor(first, () => window.mofutama.state().web.elsewhere, 'the first tab to stop');
+      const left = await state(first);
+      const firstSays = await elsewhereShown(first);
+      check(left.web.background && firstSays !== null, 'taking over stops the first tab, which says so', firstSays);
+      if (shots) fs.writeFileSync(path.join(shots, 'taken-over.png'), await first.screenshot());
+      let took = await state(second);
+      check(JSON.stringify(kept(took)) === JSON.stringify(kept(left)) && left.store.amariNiboshi > 0,
+            'the tab that took over starts from the first one\'s last state', JSON.stringify(kept(took)));
+      // The stopped tab neither plays again nor writes, hidden and shown again.
+      await first.evaluate(() => {
+        Module.FS.writeFile('/save/from-the-stopped-tab', 'x');
+        Module.mofutamaSync();
+        for (const shown of ['hidden', 'visible']) {
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => shown });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }
+      });
+      await savesSettled(first);
+      check((await state(first)).web.background, 'the stopped tab does not play again when shown');
+      // The floor's food is handed back once, by the one tab that plays.
+      await enterRoom(second);
+      took = await state(second);
+      check(took.store.NIBOSHI === left.store.NIBOSHI + left.store.amariNiboshi && took.store.amariNiboshi === 0,
+            'the food on the floor is handed back once', `${left.store.NIBOSHI} + ${left.store.amariNiboshi} -> ${took.store.NIBOSHI}`);
+      await savesSettled(second);
+      // From here on the second tab never hears a request to let go, as a
+      // frozen or hung tab would not.
+      await second.addInitScript(() => {
+        window.BroadcastChannel = class { postMessage() {} close() {} };
+      });
+      await second.reload();
+      await started(second);
+      const strays = await second.evaluate(() => Module.FS.analyzePath('/save/from-the-stopped-tab').exists);
+      check(!strays, 'what the stopped tab wrote never reaches the storage');
+      const kept2 = await state(second);
+      third = await watched(await shared.newPage());
+      await waitFor(third, () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+                    'the third tab to wait', 15000);
+      await third.click('#elsewhere button');
+      await started(third);
+      await waitFor(second, () => window.mofutama.state().web.elsewhere, 'the tab that did not answer to stop');
+      check(JSON.stringify(kept(await state(third))) === JSON.stringify(kept(kept2)) && (await elsewhereShown(second)) !== null,
+            'a tab that does not answer loses the save and says so; the new one starts from its state');
+    });
+
+    const playing = third || second || first;
+    await part('a copy that never finishes', async () => {
+      await enterRoom(playing);
+      await savesSettled(playing);
+      // Another connection keeps a write transaction open: every copy waits.
+      await playing.evaluate(() => new Promise((ok) => {
+        const open = indexedDB.open('/save');
+        open.onsuccess = () => {
+          const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+          window.blockStorage = true;
+          (function spin() {
+            if (window.blockStorage) store.get('/save/settings.json').onsuccess = spin;
+            else open.result.close();
+          })();
+          ok();
+        };
+      }));
+      await tapDesign(playing, 150, 900);
+      const shown = await soon(playing, () => window.mofutama.state().save.notice && window.mofutama.state().web.syncFailures > 0,
+                               null, 25000);
+      const stuck = await state(playing);
+      check(shown, 'a copy that does not finish shows the cannot-save notice',
+            `${stuck.web.syncFailures} refused: ${stuck.web.syncError}`);
+      await playing.evaluate(() => { window.blockStorage = false; });
+      await tapDesign(playing, 500, 900);
+      const cleared = await soon(playing, () => Module.mofutamaSyncIdle() && !window.mofutama.state().save.notice, null, 25000);
+      await waitFor(playing, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
+      const acted = await state(playing);
+      await playing.reload();
+      await started(playing);
+      check(cleared && (await state(playing)).store.NIBOSHI === acted.store.NIBOSHI,
+            'once the storage answers again the next copy runs, is kept, and the notice goes');
+    });
+    await part('a broken record in the storage', async () => {
+      if ((await state(playing)).scene !== 'GameLayer') await enterRoom(playing);
+      await savesSettled(playing);
+      // The settings' record with its time as a number, not a Date: the
+      // storage library's comparison throws on it.
+      await playing.evaluate(() => new Promise((ok, fail) => {
+        const open = indexedDB.open('/save');
+        open.onsuccess = () => {
+          const tx = open.result.transaction('FILE_DATA', 'readwrite');
+          const store = tx.objectStore('FILE_DATA');
+          store.get('/save/settings.json').onsuccess = (e) => {
+            const record = e.target.result;
+            record.timestamp = record.timestamp.getTime();
+            store.put(record, '/save/settings.json');
+          };
+          tx.oncomplete = () => { open.result.close(); ok(); };
+          tx.onerror = () => fail(tx.error);
+        };
+        open.onerror = () => fail(open.error);
+      }));
+      await waitFor(playing, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
+      const before = await state(playing);
+      await tapDesign(playing, 150, 900);
+      await play(playing, 0.1);
+      const acted = await state(playing);
+      const settled = await soon(playing, () => Module.mofutamaSyncIdle(), null, 20000);
+      const after = await state(playing);
+      const stored = await playing.evaluate(() => new Promise((ok) => {
+        const open = indexedDB.open('/save');
+        open.onsuccess = () => {
+          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
+          get.onsuccess = () => {
+            open.result.close();
+            ok({ dated: get.result.timestamp instanceof Date,
+                 niboshi: JSON.parse(new TextDecoder().decode(get.result.contents)).NIBOSHI });
+          };
+        };
+      }));
+      await playing.reload();
+      await started(playing);
+      const reloaded = await state(playing);
+      check(acted.store.NIBOSHI === before.store.NIBOSHI - 1 && settled && stored.dated &&
+            stored.niboshi === after.store.NIBOSHI && reloaded.store.NIBOSHI === after.store.NIBOSHI && !after.save.notice,
+            'a broken record in the storage is written over: the next save is stored and kept',
+            `${before.store.NIBOSHI} -> ${acted.store.NIBOSHI}, stored ${JSON.stringify(stored)}, ` +
+            `after a reload ${reloaded.store.NIBOSHI}; copies ${settled ? 'settled' : 'stuck'}, ${after.web.syncFailures} refused`);
+    });
+
+    check(saveErrors.length === 0, 'no console errors with two tabs and broken storage', saveErrors.join(' | '));
+  } finally {
+    await shared.close();
+    fs.rmSync(saveProfile, { recursive: true, force: true });
+  }
+
   // ---- storage refused (private modes, a full quota): said, and still played ----
   const refused = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
   // A desktop browser's landscape window, a mouse and no touch.
   const refusedPage = await refused.newPage({ viewport: { width: 900, height: 600 } });
   const refusedErrors = [];
   refusedPage.on('pageerror', (e) => refusedErrors.push(String(e)));
+  // Nor Web Locks: the game then plays as the only page it knows of.
   await refusedPage.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+    Object.defineProperty(navigator, 'locks', { configurable: true, get: () => undefined });
   });
   await refusedPage.goto(origin);
   await waitFor(refusedPage, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame without storage');

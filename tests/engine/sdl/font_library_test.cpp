@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/sdl/font_library.h"
 
 TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {
@@ -27,33 +31,101 @@ TEST(FontLibraryTest, EveryGameFontOpensAFaceWithJapaneseGlyphs) {
     }
 }
 
+// A font file in the asset root's "fonts" folder, for the length of a test.
+class ShippedFont {
+public:
+    ShippedFont(const std::filesystem::path& from, const std::string& as)
+        : root_(std::filesystem::temp_directory_path() / ("mofutama-fonts-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(root_ / "fonts");
+        std::filesystem::copy_file(from, root_ / "fonts" / as, std::filesystem::copy_options::overwrite_existing);
+        auto& d = engine::director();
+        d.reset();
+        d.fileUtils().setAssetRoot(root_.string());
+        d.fileUtils().addSearchPath("fonts");
+    }
+    ~ShippedFont() {
+        engine::director().reset();
+        std::filesystem::remove_all(root_);
+    }
+    std::string path(const std::string& as) const { return (root_ / "fonts" / as).string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+const std::filesystem::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 TEST(FontLibraryTest, AShippedFontIsUsedAndJapaneseFallsBack) {
-    // A Latin-only font stands in for a shipped "Marker Felt.ttf".
-    const auto latin = engine::sdl::matchJapaneseFace("");
-    const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    const auto root = std::filesystem::temp_directory_path() / ("mofutama-fonts-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "fonts");
-    std::filesystem::copy_file(dejavu, root / "fonts" / "Marker Felt.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
-    auto& d = engine::director();
-    d.reset();
-    d.fileUtils().setAssetRoot(root.string());
-    d.fileUtils().addSearchPath("fonts");
+    // A Latin-only font stands in for a shipped font the table does not name.
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ShippedFont shipped(kDejaVu, "Shipped Face.ttf");
+    engine::sdl::FontLibrary fonts;
+    for (const char* name : {"fonts/Shipped Face.ttf", "Shipped Face.ttf"})
+        EXPECT_EQ(fonts.faceFor(name).file, shipped.path("Shipped Face.ttf")) << name;
+    TTF_Font* digits = fonts.fontFor("Shipped Face.ttf", 24, "123");
+    TTF_Font* kana = fonts.fontFor("Shipped Face.ttf", 24, "ねこ");
+    ASSERT_TRUE(digits);
+    ASSERT_TRUE(kana);
+    EXPECT_NE(digits, kana) << "the shipped font has no kana: another face shows them";
+    EXPECT_TRUE(engine::sdl::fontCovers(kana, "ねこ"));
+}
+
+// Every name the labels use, spelt as they spell it, is the table's face.
+TEST(FontTableTest, EveryLabelFontIsTheRoundedFace) {
+    engine::director().reset();
+    const auto rounded = engine::sdl::installedFace("MotoyaLMaru");
+    ASSERT_FALSE(rounded.file.empty()) << "MotoyaLMaru is not installed (scripts/bootstrap installs it)";
+    for (const auto& row : engine::sdl::defaultFontTable()) EXPECT_STREQ(row.family, "MotoyaLMaru") << row.requested;
+    engine::sdl::FontLibrary fonts;
+    for (const char* name : {"Arial Hebrew Light", "Arial Rounded MT Bold", "Arial", "ヒラギノ角ゴ ProN W3",
+                             "fonts/Marker Felt.ttf", "Marker Felt.ttf", ""}) {
+        EXPECT_EQ(fonts.faceFor(name), rounded) << '"' << name << '"';
+        TTF_Font* f = fonts.fontFor(name, 24, "ニボシ保留上限UP! 0/100");
+        ASSERT_TRUE(f) << name;
+        EXPECT_TRUE(engine::sdl::fontCovers(f, "ニボシ保留上限UP! 0/100")) << name;
+    }
+    // A name the table does not hold still goes to fontconfig.
+    if (std::filesystem::exists(kDejaVu)) {
+        EXPECT_NE(fonts.faceFor("DejaVu Sans"), rounded);
+    }
+}
+
+// The table wins over a shipped file of the same family; where the table's
+// face is missing, the name takes the shipped file, else fontconfig's pick.
+TEST(FontTableTest, AMissingFaceFallsBackToShippedThenFontconfig) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ShippedFont shipped(kDejaVu, "Marker Felt.ttf");
+    const auto rounded = engine::sdl::installedFace("MotoyaLMaru");
+    ASSERT_FALSE(rounded.file.empty());
     {
         engine::sdl::FontLibrary fonts;
-        for (const char* name : {"fonts/Marker Felt.ttf", "Marker Felt.ttf"})
-            EXPECT_EQ(fonts.faceFor(name).file, (root / "fonts" / "Marker Felt.ttf").string()) << name;
-        TTF_Font* digits = fonts.fontFor("Marker Felt.ttf", 24, "123");
-        TTF_Font* kana = fonts.fontFor("Marker Felt.ttf", 24, "ねこ");
-        ASSERT_TRUE(digits);
-        ASSERT_TRUE(kana);
-        EXPECT_NE(digits, kana) << "the shipped font has no kana: another face shows them";
-        EXPECT_TRUE(engine::sdl::fontCovers(kana, "ねこ"));
-        EXPECT_NE(latin.file, "");
+        EXPECT_EQ(fonts.faceFor("fonts/Marker Felt.ttf"), rounded);
     }
-    d.reset();
-    std::filesystem::remove_all(root);
+    constexpr engine::sdl::FontAlias missing[] = {{"Marker Felt", "No Such Family Mofu"},
+                                                  {"Arial", "No Such Family Mofu"}};
+    EXPECT_TRUE(engine::sdl::installedFace("No Such Family Mofu").file.empty());
+    engine::sdl::FontLibrary fonts(missing);
+    EXPECT_EQ(fonts.faceFor("fonts/Marker Felt.ttf").file, shipped.path("Marker Felt.ttf"));
+    const auto arial = fonts.faceFor("Arial");
+    EXPECT_EQ(arial, engine::sdl::matchJapaneseFace("Arial"));
+    ASSERT_FALSE(arial.file.empty());
+    TTF_Font* f = fonts.fontFor("Arial", 24, "ねこ缶");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(engine::sdl::fontCovers(f, "ねこ缶"));
+}
+
+// Text the rounded face cannot show is drawn by a face that can.
+TEST(FontTableTest, TextBeyondTheRoundedFaceFallsBack) {
+    engine::director().reset();
+    engine::sdl::FontLibrary fonts;
+    TTF_Font* rounded = fonts.fontFor("Arial", 24, "ねこ");
+    ASSERT_TRUE(rounded);
+    const std::string hangul = "고양이";
+    if (engine::sdl::fontCovers(rounded, hangul)) GTEST_SKIP() << "the rounded face shows Hangul too";
+    TTF_Font* other = fonts.fontFor("Arial", 24, hangul);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, rounded);
+    EXPECT_TRUE(engine::sdl::fontCovers(other, hangul));
 }
 
 // Sizes share one open face; each request must still get its own size, and a

@@ -8,6 +8,7 @@
 #include "app/game_runtime.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
+#include "engine/settings_store.h"
 #include "game/saved_keys.h"
 
 using engine::TouchPhase;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/sdl/sdl_renderer.h"
 
 class PainterFixture : public ::testing::Test {

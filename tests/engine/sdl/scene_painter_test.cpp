@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
+#include <algorithm>
+
 #include <SDL_image.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/armature.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -190,6 +194,79 @@ TEST_F(ScenePainterTest, LabelLinesAlignmentAndOutline) {
               0);
     // White text on white shows only through its black outline.
     EXPECT_GT(pixel_probe::darkPixelsIn(shot.get(), outlined->worldBoundingBox()), 150);
+}
+
+// Pixels near `want` within a design-space rectangle (clipped).
+int pixelsNear(SDL_Surface* s, const engine::Rect& r, Rgb want, int tolerance) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.minY())); y < std::min(s->h, static_cast<int>(r.maxY())); ++y)
+        for (int x = std::max(0, static_cast<int>(r.minX())); x < std::min(s->w, static_cast<int>(r.maxX())); ++x)
+            n += near(atDesign(s, static_cast<float>(x), static_cast<float>(y)), want, tolerance);
+    return n;
+}
+
+// Light text takes the light-text rim by itself, on a ground of its own
+// colour it shows only through that rim; dark text stays plain; a label's
+// own outline wins whatever its colour; no rim is drawn until one is set.
+TEST_F(ScenePainterTest, LightTextRimsItselfAndDarkTextStaysPlain) {
+    constexpr engine::Color3B kBrown{0x5B, 0x46, 0x36};
+    constexpr Rgb kBrownRgb{0x5B, 0x46, 0x36};
+    struct Case {
+        const char* what;
+        bool rimSet;
+        bool colourSet;  // else the label's default colour
+        engine::Color3B colour, ground;
+        int ownWidth;  // 0: no outline of its own
+        int wantWidth;
+        Rgb wantOutline;
+    };
+    const Case cases[] = {
+        {"white", true, true, {255, 255, 255}, {255, 255, 255}, 0, 2, kBrownRgb},
+        {"default white", true, false, {}, {255, 255, 255}, 0, 2, kBrownRgb},
+        {"pale pink", true, true, {255, 220, 200}, {255, 220, 200}, 0, 2, kBrownRgb},
+        {"dark grey", true, true, {40, 40, 40}, {40, 40, 40}, 0, 0, {}},
+        {"strong blue", true, true, {0, 64, 255}, {0, 64, 255}, 0, 0, {}},
+        {"own black outline on grey", true, true, {40, 40, 40}, {40, 40, 40}, 1, 1, kBlack},
+        {"white with no rim set", false, true, {255, 255, 255}, {255, 255, 255}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Label::setLightTextOutline(c.rimSet ? engine::TextOutline{kBrown, 2} : engine::TextOutline{});
+        auto scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create({c.ground.r, c.ground.g, c.ground.b, 255}));
+        auto label = engine::Label::createWithSystemFont("EXP 0/100 ねこ", "Arial", 40);
+        if (c.colourSet) label->setColor(c.colour);
+        if (c.ownWidth) label->enableOutline({0, 0, 0}, c.ownWidth);
+        label->setPosition(320, 500);
+        scene->addChild(label);
+
+        const engine::TextOutline drawn = label->outline();
+        EXPECT_EQ(drawn.width, c.wantWidth);
+        nlohmann::json dump;
+        label->describe(dump);
+        if (c.wantWidth == 0) {
+            EXPECT_TRUE(dump["outline"].is_null()) << dump["outline"];
+        } else {
+            EXPECT_EQ(dump["outline"]["width"], c.wantWidth);
+            EXPECT_EQ(dump["outline"]["color"],
+                      (nlohmann::json{c.wantOutline.r, c.wantOutline.g, c.wantOutline.b}));
+        }
+
+        auto shot = shoot(scene.get());
+        const engine::Rect box = label->worldBoundingBox();
+        const engine::Rect around{box.minX() - 20, box.minY() - 20, box.size.width + 40, box.size.height + 40};
+        const Rgb ground{c.ground.r, c.ground.g, c.ground.b};
+        // Text of the ground's own colour: only an outline differs from it.
+        const int area = static_cast<int>(around.size.width * around.size.height);
+        const int differing = area - pixelsNear(shot.get(), around, ground, 24);
+        if (c.wantWidth == 0) {
+            EXPECT_EQ(differing, 0);
+        } else {
+            EXPECT_GT(pixelsNear(shot.get(), around, c.wantOutline, 12), 300);
+            EXPECT_GT(differing, 600);
+        }
+    }
+    engine::Label::setLightTextOutline({});
 }
 
 TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {

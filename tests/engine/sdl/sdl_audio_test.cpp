@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
 

@@ -13,7 +13,6 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
-#include "game/app_delegate.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/jni/jni_helper.h"
@@ -21,6 +20,7 @@
 #include "platform/jni/native_entry.h"
 #include "platform/native_launcher.h"
 #include "room/data/share_texts.h"
+#include "start/app_delegate.h"
 
 namespace {
 

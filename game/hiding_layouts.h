@@ -1,7 +1,9 @@
 #pragma once
+// Laid out by hand, one row a line, to be read as tables.
+// clang-format off
 
-#include "room/bands.h"
-#include "room/data/design_point.h"
+#include "game/bands.h"
+#include "game/design_point.h"
 
 struct KakureruInfo {
     int kakureruType;
@@ -125,3 +127,4 @@ constexpr Placement hidingPosition(const HidingSlot& slot, bool shortScreen)
     const KakureruInfo* info = findKakureru(slot.kakureruType);
     return info ? info->defaultPosition : Placement{true, {}};
 }
+// clang-format on

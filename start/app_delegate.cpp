@@ -1,34 +1,39 @@
-#include "game/app_delegate.h"
+#include "start/app_delegate.h"
 
 #include <climits>
 
+#include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/settings_store.h"
+#include "game/design_point.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
+#include "game/scene_router.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
 #include "platform/deployment.h"
-#include "room/data/design_point.h"
+#include "room/game_layer.h"
+#include "scenes/store_window.h"
 #include "scenes/title_scene.h"
 
 using engine::director;
 
-bool isShortScreenFrame(float h) { return h == 960 || h == 1024 || h == 2048; }
-
 namespace {
-bool launchedShort = false;
-
 // The design resolution each screen class lays out in.
 constexpr PerScreen<engine::Size> designSizes{{640, 1136}, {640, 960}};
+
+// Light text rims itself in the art's brown, readable on the pictures and on
+// the pale walls beside them alike.
+constexpr engine::TextOutline lightTextRim{{0x5B, 0x46, 0x36}, 2};
 }  // namespace
 
-bool shortScreenClass() { return launchedShort; }
-
-engine::Size phoneFrameForShape(float width, float height) {
-    // Halfway between the short screen's 1.5 and the tall one's 1.775.
-    constexpr float kBetween = (960.0f / 640 + 1136.0f / 640) / 2;
-    if (!(width > 0) || !(height > 0) || height / width < kBetween) return {640, 960};
-    return {640, 1136};
+void registerScenes() {
+    setSceneFactory(SceneId::Title, &TitleScene::createScene);
+    setSceneFactory(SceneId::Room, &GameLayer::createScene);
+    setSceneFactory(SceneId::Store, &StoreWindow::createScene);
 }
 
 void AppDelegate::initGLContextAttrs() { glContextAttrs = engine::GLContextAttrs{8, 8, 8, 8, 24, 8}; }
@@ -45,6 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::pluginFramework().init(deploy.appKey, deploy.appSecret, deploy.privateKey, "");
     platform::pluginFramework().loadAllPlugins();
 
+    engine::Label::setLightTextOutline(lightTextRim);
     d.setDisplayStats(false);
     d.setAnimationInterval(0.02);
 
@@ -58,11 +64,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     auto* view = d.getOpenGLView();
     const bool shortScreen = isShortScreenFrame(view->frameSize.height);
-    launchedShort = shortScreen;
+    setShortScreenClass(shortScreen);
     d.settings().setInteger(keys::screenClass, shortScreen ? 1 : 0);
     const engine::Size design = designSizes.pick(shortScreen);
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
 
+    registerScenes();
     d.runWithScene(TitleScene::createScene());
     return true;
 }

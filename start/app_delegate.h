@@ -3,6 +3,7 @@
 // the foreground and comes back (the niboshi credit for time away).
 #include "engine/application.h"
 #include "engine/geometry.h"
+#include "game/screen_class.h"
 
 class AppDelegate : public engine::Application {
 public:
@@ -18,13 +19,6 @@ private:
     bool timeSaved_ = false;
 };
 
-// Short-screen layout (640 x 960) for frame heights 960, 1024 and 2048.
-bool isShortScreenFrame(float frameHeight);
-
-// The screen class chosen at launch, for every screen to lay itself out by
-// (it is also saved, under keys::screenClass, but not read back).
-bool shortScreenClass();
-// Where the screen is not a phone's frame (a browser's viewport), the phone
-// frame of the nearest shape: 640 x 960 for shapes up to about 3:2 (and any
-// wider ones), else 640 x 1136.
-engine::Size phoneFrameForShape(float width, float height);
+// Gives the scene router the factory of each screen (start-up does it
+// first; a test that opens screens without starting the game calls it).
+void registerScenes();

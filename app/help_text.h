@@ -1,3 +1,0 @@
-#pragma once
-// The full text of `mofutama --help`.
-const char* helpText();

@@ -1,0 +1,293 @@
+// The built cat's motions as the game poses them, frame by frame: what each
+// frame draws (the opaque pixels of its posed pictures) never collapses, the
+// walk seen from above shows no face, every eye picture has a use, and each
+// trick stays hidden under the hiding place that covers it in every layout.
+#include <gtest/gtest.h>
+
+#if defined(MOFUTAMA_ARMATURE_DIR) && defined(MOFUTAMA_HAVE_SDL)
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/armature.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/render/draw_list.h"
+#include "engine/texture_cache.h"
+#include "game/hiding_layouts.h"
+#include "room/data/trick_catalogue.h"
+#include "room/data/trick_placements.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Rect;
+using engine::Vec2;
+
+struct Surface {
+    SDL_Surface* s = nullptr;
+    ~Surface() {
+        if (s) SDL_FreeSurface(s);
+    }
+    int alpha(int x, int y) const {
+        x = std::clamp(x, 0, s->w - 1);
+        y = std::clamp(y, 0, s->h - 1);
+        return static_cast<const Uint8*>(s->pixels)[y * s->pitch + 4 * x + 3];
+    }
+};
+
+std::shared_ptr<Surface> loadRgba(const std::string& path) {
+    auto out = std::make_shared<Surface>();
+    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+        out->s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    return out;
+}
+
+// The bounding box of a picture's opaque pixels, as fractions of its size (v down).
+Rect opaqueBox(const Surface& p) {
+    int x0 = p.s->w, y0 = p.s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.s->h; ++y)
+        for (int x = 0; x < p.s->w; ++x)
+            if (p.alpha(x, y) >= 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    const float w = static_cast<float>(p.s->w), h = static_cast<float>(p.s->h);
+    return {x0 / w, y0 / h, (x1 + 1 - x0) / w, (y1 + 1 - y0) / h};
+}
+
+// One posed frame on a grid of design units over the armature's box and a
+// box-width margin round it.
+struct Coverage {
+    static constexpr int kMargin = 110, kSide = 110 + 2 * kMargin;
+    std::vector<char> cells = std::vector<char>(kSide * kSide, 0);
+    int area = 0;
+    int x0 = kSide, y0 = kSide, x1 = -1, y1 = -1;  // cells, y up
+    std::set<std::string> pictures;                // shown with some opaque pixel
+
+    void mark(int x, int y) {
+        char& c = cells[y * kSide + x];
+        if (c) return;
+        c = 1;
+        ++area;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+};
+
+class CatMotions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto& d = engine::director();
+        d.reset();
+        d.fileUtils().setAssetRoot(MOFUTAMA_ARMATURE_DIR);
+        d.textureCache().loadManifest((fs::path(MOFUTAMA_ARMATURE_DIR) / "manifest.json").string());
+        d.armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
+    }
+
+    std::shared_ptr<Surface> picture(const std::string& path) {
+        auto& p = pictures_[path];
+        if (!p) p = loadRgba(path);
+        return p;
+    }
+
+    // Marks the cells whose centre falls on an opaque pixel of the triangle.
+    static bool fill(Coverage& c, const Surface& pic, const engine::render::Vertex& p0,
+                     const engine::render::Vertex& p1, const engine::render::Vertex& p2) {
+        const float det = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (p1.pos.y - p0.pos.y);
+        if (std::abs(det) < 1e-6f) return false;
+        const auto cell = [](float v, float (*round)(float)) {
+            return std::clamp(static_cast<int>(round(v)) + Coverage::kMargin, 0, Coverage::kSide - 1);
+        };
+        const int gx0 = cell(std::min({p0.pos.x, p1.pos.x, p2.pos.x}), std::floor);
+        const int gx1 = cell(std::max({p0.pos.x, p1.pos.x, p2.pos.x}), std::ceil);
+        const int gy0 = cell(std::min({p0.pos.y, p1.pos.y, p2.pos.y}), std::floor);
+        const int gy1 = cell(std::max({p0.pos.y, p1.pos.y, p2.pos.y}), std::ceil);
+        bool seen = false;
+        for (int gy = gy0; gy <= gy1; ++gy)
+            for (int gx = gx0; gx <= gx1; ++gx) {
+                const float x = gx - Coverage::kMargin + 0.5f, y = gy - Coverage::kMargin + 0.5f;
+                const float b1 = ((x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (y - p0.pos.y)) / det;
+                const float b2 = ((p1.pos.x - p0.pos.x) * (y - p0.pos.y) - (x - p0.pos.x) * (p1.pos.y - p0.pos.y)) / det;
+                if (b1 < 0 || b2 < 0 || b1 + b2 > 1) continue;
+                const float u = p0.uv.x + b1 * (p1.uv.x - p0.uv.x) + b2 * (p2.uv.x - p0.uv.x);
+                const float v = p0.uv.y + b1 * (p1.uv.y - p0.uv.y) + b2 * (p2.uv.y - p0.uv.y);
+                if (pic.alpha(static_cast<int>(u * pic.s->w), static_cast<int>(v * pic.s->h)) < 128) continue;
+                c.mark(gx, gy);
+                seen = true;
+            }
+        return seen;
+    }
+
+    // The opaque pixels that frame `frame` of `animation` draws, the cat at
+    // its node's origin, anchor (0, 0), scale 1.
+    Coverage pose(const std::string& animation, float frame) {
+        auto cat = engine::Armature::create("catButterWhite");
+        cat->setAnchorPoint({0, 0});
+        cat->play(animation);
+        cat->seek(frame);
+        engine::render::DrawList list;
+        engine::render::appendTree(cat.get(), {}, 1, engine::Color3B::white(), list);
+        Coverage c;
+        const auto& vs = list.vertices();
+        const auto& is = list.indices();
+        for (const auto& item : list.items()) {
+            // an armature's parts come as textured triangles
+            if (item.kind != engine::render::ItemKind::Triangles || !item.texture) continue;
+            auto pic = picture(item.texture->path);
+            if (!pic->s) continue;
+            bool seen = false;
+            for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
+                const engine::render::Vertex* t[3];
+                for (int k = 0; k < 3; ++k) t[k] = &vs[item.firstVertex + is[item.firstIndex + i + k]];
+                if (t[0]->a < 128) continue;
+                seen |= fill(c, *pic, *t[0], *t[1], *t[2]);
+            }
+            if (seen) c.pictures.insert(fs::path(item.texture->name).stem().string());
+        }
+        return c;
+    }
+
+    const engine::anim::AnimationData& animation(const std::string& name) {
+        auto data = engine::director().armatures().data("catButterWhite");
+        const auto* a = data ? data->animation(name) : nullptr;
+        EXPECT_TRUE(a) << name;
+        static const engine::anim::AnimationData none{};
+        return a ? *a : none;
+    }
+
+    std::set<std::string> names() {
+        auto data = engine::director().armatures().data("catButterWhite");
+        return data ? data->animationNames : std::set<std::string>{};
+    }
+
+    std::map<std::string, std::shared_ptr<Surface>> pictures_;
+};
+
+constexpr int kSamples = 24;
+
+TEST_F(CatMotions, NoSampledFrameDrawsLessThanHalfTheMedian) {
+    ASSERT_GT(names().size(), 40u);
+    for (const std::string& name : names()) {
+        SCOPED_TRACE(name);
+        const auto& a = animation(name);
+        std::vector<std::pair<int, float>> areas;
+        for (int i = 0; i < kSamples; ++i) {
+            const float frame = a.duration * static_cast<float>(i) / kSamples;
+            areas.push_back({pose(name, frame).area, frame});
+        }
+        auto sorted = areas;
+        std::sort(sorted.begin(), sorted.end());
+        const int median = sorted[kSamples / 2].first;
+        ASSERT_GT(median, 1000) << "the cat hardly shows";
+        for (const auto& [area, frame] : areas)
+            EXPECT_GE(area * 2, median) << "frame " << frame << " draws " << area << " units against a median of "
+                                        << median << ": squashed to nothing";
+    }
+}
+
+// Every frame, not a sample: a blink lasts three.
+TEST_F(CatMotions, TheWalkShowsNoFaceAndEveryEyePictureHasAUse) {
+    std::set<std::string> eyes, inTheWalk;
+    for (const std::string& name : names()) {
+        const auto& a = animation(name);
+        for (float f = 0; f < a.duration; f += 1) {
+            for (const std::string& p : pose(name, f).pictures) {
+                if (p.rfind("eyes_", 0) != 0) continue;
+                eyes.insert(p);
+                if (name == "catWhiteFree" && inTheWalk.insert(p).second)
+                    ADD_FAILURE() << "the walk seen from above shows " << p << " (first at frame " << f << ")";
+            }
+        }
+    }
+    for (const char* want : {"eyes_open", "eyes_closed", "eyes_happy", "eyes_half", "eyes_sparkle", "eyes_surprised",
+                             "eyes_teary", "eyes_determined"})
+        EXPECT_TRUE(eyes.count(want)) << want << " is shown by no animation";
+}
+
+// A trick is played at one of five points; in each layout the hiding place
+// whose picture covers that point hides it, so nothing of the trick may show
+// outside that picture's opaque box at any moment. Off until the trick
+// placements and scales are laid out against the hiding places: today most
+// points sit near a hiding picture's edge (and layout D's P4 under none), so
+// no drawing inside a trick's box can stay hidden there.
+TEST_F(CatMotions, DISABLED_EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
+    struct Place {
+        Rect box;  // design units, y up
+        std::string picture;
+    };
+    const engine::Size screens[] = {{640, 1136}, {640, 960}};
+    for (const TrickInfo& trick : tables::trickCatalogue) {
+        SCOPED_TRACE(trick.animation);
+        const auto& a = animation(trick.animation);
+        Coverage all;
+        for (float f = 0; f < a.duration; f += 2) {
+            const Coverage c = pose(trick.animation, f);
+            all.x0 = std::min(all.x0, c.x0), all.x1 = std::max(all.x1, c.x1);
+            all.y0 = std::min(all.y0, c.y0), all.y1 = std::max(all.y1, c.y1);
+        }
+        // the trick's extent in its node's box (0..110), then in the room
+        const Rect extent{static_cast<float>(all.x0 - Coverage::kMargin), static_cast<float>(all.y0 - Coverage::kMargin),
+                          static_cast<float>(all.x1 - all.x0 + 1), static_cast<float>(all.y1 - all.y0 + 1)};
+        for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
+            const engine::Size s = screens[shortScreen];
+            for (int l = 0; l < static_cast<int>(std::size(tables::hidingLayouts)); ++l) {
+                std::vector<Place> places;
+                for (const HidingSlot& slot : tables::hidingLayouts[l].slots) {
+                    const KakureruInfo* info = findKakureru(slot.kakureruType);
+                    ASSERT_TRUE(info);
+                    const Placement at = hidingPosition(slot, shortScreen == 1);
+                    const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                    auto tex = engine::director().textureCache().addImage(info->image);
+                    ASSERT_TRUE(tex && !tex->placeholder) << info->image;
+                    auto pic = picture(tex->path);
+                    ASSERT_TRUE(pic->s) << tex->path;
+                    const Rect o = opaqueBox(*pic);
+                    const float w = tex->size.width * info->scale, h = tex->size.height * info->scale;
+                    places.push_back({{centre.x - w / 2 + o.minX() * w, centre.y + h / 2 - o.maxY() * h,
+                                       o.size.width * w, o.size.height * h},
+                                      info->image});
+                }
+                for (int p = 0; p < 5; ++p) {
+                    const Placement at = placementPoint(trick, p, shortScreen == 1);
+                    const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                    const Place* cover = nullptr;
+                    for (const Place& place : places)
+                        if (place.box.containsPoint(centre)) {
+                            cover = &place;
+                            break;
+                        }
+                    SCOPED_TRACE(std::string("layout ") + tables::hidingLayouts[l].name +
+                                 (shortScreen ? " short" : " tall") + " point P" + std::to_string(p + 1));
+                    if (!cover) {
+                        ADD_FAILURE() << "no hiding place covers (" << centre.x << ", " << centre.y << ")";
+                        continue;
+                    }
+                    const float k = trick.scale;
+                    const Rect shown{centre.x + (extent.minX() - 55) * k, centre.y + (extent.minY() - 55) * k,
+                                     extent.size.width * k, extent.size.height * k};
+                    const Rect& b = cover->box;
+                    EXPECT_TRUE(shown.minX() >= b.minX() && shown.maxX() <= b.maxX() && shown.minY() >= b.minY() &&
+                                shown.maxY() <= b.maxY())
+                        << "shows outside " << cover->picture << ": trick x " << shown.minX() << ".." << shown.maxX()
+                        << " y " << shown.minY() << ".." << shown.maxY() << ", cover x " << b.minX() << ".."
+                        << b.maxX() << " y " << b.minY() << ".." << b.maxY();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+#endif
