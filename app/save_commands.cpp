@@ -117,7 +117,8 @@ int runSaveCommand(const CommandLine& l) {
     std::string lockMessage;
     switch (lockDataFolder(dir, lockMessage)) {
     case DataLock::Held: break;
-    case DataLock::InUse: return refuse("cannot import: " + lockMessage);
+    case DataLock::InUse:
+    case DataLock::Unusable: return refuse("cannot import: " + lockMessage);
     case DataLock::Unavailable: return refuse("cannot import: " + lockMessage + "; nothing was imported");
     }
     const std::string backup = (fs::path(dir) / savedoc::kBackupName).string();
