@@ -21,12 +21,8 @@ int fontconfigUsers = 0;
 // and a label that names none, is the rounded face (fonts-motoya-l-maruberi).
 // Sizes and colours stay the labels' own.
 constexpr FontAlias kFontTable[] = {
-    {"Arial Hebrew Light", "MotoyaLMaru"},
-    {"Arial Rounded MT Bold", "MotoyaLMaru"},
-    {"Arial", "MotoyaLMaru"},
-    {"ヒラギノ角ゴ ProN W3", "MotoyaLMaru"},
-    {"Marker Felt", "MotoyaLMaru"},
-    {"", "MotoyaLMaru"},
+    {"Arial Hebrew Light", "MotoyaLMaru"},   {"Arial Rounded MT Bold", "MotoyaLMaru"}, {"Arial", "MotoyaLMaru"},
+    {"ヒラギノ角ゴ ProN W3", "MotoyaLMaru"}, {"Marker Felt", "MotoyaLMaru"},           {"", "MotoyaLMaru"},
 };
 
 // Decodes one UTF-8 character at s[i] and advances i; U+FFFD on bad input.

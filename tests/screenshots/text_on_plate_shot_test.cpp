@@ -35,7 +35,8 @@ constexpr ScreenClass kClasses[] = {{"tall", "", 1136, 222, kTall}, {"short", "6
 constexpr const char* kSessions[] = {
     // The status with the widest counts it shows: six digits of niboshi,
     // four of cans, the longest EXP.
-    "store firstBoot 1\nstore saveTime 1700000000\nstore level 2\nstore exp 299\nstore NIBOSHI 100\nstore amariNiboshi 999899\n"
+    "store firstBoot 1\nstore saveTime 1700000000\nstore level 2\nstore exp 299\nstore NIBOSHI 100\nstore amariNiboshi "
+    "999899\n"
     "wallet 9999\n"
     "rand 0.3\ntap 320 @Y@\nwait 2.4\n"
     "dump status\n",
@@ -98,11 +99,11 @@ const art_probe::Rgba kFur{0xFF, 0xFA, 0xF0, 255};  // the cat's body
 
 // What a row measures on one side.
 enum class Part {
-    Label,          // a label's ink, drawn off-screen
-    PictureText,    // text drawn in a picture: its lowest line of ink
-    Opaque,         // a picture's (or colour layer's) opaque part
-    Cat,            // the cat drawn in a picture
-    OffTheScreen,   // everything beyond the screen's edges
+    Label,         // a label's ink, drawn off-screen
+    PictureText,   // text drawn in a picture: its lowest line of ink
+    Opaque,        // a picture's (or colour layer's) opaque part
+    Cat,           // the cat drawn in a picture
+    OffTheScreen,  // everything beyond the screen's edges
 };
 
 struct Side {
@@ -278,7 +279,8 @@ void checkOnPlate(const ScreenClass& sc, const OnPlate& row) {
     // given over the plate's foot, where the picture's edge is).
     double lines = 0;
     if (row.plate.part == Part::Opaque && row.text.part == Part::Label && row.room != Room::AboveThePlateFoot)
-        if (auto node = one(state->second, forClass(row.plate, sc), why)) lines = plate_probe::lineShare(*node, text->box, kInk);
+        if (auto node = one(state->second, forClass(row.plate, sc), why))
+            lines = plate_probe::lineShare(*node, text->box, kInk);
     std::cout << "  " << sc.name << " | " << row.what << " | ink " << boxText(text->box) << " | plate "
               << boxText(plate->box) << " | margin " << (margin < 0 ? "off the plate" : std::to_string(margin))
               << " | lines under it " << static_cast<int>(lines * 1000) / 10.0 << "%\n";
