@@ -418,10 +418,8 @@ struct DriverCommands {
         return DriverExit::Ok;
     }
     static DriverExit dump(Driver& d, const ScriptLine& l) {
-        const std::string file = unquote(l.words[1]);
-        std::ofstream out(file);
-        out << dumpState(d.runtime_).dump(2) << "\n";
-        if (!out) return d.fail(l, "cannot write " + file);
+        std::string error;
+        if (!writeDumpFile(unquote(l.words[1]), dumpState(d.runtime_), error)) return d.fail(l, error);
         return DriverExit::Ok;
     }
     static DriverExit shot(Driver& d, const ScriptLine& l) {

@@ -1,11 +1,12 @@
 // mofutama: the game, in a window or headless from a script.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
@@ -47,10 +48,32 @@ int refuse(const std::string& message, bool window) {
     return 2;
 }
 
+// Whether `file` lies in `dir` (or is it), links and ".." resolved.
+bool isInside(const std::string& file, const std::string& dir) {
+    namespace fs = std::filesystem;
+    const auto parts = [](const std::string& p) {
+        std::error_code ec;
+        fs::path whole = fs::absolute(p, ec);
+        if (ec) whole = p;
+        fs::path resolved = fs::weakly_canonical(whole, ec);
+        if (ec) resolved = whole.lexically_normal();  // a name too long, say: as written
+        std::vector<fs::path> out;
+        for (const auto& part : resolved)
+            if (!part.empty()) out.push_back(part);
+        return out;
+    };
+    const auto f = parts(file), d = parts(dir);
+    return !d.empty() && f.size() >= d.size() && std::equal(d.begin(), d.end(), f.begin());
+}
+
 // What must hold before anything of the save is touched.
-std::optional<std::string> startProblem(const RuntimeOptions& options, bool dataDirGiven, bool needDataDir) {
+std::optional<std::string> startProblem(const RuntimeOptions& options, bool dataDirGiven, bool needDataDir,
+                                        const std::string& dumpFile) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    if (needDataDir && !dumpFile.empty() && !options.dataDir.empty() && isInside(dumpFile, options.dataDir))
+        return "--dump " + dumpFile + " is inside the data folder " + options.dataDir +
+               ", where it would write over the save; give a path outside it";
     if (needDataDir && options.dataDir.empty())
         return std::string(
             "no data folder: HOME and XDG_DATA_HOME are unset or not absolute paths; "
@@ -126,7 +149,7 @@ int main(int argc, char** argv) {
     }
 
     // Without --data-dir the autoplay plays on a new save of its own.
-    if (const auto problem = startProblem(options, dataDirGiven, dataDirGiven || !autoplay))
+    if (const auto problem = startProblem(options, dataDirGiven, dataDirGiven || !autoplay, dumpFile))
         return refuse(*problem, !headless && !autoplay);
 
     std::string lockMessage;
@@ -190,13 +213,12 @@ int main(int argc, char** argv) {
     DriverExit result = driver.run(lines);
     if (result != DriverExit::Ok) std::fprintf(stderr, "%s\n", driver.errorMessage().c_str());
     runtime.shutdown();
-    if (!dumpFile.empty()) {
-        std::ofstream out(dumpFile);
-        out << dumpState(runtime).dump(2) << "\n";
-        if (!out) {
-            std::fprintf(stderr, "mofutama: cannot write %s\n", dumpFile.c_str());
-            return 2;
-        }
+    // A dump that fails does not hide a save that failed: both are said,
+    // and the save's exit status wins.
+    bool dumpFailed = false;
+    if (std::string error; !dumpFile.empty() && !writeDumpFile(dumpFile, dumpState(runtime), error)) {
+        std::fprintf(stderr, "mofutama: cannot write the dump: %s\n", error.c_str());
+        dumpFailed = true;
     }
     int status = static_cast<int>(result);
     if (const int signo = leaveSignal()) {
@@ -207,5 +229,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mofutama: progress was not saved: %s\n", save.reason.c_str());
         if (status == 0) status = kExitNotSaved;
     }
+    if (dumpFailed && status == 0) status = 2;
     return status;
 }

@@ -1,6 +1,13 @@
 #include "app/state_dump.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "app/game_runtime.h"
+#include "engine/atomic_file.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/settings_store.h"
@@ -80,4 +87,18 @@ nlohmann::json dumpState(GameRuntime& runtime) {
     j["textures"] = {{"placeholders", d.textureCache().placeholderNames()}};
     j["log"] = {{"ads", platform::callLog().ads}, {"host", platform::callLog().host}, {"audio", audio}};
     return j;
+}
+
+bool writeDumpFile(const std::string& file, const nlohmann::json& state, std::string& error) {
+    const std::string text = state.dump(2) + "\n";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        std::ofstream out(file);
+        out << text;
+        out.flush();
+        if (out) return true;
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    return engine::writeFileAtomically(file, text, &error, engine::Backup::None);
 }

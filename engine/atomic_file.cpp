@@ -268,7 +268,8 @@ void setReplacedFileObserver(std::function<void(const std::string& path)> observ
 
 void setBeforeReplaceHook(std::function<void(const std::string& path)> hook) { beforeReplaceHook() = std::move(hook); }
 
-bool writeFileAtomically(const std::string& linkOrPath, const std::string& content, std::string* error) {
+bool writeFileAtomically(const std::string& linkOrPath, const std::string& content, std::string* error,
+                         Backup backup) {
     std::string path;
     if (!followLinks(linkOrPath, path, error)) return false;
     const std::string dir = directoryOf(path);
@@ -290,7 +291,7 @@ bool writeFileAtomically(const std::string& linkOrPath, const std::string& conte
     if (!writeTemporary(temp, content.data(), content.size(), mode, error)) return false;
 
     // `path` keeps its old content until the rename below: never missing.
-    if (exists && !refreshBackup(path, path + ".bak", mode, error)) {
+    if (exists && backup == Backup::Keep && !refreshBackup(path, path + ".bak", mode, error)) {
         ::unlink(temp.c_str());
         return false;
     }

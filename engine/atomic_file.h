@@ -14,7 +14,9 @@ namespace engine {
 // link is written through to its target: the temporary and the ".bak" go
 // beside the target. A current file that cannot be read never becomes the
 // ".bak".
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
+enum class Backup { Keep, None };  // None: for files that are no state (a dump)
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
+                         Backup backup = Backup::Keep);
 
 // Called with the path after every replacement that succeeded: where the
 // files live in memory until copied elsewhere (a browser's storage), the

@@ -127,6 +127,8 @@ Module.mofutamaSave = (function () {
       return;
     }
     if (Module._mofutama_save_elsewhere) Module._mofutama_save_elsewhere();
+    // Kept in localStorage too, should the last copy be refused.
+    Module.mofutamaJournal.write();
     Module.mofutamaSync();
     Module.mofutamaSyncWhenIdle(stop);
   }
@@ -270,6 +272,19 @@ Module.mofutamaSave = (function () {
   // as a copy begun after it is stored.
   var JOURNAL = 'mofutama-save-journal';
   var journalBefore = -1;  // copies begun before the journal was written or put back
+  // Each file of the save folder, with its stat.
+  function walk(visit) {
+    var dirs = ['/save'];
+    while (dirs.length) {
+      var dir = dirs.pop();
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name, stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) dirs.push(path);
+        else if (FS.isFile(stat.mode)) visit(path, stat);
+      });
+    }
+  }
   function dropJournal() {
     journalBefore = -1;
     try { localStorage.removeItem(JOURNAL); } catch (e) {}
@@ -278,22 +293,13 @@ Module.mofutamaSave = (function () {
     write: function () {
       if (!Module.mofutamaSave.writable() || !Module.mofutamaStorageMounted) return;
       try {
-        var files = {}, paths = ['/save'];
-        while (paths.length) {
-          var dir = paths.pop();
-          FS.readdir(dir).forEach(function (name) {
-            if (name === '.' || name === '..') return;
-            var path = dir + '/' + name, stat = FS.stat(path);
-            if (FS.isDir(stat.mode)) {
-              paths.push(path);
-            } else if (FS.isFile(stat.mode)) {
-              var bytes = FS.readFile(path), text = '';
-              for (var i = 0; i < bytes.length; i += 8192)
-                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-              files[path] = { mtime: stat.mtime.getTime(), bytes: text };
-            }
-          });
-        }
+        var files = {};
+        walk(function (path, stat) {
+          var bytes = FS.readFile(path), text = '';
+          for (var i = 0; i < bytes.length; i += 8192)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+          files[path] = { mtime: stat.mtime.getTime(), bytes: text };
+        });
         localStorage.setItem(JOURNAL, JSON.stringify({ files: files }));
         journalBefore = copies;
       } catch (e) {
@@ -306,18 +312,24 @@ Module.mofutamaSave = (function () {
       try { text = localStorage.getItem(JOURNAL); } catch (e) {}
       if (!text) return;
       try {
-        var files = JSON.parse(text).files, n = 0;
-        Object.keys(files).forEach(function (path) {
+        var files = JSON.parse(text).files, paths = Object.keys(files);
+        paths.forEach(function (path) {
           var f = files[path];
-          if (!/^\/save\/[^\0]+$/.test(path) || path.split('/').indexOf('..') >= 0 || typeof f.bytes !== 'string' ||
-              typeof f.mtime !== 'number') return;
+          if (!/^\/save\/[^\0]+$/.test(path) || path.split('/').indexOf('..') >= 0 || !f || typeof f.bytes !== 'string' ||
+              typeof f.mtime !== 'number')
+            throw new Error('a bad entry for ' + JSON.stringify(path).slice(0, 80));
+        });
+        // The folder as it was when the page was left: a file made since
+        // the last stored copy and removed before leaving goes again.
+        walk(function (path) { if (!files.hasOwnProperty(path)) FS.unlink(path); });
+        paths.forEach(function (path) {
           FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-          FS.writeFile(path, Uint8Array.from(f.bytes, function (c) { return c.charCodeAt(0) & 255; }));
-          FS.utime(path, f.mtime, f.mtime);
-          n++;
+          FS.writeFile(path, Uint8Array.from(files[path].bytes, function (c) { return c.charCodeAt(0) & 255; }));
+          FS.utime(path, files[path].mtime, files[path].mtime);
         });
         journalBefore = copies;
-        console.warn('saves: ' + n + ' file(s) kept when the page was last left are put back');
+        console.warn('saves: ' + paths.length + ' file(s) kept when the page was last left are put back');
+        Module.mofutamaSync();  // stored at once, not only at the game's next save
       } catch (e) {
         console.warn('saves: the copy kept on leaving the page cannot be read, left aside: ' + e);
         dropJournal();

@@ -45,33 +45,25 @@ def shop(w, h, counter_y, pier_y):
     # The counter the buttons stand on, and the shop's lower wall.
     ct = counter_y - 90
     out.append(rect(24, ct, w - 48, 190, 10, "#E8C49A", INK, 6))
-    # Planks, a scalloped cloth under the top, and things on the counter,
-    # kept to the two ends: the buttons stand in the middle.
-    for x in range(64, w - 40, 48):
-        out.append(line(x, ct + 40, x, ct + 180, shade("#E8C49A", 0.9), 3))
-    scallop = "".join(f"a{20:g},{14:g} 0 0 0 40,0 " for _ in range((w - 60) // 40))
-    out.append(path(f"M30,{ct + 22} h{w - 60} v6 H30 Z", MINT, None, 0))
-    out.append(path(f"M30,{ct + 26} {scallop}", "none", shade(MINT, 0.8), 3))
     out.append(rect(24, ct, w - 48, 24, 6, "#D9A877", INK, 4))
-    # Left end: a bell on a stand and a fish sign hanging in front.
+    # A cloth band across the counter's face with paw prints walking along.
+    out.append(rect(27, ct + 46, w - 54, 48, 0, MINT, None, 0))
+    for y in (ct + 46, ct + 94):
+        out.append(line(27, y, w - 27, y, shade(MINT, 0.8), 3))
+    for k, x in enumerate(range(52, w - 40, 53)):
+        y = ct + 74 - (k % 2) * 8
+        out.append(ellipse(x, y + 3, 7, 6, WHITE, None, 0, ' opacity="0.85"'))
+        for dx, dy in ((-8, -4), (-3, -9), (3, -9), (8, -4)):
+            out.append(circle(x + dx, y + dy, 2.6, WHITE, None, 0, ' opacity="0.85"'))
+    # Things on the counter, low and kept to its two ends: the buttons stand
+    # in the middle, and the counter's face stays plain under them.
     out.append(rect(52, ct - 8, 44, 8, 3, WOOD, INK, 3) + path(f"M58,{ct - 8} a16,16 0 0 1 32,0 Z", BUTTER, INK, 3)
                + circle(74, ct - 28, 4, BUTTER, INK, 2.5))
-    out.append(line(60, ct + 30, 56, ct + 62, INK, 2.5) + line(96, ct + 30, 100, ct + 62, INK, 2.5))
-    out.append(rect(40, ct + 60, 76, 44, 10, CREAM, INK, 4))
-    fish = ("M54,{y} C62,{a} 84,{a} 92,{y} L102,{b} L100,{y} L102,{c} L92,{y} C84,{c2} 62,{c2} 54,{y} Z")
-    y = ct + 82
-    out.append(path(fish.format(y=y, a=y - 10, b=y - 8, c=y + 8, c2=y + 10), SKY, INK, 3) + circle(62, y - 1, 2.2, INK, None, 0))
-    # Right end: a till and a little stack of cans, a paw stamp below.
-    rx = w - 150
-    out.append(rect(rx, ct - 46, 96, 46, 8, CORAL, INK, 4) + rect(rx + 12, ct - 38, 44, 16, 3, "#DDEEF7", INK, 3))
-    out.append("".join(circle(rx + 70 + (i % 2) * 12, ct - 34 + (i // 2) * 12, 4, WHITE, INK, 2) for i in range(4)))
-    for i, c in enumerate((SKY, BUTTER, MINT)):
-        out.append(rect(rx + 100 - (6 if i == 2 else 0), ct - 30 - i * 22 + (0 if i < 2 else 0), 30, 22, 5, c, INK, 3)
-                   if i < 2 else rect(rx + 102, ct - 74, 26, 22, 5, c, INK, 3))
-    px, py = w - 100, ct + 120
-    out.append(ellipse(px, py + 6, 18, 15, shade("#E8C49A", 0.86), None, 0))
-    for dx, dy in ((-19, -10), (-7, -22), (7, -22), (19, -10)):
-        out.append(circle(px + dx, py + dy, 6.5, shade("#E8C49A", 0.86), None, 0))
+    rx = w - 160
+    out.append(rect(rx, ct - 38, 84, 38, 8, CORAL, INK, 4) + rect(rx + 10, ct - 31, 38, 14, 3, "#DDEEF7", INK, 3))
+    out.append("".join(circle(rx + 60 + (i % 2) * 11, ct - 28 + (i // 2) * 11, 3.6, WHITE, INK, 2) for i in range(4)))
+    for i, c in enumerate((SKY, MINT)):
+        out.append(rect(rx + 92 + i * 28, ct - 22, 24, 22, 5, c, INK, 3))
     # A door with a round window, and crates of cans beside it.
     dy = counter_y + 118
     out.append(rect(w / 2 - 60, dy, 120, pier_y - dy, 10, WOOD, INK, 5))

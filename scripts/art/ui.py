@@ -154,10 +154,11 @@ def level_plate(w, h):
     The game sets the plate's bottom edge and writes the labels just above
     it, so the wood runs down to the picture's foot; its top stays low
     enough for the short screen, whose edge cuts the picture's first rows."""
-    sw, top, lip = 6, 13, 5
-    face_h = h - top - sw / 2 - lip
-    out = [rect(sw / 2, top + lip, w - sw, face_h, 18, shade(WOOD, 0.78), INK, sw)]
-    out.append(rect(sw / 2, top, w - sw, face_h, 18, WOOD, INK, sw))
+    sw, top = 6, 13
+    # No shadow lip under the face: the labels reach the picture's foot.
+    face_h = h - top - sw / 2
+    out = [rect(sw / 2, top, w - sw, face_h, 18, WOOD, INK, sw)]
+    out.append(rect(sw + 4, top + face_h - 12, w - 2 * sw - 8, 8, 4, shade(WOOD, 0.9), None, 0))
     out.append(rect(16, top + 6, w - 32, 5, 2.5, WHITE, None, 0, ' opacity="0.3"'))
     # Grain, kept clear of where the labels go.
     for x0, x1, y in ((190, 250, top + 15), (300, 350, top + 40), (24, 70, top + 42)):

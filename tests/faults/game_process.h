@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -229,6 +230,16 @@ inline void asLesserUser() {
     constexpr uid_t kNobody = 65534;
     ::setgroups(0, nullptr);
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+}
+
+// A disk with no room left, for the game about to be started: every write
+// of a byte fails.
+inline void fullDiskInChild() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &r);
 }
 
 inline fs::path makeFifo(const fs::path& path) {

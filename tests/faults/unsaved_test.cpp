@@ -177,13 +177,7 @@ struct Unwritable {
     void (*inChild)();
 };
 
-void fullDiskInChild() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    ::getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &r);
-}
+using faults::fullDiskInChild;
 
 void giveRoom(pid_t game) {
     rlimit r{};

@@ -287,6 +287,27 @@ inline int marginWithin(const engine::Rect& ink, const Area& plate, int designHe
     return m;
 }
 
+// Share of the design units in `box` where the picture draws a line in
+// `colour` (its outline colour): lines that run through a text.
+inline double lineShare(const Placed& p, const engine::Rect& box, art_probe::Rgba colour, int tolerance = 60) {
+    SDL_Surface* picture = art_probe::rendered(p.node.value("image", ""));
+    if (!picture) return 0;
+    const engine::Affine back = inverse(p.toDesign);
+    int asked = 0, lines = 0;
+    for (float y = std::floor(box.minY()); y < std::ceil(box.maxY()); ++y)
+        for (float x = std::floor(box.minX()); x < std::ceil(box.maxX()); ++x) {
+            const engine::Vec2 l = back.apply({x + 0.5f, y + 0.5f});
+            if (l.x < 0 || l.y < 0 || l.x >= p.width || l.y >= p.height) continue;
+            ++asked;
+            const art_probe::Rgba c =
+                art_probe::pixel(picture, static_cast<int>(l.x / p.width * static_cast<float>(picture->w)),
+                                 static_cast<int>((1 - l.y / p.height) * static_cast<float>(picture->h)));
+            lines += c.a >= 200 &&
+                     std::abs(c.r - colour.r) + std::abs(c.g - colour.g) + std::abs(c.b - colour.b) <= tolerance;
+        }
+    return asked ? static_cast<double>(lines) / asked : 0;
+}
+
 // Design units covered by both areas.
 inline int overlap(const Area& a, const Area& b) {
     const float x0 = std::floor(std::max(a.box.minX(), b.box.minX())), x1 = std::ceil(std::min(a.box.maxX(), b.box.maxX()));

@@ -207,13 +207,13 @@ const OnPlate kOnPlate[] = {
     {"detail", "rarity caption on its bar", {Part::Label, {.tag = 14, .kind = "label"}},
      {Part::Opaque, {.tag = 16, .kind = "layer"}}},
     {"detail", "count caption on its bar", {Part::Label, {.tag = 340}}, {Part::Opaque, {.tag = 17, .kind = "layer"}}},
-    {"howto1", "how-to page number 1 / 4 on its page", {Part::PictureText, {.image = "htp0.png"}, "htp0_4s.png"},
+    {"howto1", "how-to page 1's number badge on the page", {Part::PictureText, {.image = "htp0.png"}, "htp0_4s.png"},
      {Part::Opaque, {.image = "htp0.png"}, "htp0_4s.png"}},
-    {"howto2", "how-to page number 2 / 4 on its page", {Part::PictureText, {.image = "htp1.png"}, "htp1_4s.png"},
+    {"howto2", "how-to page 2's number badge on the page", {Part::PictureText, {.image = "htp1.png"}, "htp1_4s.png"},
      {Part::Opaque, {.image = "htp1.png"}, "htp1_4s.png"}},
-    {"howto3", "how-to page number 3 / 4 on its page", {Part::PictureText, {.image = "htp2.png"}, "htp2_4s.png"},
+    {"howto3", "how-to page 3's number badge on the page", {Part::PictureText, {.image = "htp2.png"}, "htp2_4s.png"},
      {Part::Opaque, {.image = "htp2.png"}, "htp2_4s.png"}},
-    {"howto4", "how-to page number 4 / 4 on its page", {Part::PictureText, {.image = "htp3.png"}, "htp3_4s.png"},
+    {"howto4", "how-to page 4's number badge on the page", {Part::PictureText, {.image = "htp3.png"}, "htp3_4s.png"},
      {Part::Opaque, {.image = "htp3.png"}, "htp3_4s.png"}},
     {"credits", "store's credits text on its card", {Part::Label, {.tag = 301}}, {Part::Opaque, {.image = "creditbg.png"}}},
 };
@@ -278,9 +278,16 @@ void checkOnPlate(const ScreenClass& sc, const OnPlate& row) {
     if (row.room == Room::RightOfThePlateStart) asked = {plate->box.minX(), -1e4f, 1e4f, 2e4f};
     if (row.room == Room::OnScreen) asked = {0, 0, 640, static_cast<float>(sc.height)};
     const int margin = plate_probe::marginWithin(text->box, *plate, sc.height, asked);
+    // The picture's own lines must not run through the words (but for text
+    // given over the plate's foot, where the picture's edge is).
+    double lines = 0;
+    if (row.plate.part == Part::Opaque && row.text.part == Part::Label && row.room != Room::AboveThePlateFoot)
+        if (auto node = one(state->second, forClass(row.plate, sc), why)) lines = plate_probe::lineShare(*node, text->box, kInk);
     std::cout << "  " << sc.name << " | " << row.what << " | ink " << boxText(text->box) << " | plate "
-              << boxText(plate->box) << " | margin " << (margin < 0 ? "off the plate" : std::to_string(margin)) << "\n";
+              << boxText(plate->box) << " | margin " << (margin < 0 ? "off the plate" : std::to_string(margin))
+              << " | lines under it " << static_cast<int>(lines * 1000) / 10.0 << "%\n";
     EXPECT_GE(margin, 4) << "ink " << boxText(text->box) << " on " << boxText(plate->box);
+    EXPECT_LE(lines, 0.01) << "the picture draws lines through the text";
 }
 
 void checkApart(const ScreenClass& sc, const Apart& row) {

@@ -351,6 +351,23 @@ try {
       const after = await state(first);
       check(after.store.NIBOSHI === before - 4 && after.store.amariNiboshi > 0,
             'a reload right after four taps keeps all four', `${before} -> ${after.store.NIBOSHI} after the reload`);
+      // What the page keeps on leaving, damaged: set aside, the stored copy stands.
+      await savesSettled(first);
+      await first.evaluate(() => {
+        // After the page's own handlers of the same events.
+        const damage = () => localStorage.setItem('mofutama-save-journal',
+                                                  '{"files":{"/save/settings.json":{"bytes":"{}","mtime":1},"/save/../x":{}}}');
+        window.addEventListener('pagehide', damage);
+        document.addEventListener('visibilitychange', damage);
+      });
+      await first.reload();
+      await started(first);
+      const damaged = await state(first);
+      check(damaged.store.NIBOSHI === after.store.NIBOSHI && damaged.store.firstBoot === 1 &&
+            (await first.evaluate(() => localStorage.getItem('mofutama-save-journal'))) === null,
+            'a damaged copy kept on leaving is set aside',
+            `NIBOSHI ${damaged.store.NIBOSHI}, firstBoot ${damaged.store.firstBoot}, kept ` +
+            String(await first.evaluate(() => localStorage.getItem('mofutama-save-journal'))).slice(0, 60));
     });
 
     await part('two tabs on one save', async () => {
