@@ -150,7 +150,11 @@ def quantise(png, cache_dir):
     cached = cache_dir / "png" / f"{key}.png"
     if not cached.exists():
         cached.parent.mkdir(parents=True, exist_ok=True)
-        tmp = cached.with_suffix(".tmp")
+        # Two pictures with the same pixels quantise at once: each its own
+        # temporary, the same bytes replacing the cache entry.
+        fd, tmpname = tempfile.mkstemp(dir=cached.parent, prefix=f"{key}.", suffix=".tmp")
+        os.close(fd)
+        tmp = Path(tmpname)
         done = subprocess.run(["pngquant", "--quality", PNG_QUALITY, "--speed", "3", "--strip", "--skip-if-larger",
                                "--force", "--output", str(tmp), "-"], input=data, capture_output=True,
                               env=dict(os.environ, OMP_NUM_THREADS="1"))
@@ -160,8 +164,8 @@ def quantise(png, cache_dir):
         else:
             if done.returncode not in (0, 98, 99):
                 fail(f"pngquant failed on {png}: {done.stderr.decode(errors='replace').strip()}")
-            tmp.unlink(missing_ok=True)
-            cached.write_bytes(data)
+            tmp.write_bytes(data)
+            os.replace(tmp, cached)
     return cached.read_bytes()
 
 
