@@ -276,9 +276,10 @@ void checkOnPlate(const ScreenClass& sc, const OnPlate& row) {
     if (row.room == Room::OnScreen) asked = {0, 0, 640, static_cast<float>(sc.height)};
     const int margin = plate_probe::marginWithin(text->box, *plate, sc.height, asked);
     // The picture's own lines must not run through the words (but for text
-    // given over the plate's foot, where the picture's edge is).
+    // given over the plate's fixed foot or end, where the picture's edge is).
     double lines = 0;
-    if (row.plate.part == Part::Opaque && row.text.part == Part::Label && row.room != Room::AboveThePlateFoot)
+    if (row.plate.part == Part::Opaque && row.text.part == Part::Label &&
+        (row.room == Room::Everywhere || row.room == Room::OnScreen))
         if (auto node = one(state->second, forClass(row.plate, sc), why))
             lines = plate_probe::lineShare(*node, text->box, kInk);
     std::cout << "  " << sc.name << " | " << row.what << " | ink " << boxText(text->box) << " | plate "
