@@ -36,17 +36,13 @@ std::optional<std::string> readInput(const std::string& file, std::string& text)
     return std::nullopt;
 }
 
+// Whether `file` lies in `dir` (links and ".." resolved as far as they exist).
 bool inside(const fs::path& file, const fs::path& dir) {
     std::error_code ec;
-    const fs::path f = fs::weakly_canonical(fs::absolute(file, ec), ec),
-                   d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-    auto fi = f.begin();
-    for (auto di = d.begin(); di != d.end(); ++di, ++fi)
-        if (di->empty())
-            continue;
-        else if (fi == f.end() || *fi != *di)
-            return false;
-    return true;
+    const fs::path f = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    const fs::path rel = f.lexically_relative(d);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 std::string summary(const savedoc::SaveDocument& doc) {
@@ -117,7 +113,8 @@ int runSaveCommand(const CommandLine& l) {
     std::string lockMessage;
     switch (lockDataFolder(dir, lockMessage)) {
     case DataLock::Held: break;
-    case DataLock::InUse: return refuse("cannot import: " + lockMessage);
+    case DataLock::InUse:
+    case DataLock::Unusable: return refuse("cannot import: " + lockMessage);
     case DataLock::Unavailable: return refuse("cannot import: " + lockMessage + "; nothing was imported");
     }
     const std::string backup = (fs::path(dir) / savedoc::kBackupName).string();

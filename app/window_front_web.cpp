@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -34,11 +35,16 @@ namespace {
 struct WebFront {
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<sdl::SdlRenderer> renderer;
+    sdl::SdlAudioEngine* audio = nullptr;
+    // Files known to hold their contents (web/loader.js fetches the rest).
+    std::unordered_set<std::string> readyFiles;
     SDL_Window* window = nullptr;
     sdl::EventTranslator translator;
     double lastMs = 0;
     double pending = 0;  // real seconds not yet stepped
     long long browserFrames = 0;
+    // The running scene when a frame last showed (not held back).
+    const engine::Scene* shownScene = nullptr;
     long long syncFailures = 0;
     bool elsewhere = false;  // the save went to another page: stopped for good
     std::string lastSyncError;
@@ -81,6 +87,14 @@ void comeBack() {
     front->pending = 0;
 }
 
+// Whether a packed file has come; one that has not is asked for first.
+bool fileReady(const std::string& path) {
+    if (front->readyFiles.count(path)) return true;
+    const int ready = EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
+    if (ready) front->readyFiles.insert(path);
+    return ready != 0;
+}
+
 void finish() {
     emscripten_cancel_main_loop();
     front->runtime->shutdown();
@@ -94,7 +108,9 @@ void handle(const SDL_Event& event) {
     for (const sdl::FrontEvent& e : front->translator.translate(event)) {
         switch (e.kind) {
         case sdl::FrontEvent::Kind::Touch: director().touch(e.phase, e.location); break;
-        case sdl::FrontEvent::Kind::Back: director().keyReleased(engine::KeyCode::Back); break;
+        // A browser's back is the page's back gesture (mofutama_back): Escape
+        // on a computer's keyboard is not a way out of the game there.
+        case sdl::FrontEvent::Kind::Back: break;
         case sdl::FrontEvent::Kind::ToggleMute: director().audio().setMuted(!director().audio().isMuted()); break;
         case sdl::FrontEvent::Kind::Redraw: front->renderer->invalidate(); break;
         // The page's visibility, not the window's focus, says when the
@@ -116,22 +132,40 @@ void browserFrame() {
     const engine::Size window = windowSize();
     f.translator.setViewport(sdl::Viewport::fit(window, director().getVisibleSize()), window);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    // A frame held back for its pictures is not what the player sees: what
+    // they touch waits for it.
+    const bool held = f.renderer->heldBack();
+    while (SDL_PollEvent(&e))
+        if (!held) handle(e);
     if (f.runtime->inBackground()) return;
+    if (f.audio) f.audio->retryWaiting();
 
-    // Each step draws, unless its picture is the last one's; a browser frame
-    // that holds no whole step leaves the canvas as it was. A stall (a
-    // debugger, a busy device) is not made up for in a burst.
+    // Whole steps of the game's interval, drawn once per browser frame and
+    // only when the picture changed. While a frame waits for its pictures
+    // the game waits too: the next scene shows whole. A stall (a debugger,
+    // a busy device) is not made up for in a burst.
     const double step = director().getAnimationInterval();
-    f.pending = std::min(f.pending + std::max(elapsed, 0.0), 0.25);
-    while (f.pending + 1e-9 >= step && !director().hasEnded()) {
-        f.runtime->frame(step);
-        f.pending -= step;
+    if (held) {
+        f.pending = 0;
+    } else {
+        f.pending = std::min(f.pending + std::max(elapsed, 0.0), 0.25);
+        f.renderer->setDrawEachFrame(false);
+        while (f.pending + 1e-9 >= step && !director().hasEnded()) {
+            f.runtime->frame(step);
+            f.pending -= step;
+        }
+        f.renderer->setDrawEachFrame(true);
     }
     if (director().hasEnded()) {
         finish();
         return;
     }
+    if (engine::Scene* scene = director().getRunningScene()) {
+        f.renderer->render(scene);
+        f.renderer->present();
+    }
+    if (f.renderer->heldBack()) return;
+    f.shownScene = director().getRunningScene();
     if (++f.browserFrames == 1) {
         EM_ASM({
             if (Module.mofutamaFirstFrame) Module.mofutamaFirstFrame();
@@ -153,6 +187,15 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_shown() {
 // The browser's back gesture, where the page can catch it.
 EMSCRIPTEN_KEEPALIVE void mofutama_back() {
     if (front && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
+}
+// A tap the page took on its own painting of the title before the game ran
+// (CSS pixels of the page): played as a tap on the game's title.
+EMSCRIPTEN_KEEPALIVE void mofutama_page_tap(float x, float y) {
+    if (!front || front->runtime->inBackground()) return;
+    const sdl::Viewport v = sdl::Viewport::fit(windowSize(), director().getVisibleSize());
+    const engine::Vec2 p = v.toDesign(x, y);
+    director().touch(engine::TouchPhase::Began, p);
+    director().touch(engine::TouchPhase::Ended, p);
 }
 // Another page plays on this save now (web/pre.js): the time of leaving is
 // saved for the last copy, and this page's game never steps again.
@@ -183,6 +226,8 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
     nlohmann::json state = dumpState(*front->runtime);
     state["web"] = {{"browserFrames", front->browserFrames},
                     {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
+                    {"heldBack", front->renderer && front->renderer->heldBack()},
+                    {"sceneShown", front->shownScene && front->shownScene == director().getRunningScene()},
                     {"syncFailures", front->syncFailures},
                     {"syncError", front->lastSyncError},
                     {"background", front->runtime->inBackground()},
@@ -208,11 +253,17 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     web.assetsDir = "/assets";  // the packed pictures, sounds and font
     web.frameSize = phoneFrameForShape(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
 
+    // The page's loader fetches the pictures of this screen class only.
+    EM_ASM({ Module.mofutamaScreenClass = $0 ? 'short' : 'tall'; }, isShortScreenFrame(web.frameSize.height) ? 1 : 0);
+
     applyPendingImport(web.dataDir);
     front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);
-    director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
+    auto audio = std::make_unique<sdl::SdlAudioEngine>();
+    front->audio = audio.get();
+    audio->setFileGate(fileReady);
+    director().setAudio(std::move(audio));
     engine::setReplacedFileObserver([](const std::string&) { syncSaves(); });
     front->runtime->host().onTweet = [](const std::string& text) {
         engine::logInfo("tweet: " + text);
@@ -244,6 +295,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         engine::logError(std::string("web: no renderer for the canvas: ") + SDL_GetError());
         return 2;
     }
+    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
     director().setRenderer(front->renderer.get());
     engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     front->lastMs = emscripten_get_now();

@@ -1,5 +1,6 @@
 #include "engine/texture_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -33,7 +34,30 @@ void readEntries(const nlohmann::json& obj, std::map<std::string, ManifestEntry>
     }
 }
 
+// A picture's pixels are decoded whole (four bytes each): a file far beyond
+// what its box needs is no picture of ours, and is refused before that.
+bool withinPixelBound(Size pixels, Size nominal) {
+    const double count = static_cast<double>(pixels.width) * pixels.height;
+    return count <= maxPicturePixels(nominal);
+}
+
+void warnTooLarge(const std::string& path, Size pixels, Size nominal) {
+    logWarning("texture: " + path + " is " + std::to_string(static_cast<long>(pixels.width)) + "x" +
+               std::to_string(static_cast<long>(pixels.height)) + " pixels, more than a picture of " +
+               std::to_string(static_cast<long>(nominal.width)) + "x" + std::to_string(static_cast<long>(nominal.height)) +
+               " may hold; drawing a placeholder");
+}
+
 }  // namespace
+
+double maxPicturePixels(Size nominal) {
+    constexpr double kMostEver = 4096.0 * 4096.0;
+    // A box of no size (a part its file gives none) says nothing of its picture.
+    if (!(nominal.width > 0 && nominal.height > 0)) return kMostEver;
+    // Sixteen times what the box holds at 2x.
+    const double forTheBox = 16.0 * (2.0 * nominal.width) * (2.0 * nominal.height);
+    return std::min(forTheBox, kMostEver);
+}
 
 std::optional<Size> pngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,17 +102,24 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         t->size = m->second.size;
         t->placeholderColor = m->second.color;
     }
+    bool tooLarge = false;
     if (auto path = files_.fullPathFor(name)) {
         if (auto s = pngSize(*path)) {
-            t->path = *path;
-            t->pixelSize = *s;
             if (m == images_.end()) t->size = *s;
-            t->placeholder = false;
+            tooLarge = !withinPixelBound(*s, t->size);
+            if (!tooLarge) {
+                t->path = *path;
+                t->pixelSize = *s;
+                t->placeholder = false;
+            } else {
+                warnTooLarge(*path, *s, t->size);
+            }
         } else {
             logWarning("texture: " + *path + " is not a readable PNG");
         }
     }
-    if (t->placeholder && m == images_.end()) {
+    // A file too large still has its size to lay the placeholder out by.
+    if (t->placeholder && m == images_.end() && !tooLarge) {
         logWarning("texture: no picture and no manifest entry for '" + name + "'");
         return nullptr;
     }
@@ -113,9 +144,13 @@ std::shared_ptr<Texture> TextureCache::addPicture(const std::string& name, Size 
     t->placeholderColor = {170, 170, 170};
     if (auto path = files_.fullPathFor(name)) {
         if (auto s = pngSize(*path)) {
-            t->path = *path;
-            t->pixelSize = *s;
-            t->placeholder = false;
+            if (withinPixelBound(*s, nominal)) {
+                t->path = *path;
+                t->pixelSize = *s;
+                t->placeholder = false;
+            } else {
+                warnTooLarge(*path, *s, nominal);
+            }
         }
     }
     cache_[name] = t;

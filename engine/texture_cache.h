@@ -61,6 +61,11 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
 };
 
+// The most pixels a picture drawn into a box of `nominal` may have: sixteen
+// times the box at 2x, and never more than 4096x4096. A file beyond it is
+// drawn as the placeholder, with a warning.
+double maxPicturePixels(Size nominal);
+
 // Width and height from a PNG file's header, without decoding it.
 std::optional<Size> pngSize(const std::string& path);
 

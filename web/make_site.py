@@ -4,11 +4,20 @@
 The assets are what the desktop build's asset folder holds (pictures,
 armatures, sounds rendered into <build>/assets), the in-tree picture
 manifest, and the game's font cut down to the characters of the game's
-texts. They are packed into one file loaded once (mofutama.data), beside the
-linked game, the page, the web app manifest, the icons and the service
-worker, whose cache is named after a hash of everything it serves.
+texts. Pictures are quantised (pngquant) and sounds taken as Ogg Vorbis
+where the build made them, each under the name the game uses.
+
+They go into packs fetched by web/loader.js as the game needs them: the
+first screen's pack before the game starts (the other files stand in it as
+stubs: a picture's size header, an empty sound), then the room's, the rest
+one pack at a time while the player plays, or at once when a frame or a tune
+waits for one of its files. A pack of one screen class (tall, short) is only
+fetched on a screen of that class. The plan is written into the page.
+Beside them: the linked game, the page, the web app manifest, the icons and
+the service worker, whose cache is named after a hash of everything served.
 """
 import argparse
+import concurrent.futures
 import hashlib
 import json
 import os
@@ -27,7 +36,31 @@ PAGE_FILES = ["index.html", "manifest.webmanifest", "save_controls.js"]
 # The page's own texts, drawn in the game's font too.
 PAGE_TEXT_FILES = ["web/save_controls.js", "web/index.html"]
 ICON_SIZES = [192, 512]
-EMSCRIPTEN_PACKAGER = Path("/usr/share/emscripten/tools/file_packager.py")
+PNG_QUALITY = "65-95"
+
+# The loading plan, in the order the packs are fetched. A pack takes the
+# pictures of the art groups (assets/art/<group>/) and the names listed;
+# every picture no pack names goes to "later". The first pack also takes
+# every file that is not a picture or the store's tune.
+PLAN = [
+    # What the page paints as the title while the game loads (web/index.html).
+    ("title", {"names": ["storyWhite.png", "caution.png", "startButton.png", "htpButton.png"]}),
+    ("first", {"groups": ["title"]}),
+    # What Start leads to, then what the title plays after 3.5 s.
+    ("room", {"groups": ["room", "buttons", "food", "effects", "hiding", "cat"], "names": ["bg04.png"]}),
+    ("opening", {"names": ["op1.png", "op2.png", "op3.png", "op4.png", "op_cat1.png", "catKaiten.png"]}),
+    ("stages", {"groups": ["stages"]}),
+    ("store", {"groups": ["store"], "names": ["minato.mp3"]}),
+    ("diary", {"groups": ["diary"]}),
+    ("later", {}),
+    ("howto", {"groups": ["howto"]}),
+    ("story", {"groups": ["story"]}),
+]
+# Played only in the store: fetched with it, not before the game starts.
+FIRST_EXCLUDED = {"minato.mp3"}
+# Pictures of one screen class; the other class's twin is "tall". X_4s.png
+# is the short twin of X.png; these are named otherwise.
+SHORT_TWINS = {"store_bg.png": "store_bg4s_half.png", "dummyBanner@2x.png": "dummyBanner.png"}
 
 
 def fail(message):
@@ -85,44 +118,180 @@ def stage_assets(source, build, stage, font_name, cache_dir):
     subset_font(text_characters(source), stage / font_name, cache_dir)
 
 
-def pack(stage, site, build):
-    """One data file and its loader, built again only when the staged
-    assets change."""
-    digest = hashlib.sha256()
-    for path in sorted(stage.rglob("*")):
-        if path.is_file():
-            digest.update(str(path.relative_to(stage)).encode() + b"\0" + path.read_bytes())
-    stamp = build / "web-assets.sha256"
-    data, loader = site / "mofutama.data", site / "mofutama.data.js"
-    if stamp.exists() and stamp.read_text() == digest.hexdigest() and data.exists() and loader.exists():
-        return
-    env = dict(os.environ)
-    env["NODE_PATH"] = "/usr/share/nodejs" + (":" + env["NODE_PATH"] if env.get("NODE_PATH") else "")
-    subprocess.run([sys.executable, str(EMSCRIPTEN_PACKAGER), str(data), "--preload", f"{stage}@/assets",
-                    f"--js-output={loader}", "--no-node"], check=True, env=env, cwd=build,
-                   stdout=subprocess.DEVNULL)
-    stamp.write_text(digest.hexdigest())
+def art_groups(source):
+    """Built picture path (relative to the asset folder) -> its art group."""
+    root = source / "assets" / "art"
+    groups = {}
+    for svg in root.rglob("*.svg"):
+        rel = svg.relative_to(root)
+        groups[str(Path(*rel.parts[1:]).with_suffix(".png"))] = rel.parts[0]
+    return groups
 
 
-def make_icons(source, site):
-    """The game's icon at the sizes a home screen asks for; the page's own
-    stand-in until the game has one."""
+def screen_classes(names):
+    """Picture name -> "tall" or "short" for those with a twin of the other
+    screen class."""
+    classes = {}
+    pairs = dict(SHORT_TWINS)
+    for name in names:
+        if name.endswith("_4s.png"):
+            pairs[name[: -len("_4s.png")] + ".png"] = name
+    for tall, short in pairs.items():
+        if tall in names and short in names:
+            classes[tall], classes[short] = "tall", "short"
+    return classes
+
+
+def quantise(png, cache_dir):
+    """The picture with a palette of its colours (pngquant), kept by the
+    hash of its pixels file; the original where that is not smaller."""
+    data = png.read_bytes()
+    key = hashlib.sha256(PNG_QUALITY.encode() + data).hexdigest()[:20]
+    cached = cache_dir / "png" / f"{key}.png"
+    if not cached.exists():
+        cached.parent.mkdir(parents=True, exist_ok=True)
+        tmp = cached.with_suffix(".tmp")
+        done = subprocess.run(["pngquant", "--quality", PNG_QUALITY, "--speed", "3", "--strip", "--skip-if-larger",
+                               "--force", "--output", str(tmp), "-"], input=data, capture_output=True,
+                              env=dict(os.environ, OMP_NUM_THREADS="1"))
+        # 98, 99: not smaller, or not good enough at that quality.
+        if done.returncode == 0 and tmp.exists() and tmp.stat().st_size < len(data):
+            os.replace(tmp, cached)
+        else:
+            if done.returncode not in (0, 98, 99):
+                fail(f"pngquant failed on {png}: {done.stderr.decode(errors='replace').strip()}")
+            tmp.unlink(missing_ok=True)
+            cached.write_bytes(data)
+    return cached.read_bytes()
+
+
+def encoded(stage, cache_dir, jobs):
+    """Asset path -> the bytes the site serves for it."""
+    files = {str(p.relative_to(stage)): p for p in sorted(stage.rglob("*")) if p.is_file()}
+    out = {}
+    pngs = [rel for rel in files if rel.endswith(".png")]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for rel, data in zip(pngs, pool.map(lambda r: quantise(files[r], cache_dir), pngs)):
+            out[rel] = data
+    for rel, path in files.items():
+        if rel.endswith(".ogg") and rel[:-4] + ".mp3" in files:
+            continue  # served under the .mp3 name
+        if rel.endswith(".mp3") and rel[:-4] + ".ogg" in files:
+            out[rel] = files[rel[:-4] + ".ogg"].read_bytes()
+        elif rel not in out:
+            out[rel] = path.read_bytes()
+    return out
+
+
+def png_header_size(data):
+    if data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
+        return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+    return None
+
+
+def plan_packs(source, files):
+    """[(pack name, screen class, [asset paths])] in fetch order."""
+    groups = art_groups(source)
+    classes = screen_classes(set(files))
+    owner = {}
+    for name, rule in PLAN:
+        for rel in files:
+            if rel in owner:
+                continue
+            if groups.get(rel) in rule.get("groups", []) or rel in rule.get("names", []):
+                owner[rel] = name
+            elif name == "first" and not rel.endswith(".png") and rel not in FIRST_EXCLUDED:
+                owner[rel] = name
+    for rel in files:
+        owner.setdefault(rel, "later")
+    packs = []
+    for name, _ in PLAN:
+        for cls in ("", "tall", "short"):
+            members = [rel for rel in sorted(files) if owner[rel] == name and classes.get(rel, "") == cls]
+            if name in ("title", "first") and cls:
+                # The first screen is the same on both classes.
+                if members:
+                    fail(f"the first pack holds pictures of one screen class: {members}")
+                continue
+            if members:
+                packs.append((name + (f"-{cls}" if cls else ""), cls, members))
+    return packs
+
+
+def write_packs(source, stage, site, cache_dir, jobs):
+    """The packs in site/packs/ (named after their contents, so that a
+    cached one never goes stale) and the plan the page loads them by."""
+    files = encoded(stage, cache_dir, jobs)
+    packs_dir = site / "packs"
+    if packs_dir.exists():
+        shutil.rmtree(packs_dir)
+    packs_dir.mkdir(parents=True)
+    plan = {"packs": [], "stubs": {}}
+    first_members, title_members = set(), set()
+    for name, cls, members in plan_packs(source, files):
+        blob, entries = bytearray(), []
+        for rel in members:
+            entries.append([rel, len(blob), len(files[rel])])
+            blob += files[rel]
+        digest = hashlib.sha256(bytes(blob)).hexdigest()[:12]
+        url = f"packs/{name}-{digest}.bin"
+        (site / url).write_bytes(blob)
+        plan["packs"].append({"name": name, "class": cls, "url": url, "bytes": len(blob), "files": entries})
+        if name == "first":
+            first_members = set(members)
+        if name == "title":
+            title_members = set(members)
+    for rel, data in files.items():
+        if rel in first_members or rel in title_members:
+            continue
+        size = png_header_size(data) if rel.endswith(".png") else None
+        # A picture's stub is its size; anything else is an empty file.
+        plan["stubs"][rel] = list(size) if size else 0
+    return plan
+
+
+def maskable_svg(svg_text):
+    """The icon for launchers that cut their own shape (a circle, a
+    squircle): the picture inside the circle every launcher keeps (80 %
+    across), on a full square of its own butter."""
+    inner = re.sub(r"<\?xml[^>]*>", "", svg_text).strip()
+    view = re.search(r'viewBox="([^"]+)"', inner)
+    size = float(view.group(1).split()[2]) if view else 512.0
+    root = re.search(r"<svg\b[^>]*>", inner)
+    inner = inner[: root.start()] + re.sub(r'\s(width|height|x|y)="[^"]*"', "", root.group(0)) + inner[root.end():]
+    inner = re.sub(r"<svg\b", f'<svg x="{size * 0.16:g}" y="{size * 0.16:g}" width="{size * 0.68:g}" height="{size * 0.68:g}"',
+                   inner, count=1)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size:g}" height="{size:g}" viewBox="0 0 {size:g} {size:g}">'
+            f'<rect width="{size:g}" height="{size:g}" fill="#FFE7A8"/>{inner}</svg>')
+
+
+def make_icons(source, site, work):
+    """The game's icon at the sizes a home screen asks for, plain and
+    maskable; the page's own stand-in until the game has one."""
     svg = source / "assets" / "icon" / "mofutama.svg"
     if not svg.exists():
         svg = source / "web" / "icon.svg"
+    maskable = work / "icon-maskable.svg"
+    maskable.parent.mkdir(parents=True, exist_ok=True)
+    maskable.write_text(maskable_svg(svg.read_text(encoding="utf-8")), encoding="utf-8")
     for size in ICON_SIZES:
-        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
-                        "--output", str(site / f"icon-{size}.png"), str(svg)], check=True)
+        for src, name in ((svg, f"icon-{size}.png"), (maskable, f"icon-maskable-{size}.png")):
+            subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                            "--output", str(site / name), str(src)], check=True)
 
 
-def write_service_worker(source, site):
+def write_service_worker(source, site, plan):
     files = sorted(str(p.relative_to(site)) for p in site.rglob("*") if p.is_file() and p.name != "sw.js")
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    classes = {p["url"]: p["class"] for p in plan["packs"]}
+    entries = [["./", ""]] + [[name, classes.get(name, "")] for name in files if name != "index.html"]
+    core = ["./", "mofutama.js", "mofutama.wasm", plan["packs"][0]["url"]]
     text = (source / "web" / "sw.js").read_text(encoding="utf-8")
     text = text.replace("'@VERSION@'", json.dumps(digest.hexdigest()[:16]))
-    text = text.replace("@FILES@", json.dumps(["./"] + files))
+    text = text.replace("@CORE@", json.dumps(core))
+    text = text.replace("@FILES@", json.dumps(entries))
     (site / "sw.js").write_text(text, encoding="utf-8")
 
 
@@ -132,6 +301,7 @@ def main():
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--site", type=Path, required=True)
     parser.add_argument("--font-name", required=True)
+    parser.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or os.cpu_count() or 1))
     args = parser.parse_args()
     source, build, site = args.source.resolve(), args.build.resolve(), args.site.resolve()
 
@@ -141,11 +311,28 @@ def main():
             fail(f"{build / name} is missing: the game is not linked")
         shutil.copyfile(build / name, site / name)
     for name in PAGE_FILES:
-        shutil.copyfile(source / "web" / name, site / name)
+        if name != "index.html":
+            shutil.copyfile(source / "web" / name, site / name)
     stage_assets(source, build, build / "web-assets", args.font_name, build / "web-cache")
-    pack(build / "web-assets", site, build)
-    make_icons(source, site)
-    write_service_worker(source, site)
+    plan = write_packs(source, build / "web-assets", site, build / "web-cache", args.jobs)
+    plan["wasmBytes"] = (site / "mofutama.wasm").stat().st_size
+    # The nominal sizes of what the page paints as the title.
+    manifest = json.loads((source / "assets" / "manifest.json").read_text(encoding="utf-8"))["images"]
+    plan["nominal"] = {rel: [manifest[rel]["w"], manifest[rel]["h"]] for rel, _, _ in plan["packs"][0]["files"]}
+    page = (source / "web" / "index.html").read_text(encoding="utf-8")
+    if "/*@PLAN@*/null" not in page:
+        fail("web/index.html has no /*@PLAN@*/null for the loading plan")
+    page = page.replace("/*@PLAN@*/null", json.dumps(plan, separators=(",", ":")))
+    # Inlined: one request fewer before the first download starts.
+    loader = (source / "web" / "loader.js").read_text(encoding="utf-8")
+    if '<script src="loader.js"></script>' not in page:
+        fail("web/index.html does not load loader.js")
+    page = page.replace('<script src="loader.js"></script>', "<script>\n" + loader + "</script>")
+    (site / "index.html").write_text(page, encoding="utf-8")
+    for stale in ("mofutama.data", "mofutama.data.js"):
+        (site / stale).unlink(missing_ok=True)
+    make_icons(source, site, build / "web-cache")
+    write_service_worker(source, site, plan)
 
 
 if __name__ == "__main__":

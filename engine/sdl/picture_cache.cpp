@@ -153,7 +153,12 @@ Rect opaqueArea(SDL_Surface* s) {
 Picture PictureCache::load(const Texture& picture) {
     SDL_Surface* s = nullptr;
     if (!picture.placeholder && !picture.path.empty()) {
-        s = IMG_Load(picture.path.c_str());
+        // Every picture is a PNG: asking for that format alone keeps the
+        // other formats' readers out of a build that links statically.
+        if (SDL_RWops* file = SDL_RWFromFile(picture.path.c_str(), "rb")) {
+            s = IMG_LoadPNG_RW(file);
+            SDL_RWclose(file);
+        }
         if (!s && warned_.insert(picture.path).second)
             logWarning("picture: cannot load " + picture.path + " (" + IMG_GetError() + "); drawing a placeholder");
     }

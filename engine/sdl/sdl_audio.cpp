@@ -54,6 +54,7 @@ std::string SdlAudioEngine::locate(const std::string& file) {
 
 void SdlAudioEngine::doPlayMusic(const std::string& file, bool loop) {
     if (!open_) return;
+    waitingMusic_.clear();
     if (file != musicFile_ || !music_) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -61,6 +62,13 @@ void SdlAudioEngine::doPlayMusic(const std::string& file, bool loop) {
         musicFile_ = file;
         const std::string path = locate(file);
         if (path.empty()) return;
+        if (ready_ && !ready_(path)) {
+            waitingMusic_ = file;
+            waitingPaused_ = false;
+            waitingPath_ = path;
+            waitingLoop_ = loop;
+            return;
+        }
         music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
             skip(file, std::string("cannot be read (") + Mix_GetError() + ")");
@@ -70,13 +78,25 @@ void SdlAudioEngine::doPlayMusic(const std::string& file, bool loop) {
     Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
+void SdlAudioEngine::retryWaiting() {
+    if (waitingMusic_.empty() || (ready_ && !ready_(waitingPath_))) return;
+    const std::string file = waitingMusic_;
+    const bool paused = waitingPaused_;
+    musicFile_.clear();
+    doPlayMusic(file, waitingLoop_);
+    if (paused && open_) Mix_PauseMusic();
+}
+
 void SdlAudioEngine::doStopMusic() {
+    waitingMusic_.clear();
     if (open_) Mix_HaltMusic();
 }
 void SdlAudioEngine::doPauseMusic() {
+    waitingPaused_ = true;
     if (open_) Mix_PauseMusic();
 }
 void SdlAudioEngine::doResumeMusic() {
+    waitingPaused_ = false;
     if (open_) Mix_ResumeMusic();
 }
 void SdlAudioEngine::doMusicVolume(float v) {

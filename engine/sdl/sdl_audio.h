@@ -1,6 +1,7 @@
 #pragma once
 // Music and effects through SDL2_mixer, on top of the recording engine. With
 // no audio device the calls are still recorded and nothing plays.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,13 @@ public:
     bool hasDevice() const { return open_; }
     // Files that could not be played, each warned about once.
     const std::set<std::string>& skippedFiles() const { return warned_; }
+    // Whether a sound's file (full path) holds its sound yet; unset, every
+    // file does. A tune asked for before its file came plays once it has
+    // come (retryWaiting), unless stopped or replaced meanwhile.
+    void setFileGate(std::function<bool(const std::string&)> ready) { ready_ = std::move(ready); }
+    void retryWaiting();
+    // The tune waiting for its file, empty for none.
+    const std::string& waitingMusic() const { return waitingMusic_; }
 
 protected:
     void doPlayMusic(const std::string& file, bool loop) override;
@@ -38,6 +46,9 @@ private:
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
+    std::function<bool(const std::string&)> ready_;
+    std::string waitingMusic_, waitingPath_;
+    bool waitingLoop_ = false, waitingPaused_ = false;
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> warned_;
     float effectsVolume_ = 1;

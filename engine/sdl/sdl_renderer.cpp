@@ -7,6 +7,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 
 namespace engine::sdl {
 namespace {
@@ -116,6 +117,15 @@ void SdlRenderer::render(Scene* scene) {
         return;
     }
     render::buildFrame(scene, list_);
+    heldBack_ = false;
+    if (ready_) {
+        for (const render::DrawItem& item : list_.items()) {
+            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) {
+                heldBack_ = true;
+                return;
+            }
+        }
+    }
     key_.build(list_);
     int w = 0, h = 0;
     if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -2,6 +2,7 @@
 // The engine's renderer on SDL2: into a window, or off-screen into a
 // software surface that needs no display at all.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ public:
     // On: a frame that would draw the same picture as the last one drawn is
     // neither drawn nor presented. Windows start with it on.
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Whether a picture's file holds its pixels yet (a browser fetches them
+    // as they are needed). A frame showing one that does not is held back:
+    // neither drawn nor presented, the last one stays. Unset, every picture
+    // is ready. Checked where unchanged frames are skipped.
+    void setPictureGate(std::function<bool(const Texture&)> ready) { ready_ = std::move(ready); }
+    // The last render() held its frame back.
+    bool heldBack() const { return heldBack_; }
     // The next frame is drawn whatever it shows (the window was exposed).
     void invalidate() { lastKey_.clear(); }
     // Frames drawn by render() since the renderer was made.
@@ -84,6 +92,8 @@ private:
     std::weak_ptr<Node> lastScene_;
     bool drawEachFrame_ = true;
     bool skipUnchanged_ = false;
+    std::function<bool(const Texture&)> ready_;
+    bool heldBack_ = false;
     render::DrawList list_;
     render::FrameKey key_, lastKey_;
     std::uint64_t drawnFrames_ = 0;

@@ -99,7 +99,18 @@ def page(n, h):
     out.append(rect(64, cy, w - 128, card_h, 28, "#FFFBF2", INK, 6))
     for i, s in enumerate(lines):
         out.append(text(w / 2, cy + 18 + lh / 2 + i * lh, s, 30 if tall else 28, INK))
-    out.append(text(w / 2, cy + card_h + 40, f"{n + 1} / 4", 24, INK))
+    out.append(page_badge(w / 2, cy + card_h + 40, n + 1))
+    return "\n".join(out)
+
+
+def page_badge(cx, cy, page):
+    """The page number on a small pill: this page bold, a short slash, the
+    count smaller. Set glyph by glyph, so the face's even Latin widths do
+    not space it out like a typewriter."""
+    out = [rect(cx - 46, cy - 22, 92, 44, 22, "#FFFBF2", INK, 4)]
+    out.append(text(cx - 19, cy, str(page), 30, INK, "middle", INK, 1.2))
+    out.append(path(f"M{cx + 1:g},{cy + 10:g} L{cx + 9:g},{cy - 10:g}", "none", WOOD, 4))
+    out.append(text(cx + 23, cy + 2, "4", 22, INK, extra=' opacity="0.7"'))
     return "\n".join(out)
 
 

@@ -52,6 +52,9 @@ TEST(CommandLine, GoodValuesLandWhereTheyBelong) {
          [](auto& l) { return l.headless && l.script == "-" && l.dumpFile == "out.json" && l.runAll; }},
         {{"--autoplay", "--shots", "s", "--verbose"},
          [](auto& l) { return l.autoplay && l.shotsDir == "s" && l.verbose; }},
+        {{"--export", "-", "--code"}, [](auto& l) { return l.exportFile == "-" && l.code; }},
+        {{"--import", "cat.json", "--import-code", "MOFU1.x", "--import-undo"},
+         [](auto& l) { return l.importFile == "cat.json" && l.importCode == "MOFU1.x" && l.importUndo; }},
         {{"-h"}, [](auto& l) { return l.help; }},
         // What follows --help or --version is not read.
         {{"--help", "--bogus"}, [](auto& l) { return l.help; }},
@@ -101,6 +104,8 @@ TEST(CommandLine, BadValuesAreRefusedWithASentence) {
         {{"--dump", ""}, "--dump needs a value"},
         {{"--shots", ""}, "--shots needs a folder"},
         {{"--preview", "catButterWhite"}, "--preview needs an armature and an animation"},
+        {{"--export"}, "--export needs a file (- for standard output)"},
+        {{"--import-code", ""}, "--import-code needs a save code"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"--headless", "-x"}, "unknown option -x"},
     };

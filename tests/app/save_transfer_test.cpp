@@ -249,6 +249,7 @@ TEST(SaveTransfer, CommandLineMistakesAreRefused) {
     };
     const Case cases[] = {
         {"--export " + (data / "settings.json").string(), "is inside the data folder"},
+        {"--export " + (data / "new" / ".." / "cat.json").string(), "is inside the data folder"},
         {"--export a.json --import b.json", "give one of --export, --import, --import-code and --import-undo"},
         {"--code", "--code goes with --export"},
         {"--export - --headless", "on its own, without --headless"},

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/file_utils.h"
+#include "engine/log.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +89,55 @@ TEST_F(TextureCacheTest, CountsThePlaceholdersItHandedOut) {
     EXPECT_EQ(missing->pixelSize, (engine::Size{60, 60}));
     EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);  // neither file nor entry: nothing to draw
     EXPECT_EQ(cache.placeholderNames(), std::vector<std::string>{"missing.png"});
+}
+
+// A file's pixels are decoded whole: one far beyond what its box needs (a
+// small PNG can claim 16384x16384) is drawn as the placeholder, with a
+// warning, before anything is decoded. The bound is sixteen times the box
+// at 2x, and 4096x4096 at most.
+TEST_F(TextureCacheTest, AFileWithFarMorePixelsThanItsBoxIsAPlaceholder) {
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Warning) warnings.push_back(line);
+    });
+    struct Case {
+        const char* name;
+        engine::Size nominal;  // zero: not in the manifest
+        unsigned w, h;
+        bool drawn;
+    };
+    // 10x10 at 2x is 400 pixels; sixteen times that is 6400 (80x80).
+    const Case cases[] = {
+        {"at the bound", {10, 10}, 80, 80, true},
+        {"one row over", {10, 10}, 80, 81, false},
+        {"a retina background", {320, 568}, 640, 1136, true},
+        {"the header's largest", {320, 568}, 16384, 16384, false},
+        {"unlisted at 4096x4096", {}, 4096, 4096, true},
+        {"unlisted one row over", {}, 4096, 4097, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".png";
+        writePngHeader(dir / "built" / file, c.w, c.h);
+        warnings.clear();
+        const auto t = c.nominal.width > 0 ? cache.addPicture(file, c.nominal) : cache.addImage(file);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->placeholder, !c.drawn);
+        EXPECT_EQ(t->path.empty(), !c.drawn);
+        EXPECT_EQ(t->size, c.nominal.width > 0 ? c.nominal : engine::Size(c.w, c.h));
+        EXPECT_EQ(warnings.size(), c.drawn ? 0u : 1u);
+        if (!c.drawn && !warnings.empty()) {
+            EXPECT_NE(warnings.front().find("drawing a placeholder"), std::string::npos) << warnings.front();
+        }
+    }
+    // A listed picture is bounded by its manifest box: big.png is 320x568.
+    writePngHeader(dir / "built" / "big.png", 2560, 4544);
+    const auto listed = cache.addImage("big.png");
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(listed->placeholder) << "four times the 2x size each way is sixteen times its pixels";
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(engine::maxPicturePixels({10, 10}), 6400.0);
+    EXPECT_EQ(engine::maxPicturePixels({2000, 2000}), 4096.0 * 4096.0);
 }
 
 }  // namespace

@@ -226,11 +226,12 @@ inline std::optional<engine::Rect> inkBox(const Placed& label, int designHeight)
     constexpr engine::Color4B ground{255, 0, 255, 255};
     auto scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(ground));
-    auto text = engine::Label::createWithSystemFont(n.value("text", ""), n.value("font", ""), n.value("fontSize", 12.0f));
-    text->setColor({n["color"][0].get<std::uint8_t>(), n["color"][1].get<std::uint8_t>(),
-                    n["color"][2].get<std::uint8_t>()});
+    auto text =
+        engine::Label::createWithSystemFont(n.value("text", ""), n.value("font", ""), n.value("fontSize", 12.0f));
+    text->setColor(
+        {n["color"][0].get<std::uint8_t>(), n["color"][1].get<std::uint8_t>(), n["color"][2].get<std::uint8_t>()});
     const std::string align = n.value("align", "center");
-    text->setAlignment(align == "left" ? engine::TextAlign::Left
+    text->setAlignment(align == "left"    ? engine::TextAlign::Left
                        : align == "right" ? engine::TextAlign::Right
                                           : engine::TextAlign::Center);
     if (n["outline"].is_object())
@@ -287,10 +288,33 @@ inline int marginWithin(const engine::Rect& ink, const Area& plate, int designHe
     return m;
 }
 
+// Share of the design units in `box` where the picture draws a line in
+// `colour` (its outline colour): lines that run through a text.
+inline double lineShare(const Placed& p, const engine::Rect& box, art_probe::Rgba colour, int tolerance = 60) {
+    SDL_Surface* picture = art_probe::rendered(p.node.value("image", ""));
+    if (!picture) return 0;
+    const engine::Affine back = inverse(p.toDesign);
+    int asked = 0, lines = 0;
+    for (float y = std::floor(box.minY()); y < std::ceil(box.maxY()); ++y)
+        for (float x = std::floor(box.minX()); x < std::ceil(box.maxX()); ++x) {
+            const engine::Vec2 l = back.apply({x + 0.5f, y + 0.5f});
+            if (l.x < 0 || l.y < 0 || l.x >= p.width || l.y >= p.height) continue;
+            ++asked;
+            const art_probe::Rgba c =
+                art_probe::pixel(picture, static_cast<int>(l.x / p.width * static_cast<float>(picture->w)),
+                                 static_cast<int>((1 - l.y / p.height) * static_cast<float>(picture->h)));
+            lines += c.a >= 200 &&
+                     std::abs(c.r - colour.r) + std::abs(c.g - colour.g) + std::abs(c.b - colour.b) <= tolerance;
+        }
+    return asked ? static_cast<double>(lines) / asked : 0;
+}
+
 // Design units covered by both areas.
 inline int overlap(const Area& a, const Area& b) {
-    const float x0 = std::floor(std::max(a.box.minX(), b.box.minX())), x1 = std::ceil(std::min(a.box.maxX(), b.box.maxX()));
-    const float y0 = std::floor(std::max(a.box.minY(), b.box.minY())), y1 = std::ceil(std::min(a.box.maxY(), b.box.maxY()));
+    const float x0 = std::floor(std::max(a.box.minX(), b.box.minX())),
+                x1 = std::ceil(std::min(a.box.maxX(), b.box.maxX()));
+    const float y0 = std::floor(std::max(a.box.minY(), b.box.minY())),
+                y1 = std::ceil(std::min(a.box.maxY(), b.box.maxY()));
     int n = 0;
     for (float y = y0; y < y1; ++y)
         for (float x = x0; x < x1; ++x) n += a.covers({x + 0.5f, y + 0.5f}) && b.covers({x + 0.5f, y + 0.5f});

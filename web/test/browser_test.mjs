@@ -1,7 +1,10 @@
 // Plays the browser build in Debian's chromium, headless: the page loads and
 // shows the title, Start leads to the room, taps put out food, a reload and
 // a browser restart keep the saves, a hidden minute is credited, and the
-// console stays free of errors. Prints the load and frame figures it saw.
+// console stays free of errors. Then a first visit on a slow phone link
+// (first_visit.mjs): what comes before Start works is at most 1.5 MB, no
+// file comes twice, a second visit fetches nothing. Prints the load and
+// frame figures it saw; times are printed, not checked.
 //
 //   node browser_test.mjs SITE_DIR [--shots DIR]
 import { chromium } from 'playwright-core';
@@ -9,6 +12,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { firstVisit, LINK, PHONE, CPU_SLOWDOWN } from './first_visit.mjs';
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -189,6 +193,21 @@ try {
   check(title.start.colours >= 3, 'the Start button is drawn', JSON.stringify(title.start));
   check(title.letterbox.lit < 0.05, 'the rest of a taller screen is letterbox', JSON.stringify(title.letterbox));
 
+  // The page paints the same title while the game loads: each picture where
+  // the game puts it, to the CSS pixel.
+  const pageTitle = await page.evaluate(() => window.mofutamaTitleRects(innerWidth, innerHeight, devicePixelRatio));
+  const titleOffsets = ['storyWhite.png', 'startButton.png', 'htpButton.png', 'caution.png'].map((name) => {
+    const n = s.nodes.find((m) => m.image === name);
+    const w = n.width * n.scaleX, h = n.height * n.scaleY;
+    const cx = n.x + (0.5 - n.anchor[0]) * w, cy = n.y + (0.5 - n.anchor[1]) * h;
+    const [x, y] = designRect(s, cx, cy, w, h).map((v) => v / phone.deviceScaleFactor);
+    const [, , sw, sh] = designRect(s, cx, cy, w, h).map((v) => v / phone.deviceScaleFactor);
+    const [px, py, pw, ph] = pageTitle.pictures[name];
+    return Math.max(Math.abs(x - px), Math.abs(y - py), Math.abs(sw - pw), Math.abs(sh - ph));
+  });
+  check(Math.max(...titleOffsets) <= 1, "the page's own title puts each picture where the game does",
+        titleOffsets.map((d) => d.toFixed(2)).join(', '));
+
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await tapDesign(page, start.x, start.y);
   await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
@@ -278,13 +297,13 @@ try {
   check(back.store.NIBOSHI_BONUS === 3 && back.store.NIBOSHI === away.store.NIBOSHI + 3,
         'a minute away credits three niboshi', `${away.store.NIBOSHI} -> ${back.store.NIBOSHI}`);
 
-  // ---- Escape is the back key: from the room it ends the game ----
+  // ---- Escape on a computer's keyboard is not the way out in a browser ----
   await page.clock.resume();
   await play(page, 0.2);
   await page.keyboard.press('Escape');
-  await waitFor(page, () => window.mofutama.state().ended, 'the end after Escape');
-  const endNotice = await page.evaluate(() => getComputedStyle(document.getElementById('ended')).display);
-  check(endNotice !== 'none', 'Escape in the room ends the game and the page says so');
+  await play(page, 0.5);
+  s = await state(page);
+  check(!s.ended && s.scene === 'GameLayer', 'Escape in the room leaves the game running', `${s.scene}, ended ${s.ended}`);
   await savesSettled(page);
 
   check(back.web.syncFailures === 0 && back.save.notice === false, 'every save reached the storage, no notice',
@@ -537,6 +556,21 @@ try {
   check(refusedPage.url().startsWith(origin), 'the browser\'s back stays on the game\'s page', refusedPage.url());
   check(refusedErrors.length === 0, 'no page errors without storage', refusedErrors.join(' | '));
   await refused.close();
+
+  // ---- a first visit on a slow phone link ----
+  const visit = await firstVisit(site);
+  check(visit.startMs !== null, 'on a slow link Start leads to the room');
+  check(visit.bytesBeforeStart <= 1.5e6, 'at most 1.5 MB comes before Start works',
+        `${visit.bytesBeforeStart} bytes`);
+  check(visit.twice.length === 0, 'no file is fetched twice', visit.twice.join(' '));
+  check(visit.secondBytes === 0, 'a second visit takes nothing from the network', visit.secondRequests.join(', '));
+  check(visit.errors.length === 0, 'no console errors on the slow link', visit.errors.join(' | '));
+  console.log(`slow link (${LINK.bitsPerSecond / 1e6} Mbit/s, ${LINK.delayMs} ms, CPU ${CPU_SLOWDOWN}x, ` +
+              `${PHONE.viewport.width}x${PHONE.viewport.height}@${PHONE.deviceScaleFactor}): title ` +
+              `${visit.titleMs.toFixed(0)} ms, Start works ${visit.startMs?.toFixed(0)} ms, ${visit.bytesBeforeStart} bytes ` +
+              `before; second visit title ` +
+              `${visit.secondTitleMs.toFixed(0)} ms; by file: ` +
+              Object.entries(visit.byFile).map(([k, v]) => `${k} ${(v / 1024).toFixed(0)} KB`).join(', '));
 
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +
