@@ -200,6 +200,7 @@ Module.mofutamaSave = (function () {
       removeRunDependency('mofutama-saves');
     },
     writable: function () { return state === 'holding' || state === 'leaving' || state === 'unlocked'; },
+    playing: function () { return started && (state === 'holding' || state === 'leaving' || state === 'unlocked'); },
     state: function () { return state; },
     takeOver: takeOver,
     // From the page that lost the save: the next load takes it back.
@@ -291,7 +292,9 @@ Module.mofutamaSave = (function () {
   }
   Module.mofutamaJournal = {
     write: function () {
-      if (!Module.mofutamaSave.writable() || !Module.mofutamaStorageMounted) return;
+      // Not before the stored copy is read back and put together: a page
+      // hidden while it starts would keep a partial folder.
+      if (!Module.mofutamaSave.playing() || !Module.mofutamaStorageMounted) return;
       try {
         var files = {};
         walk(function (path, stat) {
