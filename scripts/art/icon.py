@@ -13,6 +13,7 @@ def build(root, size):
     body.append(poly(star(418, 104, 40, 16), WHITE, INK, 8))
     p = os.path.join(os.path.dirname(root), "icon", "mofutama.svg")
     text = svg(s, s, "\n".join(body), "mofutama")
+    os.makedirs(os.path.dirname(p), exist_ok=True)
     if not os.path.exists(p) or open(p, encoding="utf-8").read() != text:
         with open(p, "w", encoding="utf-8") as f:
             f.write(text)
