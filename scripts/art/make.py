@@ -3,34 +3,28 @@
 by assets/manifest.json. Run it after changing a drawing here; the written
 SVGs are committed, and the build renders them.
 
-    scripts/art/make.py [MODULE...] [--assets DIR] [--manifest FILE]
+    scripts/art/make.py [NAME...] [--assets DIR] [--manifest FILE]
 
-`--assets` writes into another folder laid out as assets/ (art/, icon/), as
-the test that regenerating changes nothing does."""
+A NAME picks the pictures of a module here, of a group (a folder under
+assets/art/) or one picture; none picks all. `--assets` writes into another
+folder laid out as assets/ (art/, icon/), as the test that regenerating
+changes nothing does.
+
+A new picture: its size in the manifest, and one function in a module here
+marked `@picture("name", group="folder")`; every module beside this script
+is read."""
 import argparse
+import importlib
 import json
 import os
+import pkgutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 REPO = os.path.dirname(os.path.dirname(HERE))
 
-import food  # noqa: E402
-import icon  # noqa: E402
-import ui  # noqa: E402
-import backdrops  # noqa: E402
-import hiding  # noqa: E402
-import story  # noqa: E402
-import diary  # noqa: E402
-import store  # noqa: E402
-import howto  # noqa: E402
-
-GROUPS = [food, icon, ui, backdrops, hiding, story, diary, store, howto]
-
-
-class ArtError(Exception):
-    pass
+from picture import ArtError, collect, render, write  # noqa: E402
 
 
 def shown(path):
@@ -39,28 +33,37 @@ def shown(path):
     return path if rel.startswith("..") else rel
 
 
+def modules():
+    names = sorted(m.name for m in pkgutil.iter_modules([HERE]) if m.name != "make")
+    return [importlib.import_module(n) for n in names]
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("modules", nargs="*", metavar="MODULE")
+    ap.add_argument("names", nargs="*", metavar="NAME")
     ap.add_argument("--assets", default=os.path.join(REPO, "assets"))
     ap.add_argument("--manifest", default=os.path.join(REPO, "assets", "manifest.json"))
     args = ap.parse_args(argv)
     with open(args.manifest, encoding="utf-8") as f:
         images = json.load(f)["images"]
 
-    def size(name):
-        e = images.get(name + ".png")
+    def size_of(entry):
+        e = images.get(entry.spec.name + ".png")
         if e is None:
-            raise ArtError(f'picture "{name}" has no entry "{name}.png" in {shown(args.manifest)}')
+            raise ArtError(f'picture "{entry.spec.name}" ({entry.module.__name__}.py) has no entry '
+                           f'"{entry.spec.name}.png" in {shown(args.manifest)}: give it its size there')
         return e["w"], e["h"]
 
-    known = {g.__name__ for g in GROUPS}
-    unknown = sorted(set(args.modules) - known)
+    entries = collect(modules())
+    keys = lambda e: (e.module.__name__, e.spec.group, e.spec.name)
+    unknown = sorted(set(args.names) - {k for e in entries for k in keys(e)})
     if unknown:
-        raise ArtError(f"no such module: {', '.join(unknown)} (there are {', '.join(sorted(known))})")
-    for g in GROUPS:
-        if not args.modules or g.__name__ in args.modules:
-            g.build(os.path.join(args.assets, "art"), size)
+        raise ArtError(f"no module, group or picture named {', '.join(unknown)}")
+    picked = [e for e in entries if not args.names or set(keys(e)) & set(args.names)]
+    # Every picture is drawn before any is written: a fault leaves no half-done run.
+    files = [(os.path.join(args.assets, e.spec.out), render(e, size_of)) for e in picked]
+    for path, text in files:
+        write(path, text)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,13 @@ import os
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MAKE = os.path.join(REPO, "scripts", "art", "make.py")
+sys.path.insert(0, os.path.dirname(MAKE))
+import picture as art  # noqa: E402
 ASSETS = os.path.join(REPO, "assets")
 # The cat's parts are drawn by hand, not by the generators.
 HAND_DRAWN = (os.path.join("art", "cat") + os.sep,)
@@ -57,6 +60,7 @@ class ManifestFaults(unittest.TestCase):
             with open(path, "w", encoding="utf-8") as f:
                 json.dump(manifest, f)
             r = make("hiding", "--assets", out, "--manifest", path)
+            self.assertEqual(os.listdir(out), ["lacking.json"], "a stopped run wrote pictures")
         self.assertNotEqual(r.returncode, 0)
         self.assertIn('"kuma"', r.stderr)
         self.assertIn(path, r.stderr)
@@ -68,6 +72,38 @@ class ManifestFaults(unittest.TestCase):
             self.assertNotEqual(r.returncode, 0)
             self.assertIn("hidingg", r.stderr)
             self.assertEqual(os.listdir(out), [])
+
+
+def module(name, **functions):
+    m = types.ModuleType(name)
+    for key, f in functions.items():
+        f.__module__ = name
+        setattr(m, key, f)
+    return m
+
+
+class Collect(unittest.TestCase):
+    def test_stacked_pictures_each_get_their_params_in_written_order(self):
+        @art.picture("a", group="g", tone=1)
+        @art.picture("b", group="h", tone=2)
+        def draw(pic, tone):
+            return f"{pic.name} {pic.w}x{pic.h} {tone}"
+        entries = art.collect([module("m", draw=draw)])
+        self.assertEqual([(e.spec.name, e.spec.out) for e in entries], [("a", "art/g/a.svg"), ("b", "art/h/b.svg")])
+        self.assertIn("<title>b.png</title>\nb 3x4 2\n", art.render(entries[1], lambda e: (3, 4)))
+
+    def test_a_picture_drawn_twice_names_both_functions(self):
+        one = art.picture("a", group="g")(lambda pic: "")
+        two = art.picture("a", group="g")(lambda pic: "")
+        with self.assertRaisesRegex(art.ArtError, r'"a".*m\.<lambda>.*n\.<lambda>'):
+            art.collect([module("m", one=one), module("n", two=two)])
+
+    def test_an_imported_drawing_is_not_counted_again(self):
+        draw = art.picture("a", group="g")(lambda pic: "")
+        m = module("m", draw=draw)
+        n = types.ModuleType("n")
+        n.draw = draw
+        self.assertEqual(len(art.collect([m, n])), 1)
 
 
 if __name__ == "__main__":
