@@ -1,7 +1,10 @@
 """The six stage backdrops, 320x568 (drawn twice as big on screen). A wall
 strip at the top with the place's character, a calm floor below where the
 food, the cat and the hiding places must read."""
-from kit import *
+import math
+
+from kit import (BUTTER, CORAL, INK, LEAF, MINT, SAKURA, SKY, WHITE, WOOD, circle, ellipse, line,
+                 path, poly, rect, shade, star)
 from picture import picture
 
 W, H = 320, 568
@@ -146,7 +149,6 @@ def garden(pic):
         b.append(ellipse(x, y, 20, 11, "#EDE6DA", INK, 3))
     for x, y, c in ((26, 200, SAKURA), (296, 210, BUTTER), (20, 470, BUTTER), (300, 500, SAKURA)):
         for a in range(5):
-            import math
             b.append(circle(x + 7 * math.cos(a * 1.256), y + 7 * math.sin(a * 1.256), 5, c, INK, 2))
         b.append(circle(x, y, 3.5, CORAL, None, 0))
     b.append(vignette(g))

@@ -1,6 +1,7 @@
 """The diary: page frames, the entry frame, medals, personality badges, the
 invitation card."""
-from kit import *
+from kit import (BUTTER, CORAL, CREAM, INK, LEAF, SAKURA, WHITE, WOOD, circle, ellipse, heart_path,
+                 line, path, poly, rect, shade, star, text)
 from picture import picture
 from cat import face
 
@@ -30,7 +31,7 @@ def mini_page(pic):
     """Four cards: name over picture over three medals (the game places
     them; see the diary's slot table). The cards keep clear of the left
     edge, where the short screen puts the badge and the share button."""
-    w, h = pic.w, pic.h
+    w = pic.w
     out = [paper(w, PAGE_FOOT)]
     cells = [(95, 40, 190), (215, 40, 190), (95, 206, 350), (215, 206, 350)]
     for cx, top, bottom in cells:
@@ -50,7 +51,7 @@ def big_page(pic):
     photo mat under the picture (its spot moves a little with the screen
     class, so the mat holds both), and a framed board under the
     description panel."""
-    w, h = pic.w, pic.h
+    w = pic.w
     out = [paper(w, PAGE_FOOT)]
     out.append(heading(80, 24, "ずかん"))
     out.append(bookmark(258))
@@ -116,7 +117,6 @@ def badge(pic, fill, label, eyes):
     """The personality badge: a face medallion on a short ribbon. The short
     screen shows it small with its centre near the left edge, so the whole
     badge lies in the right part of the picture and stays on screen."""
-    w, h = pic.w, pic.h
     x0, x1 = 52, 172
     cx = (x0 + x1) / 2
     dark = shade(fill, 0.8)

@@ -1,5 +1,5 @@
 """Food and small effects: niboshi (dried sardines), the can, the smoke puff."""
-from kit import *
+from kit import (CORAL, EYE, INK, SKY, WHITE, circle, ellipse, path, poly, shade, soft_shadow, star)
 from picture import picture
 
 

@@ -3,7 +3,8 @@ above, feet on the bottom of the box, outline 4 (they are small pictures
 shown 1.2 to 2.4 times larger)."""
 import math
 
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, EYE, INK, LEAF, MINT, SAKURA, SKY, WHITE, circle,
+                 ellipse, heart_path, line, path, poly, rect, shade, soft_shadow)
 from picture import picture
 
 SW = 4

@@ -1,8 +1,9 @@
 """Four how-to-play pages, for the tall (640x1136) and the short (640x960)
 screen: a heading, a picture of the room and a few words of our own."""
-from kit import *
+from kit import (BUTTER, CORAL, CREAM, FUR, INK, SAKURA, SKY, WHITE, WOOD, circle, group,
+                 heart_path, line, path, poly, rect, shade, star, text)
 from picture import picture
-from cat import face, sitting
+from cat import sitting
 from ui import fish_icon, can_icon, book_icon
 import hiding
 

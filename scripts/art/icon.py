@@ -1,5 +1,5 @@
 """The game's icon: Mofu's face on a butter tile."""
-from kit import *
+from kit import (BUTTER, INK, WHITE, path, poly, rect, star)
 from cat import face
 from picture import picture
 

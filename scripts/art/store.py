@@ -1,6 +1,7 @@
 """The store at the harbour, its buttons, the credits card and the empty
 ad space."""
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, CREAM, INK, MINT, SKY, WHITE, WOOD, circle, ellipse,
+                 line, path, poly, rect, shade, star, text)
 from picture import picture
 from cat import face, sitting
 
@@ -140,7 +141,7 @@ def credits_card(pic):
 def credits_close(pic):
     """Lies over the whole credits card as its close button: clear, but a
     round "×" in the card's corner says that a tap closes it."""
-    w, h = pic.w, pic.h
+    w = pic.w
     x, y = w - 56, 56 + CREDITS_TOP * 2
     return (circle(x, y, 26, CORAL, INK, 5) + line(x - 9, y - 9, x + 9, y + 9, WHITE, 6) +
             line(x + 9, y - 9, x - 9, y + 9, WHITE, 6))

@@ -2,9 +2,9 @@
 a tiny tale told in pictures. The story pictures are vignettes on a clear
 ground (the white story backdrop shows around them); where the cat's own
 pictures appear above one, its top middle stays clear."""
-import math
-
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, CREAM, INK, LAVENDER, LEAF, MINT, SAKURA, SKY, WHITE,
+                 WOOD, circle, ellipse, group, heart_path, line, path, poly, rect, shade, star,
+                 text)
 from picture import picture
 from cat import face, sitting, loaf
 

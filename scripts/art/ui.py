@@ -1,5 +1,7 @@
 """Buttons, arrows, plates, gauges, message bars and the tips window."""
-from kit import *
+from kit import (BUTTER, CORAL, CREAM, EYE, FUR, INK, LAVENDER, LEAF, MINT, PEACH, SAKURA, SKY,
+                 WHITE, WOOD, circle, ellipse, group, heart_path, line, outline_for, path, poly,
+                 rect, shade, star, text)
 from picture import picture
 from cat import face
 
@@ -128,7 +130,7 @@ def message_bar(pic, fill):
     writes on from its left end, just above the picture's foot: the strip
     lies low, runs off both screen edges (the longest words do too), and
     Mofu peeks over it at the left, where no words come."""
-    w, h = pic.w, pic.h
+    w = pic.w
     sw = 1.5
     top, bottom = 21, 38.5
     out = [rect(-4, top + 1.2, w + 8, bottom - top, 0, shade(fill, 0.8), INK, sw)]
