@@ -1,8 +1,12 @@
 // mofutama: the game, in a window or headless from a script.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,6 +43,39 @@ constexpr std::size_t kScriptSizeLimit = std::size_t{16} << 20;
 int usage(const std::string& message) {
     std::fprintf(stderr, "mofutama: %s\n%s", message.c_str(), usageText().c_str());
     return 2;
+}
+
+// A script from a file, a pipe or a device ("-": standard input), never more
+// than kScriptSizeLimit bytes of it.
+bool readScript(const std::string& script, std::string& text, std::string& error) {
+    struct stat st {};
+    const bool stream = script == "-" || (::stat(script.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+    if (!stream) {
+        const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
+        if (!read.ok()) error = "cannot read script " + read.error;
+        return read.ok();
+    }
+    std::ifstream file;
+    if (script != "-") file.open(script, std::ios::binary);
+    std::istream& in = script == "-" ? std::cin : file;
+    const std::string name = script == "-" ? "the script on standard input" : "the script " + script;
+    if (!in) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[8192];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kScriptSizeLimit) {
+            error = name + " is larger than " + std::to_string(kScriptSizeLimit) + " bytes";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // A start that cannot go well: one line, exit 2. The window shows it too.
@@ -128,19 +165,8 @@ int main(int argc, char** argv) {
     // Checked whole before anything of the save is touched.
     if (headless && !autoplay && !script.empty()) {
         std::string text;
-        if (script == "-") {
-            char buffer[8192];
-            while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-                text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-                if (text.size() > kScriptSizeLimit)
-                    return usage("the script on standard input is larger than " + std::to_string(kScriptSizeLimit) +
-                                 " bytes");
-            }
-            scriptName = "-";
-        } else {
-            const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
-            if (!read.ok()) return usage("cannot read script " + read.error);
-        }
+        if (std::string error; !readScript(script, text, error)) return usage(error);
+        if (script == "-") scriptName = "-";
         std::string error;
         if (!parseScript(text, lines, error) || !checkScript(lines, error)) {
             std::fprintf(stderr, "%s:%s\n", scriptName.c_str(), error.c_str());

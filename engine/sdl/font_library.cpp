@@ -20,6 +20,7 @@ int fontconfigUsers = 0;
 // The system fonts the labels name are another platform's; here every one,
 // and a label that names none, is the rounded face (fonts-motoya-l-maruberi).
 // Sizes and colours stay the labels' own.
+// clang-format off
 constexpr FontAlias kFontTable[] = {
     {"Arial Hebrew Light", "MotoyaLMaru"},
     {"Arial Rounded MT Bold", "MotoyaLMaru"},
@@ -28,6 +29,7 @@ constexpr FontAlias kFontTable[] = {
     {"Marker Felt", "MotoyaLMaru"},
     {"", "MotoyaLMaru"},
 };
+// clang-format on
 
 // Decodes one UTF-8 character at s[i] and advances i; U+FFFD on bad input.
 char32_t nextCodepoint(const std::string& s, std::size_t& i) {

@@ -120,8 +120,7 @@ void SdlRenderer::render(Scene* scene) {
     heldBack_ = false;
     if (ready_) {
         for (const render::DrawItem& item : list_.items()) {
-            // A fully transparent item draws nothing and needs no pixels.
-            if (item.texture && item.alpha > 0 && !item.texture->placeholder && !ready_(*item.texture)) {
+            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) {
                 heldBack_ = true;
                 return;
             }

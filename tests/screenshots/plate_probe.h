@@ -226,11 +226,12 @@ inline std::optional<engine::Rect> inkBox(const Placed& label, int designHeight)
     constexpr engine::Color4B ground{255, 0, 255, 255};
     auto scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(ground));
-    auto text = engine::Label::createWithSystemFont(n.value("text", ""), n.value("font", ""), n.value("fontSize", 12.0f));
-    text->setColor({n["color"][0].get<std::uint8_t>(), n["color"][1].get<std::uint8_t>(),
-                    n["color"][2].get<std::uint8_t>()});
+    auto text =
+        engine::Label::createWithSystemFont(n.value("text", ""), n.value("font", ""), n.value("fontSize", 12.0f));
+    text->setColor(
+        {n["color"][0].get<std::uint8_t>(), n["color"][1].get<std::uint8_t>(), n["color"][2].get<std::uint8_t>()});
     const std::string align = n.value("align", "center");
-    text->setAlignment(align == "left" ? engine::TextAlign::Left
+    text->setAlignment(align == "left"    ? engine::TextAlign::Left
                        : align == "right" ? engine::TextAlign::Right
                                           : engine::TextAlign::Center);
     if (n["outline"].is_object())
@@ -310,8 +311,10 @@ inline double lineShare(const Placed& p, const engine::Rect& box, art_probe::Rgb
 
 // Design units covered by both areas.
 inline int overlap(const Area& a, const Area& b) {
-    const float x0 = std::floor(std::max(a.box.minX(), b.box.minX())), x1 = std::ceil(std::min(a.box.maxX(), b.box.maxX()));
-    const float y0 = std::floor(std::max(a.box.minY(), b.box.minY())), y1 = std::ceil(std::min(a.box.maxY(), b.box.maxY()));
+    const float x0 = std::floor(std::max(a.box.minX(), b.box.minX())),
+                x1 = std::ceil(std::min(a.box.maxX(), b.box.maxX()));
+    const float y0 = std::floor(std::max(a.box.minY(), b.box.minY())),
+                y1 = std::ceil(std::min(a.box.maxY(), b.box.maxY()));
     int n = 0;
     for (float y = y0; y < y1; ++y)
         for (float x = x0; x < x1; ++x) n += a.covers({x + 0.5f, y + 0.5f}) && b.covers({x + 0.5f, y + 0.5f});

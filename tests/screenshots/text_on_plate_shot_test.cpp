@@ -35,7 +35,8 @@ constexpr ScreenClass kClasses[] = {{"tall", "", 1136, 222, kTall}, {"short", "6
 constexpr const char* kSessions[] = {
     // The status with the widest counts it shows: six digits of niboshi,
     // four of cans, the longest EXP.
-    "store firstBoot 1\nstore saveTime 1700000000\nstore level 2\nstore exp 299\nstore NIBOSHI 100\nstore amariNiboshi 999899\n"
+    "store firstBoot 1\nstore saveTime 1700000000\nstore level 2\nstore exp 299\nstore NIBOSHI 100\nstore amariNiboshi "
+    "999899\n"
     "wallet 9999\n"
     "rand 0.3\ntap 320 @Y@\nwait 2.4\n"
     "dump status\n",
@@ -98,11 +99,11 @@ const art_probe::Rgba kFur{0xFF, 0xFA, 0xF0, 255};  // the cat's body
 
 // What a row measures on one side.
 enum class Part {
-    Label,          // a label's ink, drawn off-screen
-    PictureText,    // text drawn in a picture: its lowest line of ink
-    Opaque,         // a picture's (or colour layer's) opaque part
-    Cat,            // the cat drawn in a picture
-    OffTheScreen,   // everything beyond the screen's edges
+    Label,         // a label's ink, drawn off-screen
+    PictureText,   // text drawn in a picture: its lowest line of ink
+    Opaque,        // a picture's (or colour layer's) opaque part
+    Cat,           // the cat drawn in a picture
+    OffTheScreen,  // everything beyond the screen's edges
 };
 
 struct Side {
@@ -231,17 +232,13 @@ const Side kBadge{Part::Opaque, {.tag = 213}};
 const Side kShare{Part::Opaque, {.tag = 44}};
 
 const Apart kApart[] = {
-    {"title", "Start button and the cat", kStartButton, {Part::Cat, {.image = "start00.png", .topmost = true}}, kShort},
+    {"title", "Start button and the cat", kStartButton, {Part::Cat, {.image = "start00.png", .topmost = true}}},
     {"title", "How to play button and the cat", {Part::Opaque, {.image = "htpButton.png"}},
      {Part::Cat, {.image = "start00.png", .topmost = true}}},
-    {"story1", "story picture 1 and the Start button", {Part::Opaque, {.image = "op1.png"}}, kStartButton,
-     kShort},
-    {"story2", "story picture 2 and the Start button", {Part::Opaque, {.image = "op2.png"}}, kStartButton,
-     kShort},
-    {"story3", "story picture 3 and the Start button", {Part::Opaque, {.image = "op3.png"}}, kStartButton,
-     kShort},
-    {"story4", "story picture 4 and the Start button", {Part::Opaque, {.image = "op4.png"}}, kStartButton,
-     kShort},
+    {"story1", "story picture 1 and the Start button", {Part::Opaque, {.image = "op1.png"}}, kStartButton},
+    {"story2", "story picture 2 and the Start button", {Part::Opaque, {.image = "op2.png"}}, kStartButton},
+    {"story3", "story picture 3 and the Start button", {Part::Opaque, {.image = "op3.png"}}, kStartButton},
+    {"story4", "story picture 4 and the Start button", {Part::Opaque, {.image = "op4.png"}}, kStartButton},
     {"diary", "personality ribbon and card 1", kBadge, {Part::Opaque, {.tag = 35}}},
     {"diary", "personality ribbon and card 2", kBadge, {Part::Opaque, {.tag = 36}}},
     {"diary", "personality ribbon and card 3", kBadge, {Part::Opaque, {.tag = 37}}},
@@ -255,9 +252,9 @@ const Apart kApart[] = {
     {"diary", "share button and the screen's edge", kShare, kOffScreen},
     {"diary", "return button and the page", {Part::Opaque, {.tag = 34}}, {Part::Opaque, {.tag = 18}}},
     {"credits", "credits panel and the ad banner", {Part::Opaque, {.image = "creditDammy.png"}},
-     {Part::Opaque, {.image = "dummyBanner@2x.png"}, "dummyBanner.png"}, kShort},
+     {Part::Opaque, {.image = "dummyBanner@2x.png"}, "dummyBanner.png"}},
     {"credits", "credits card and the ad banner", {Part::Opaque, {.image = "creditbg.png"}},
-     {Part::Opaque, {.image = "dummyBanner@2x.png"}, "dummyBanner.png"}, kShort},
+     {Part::Opaque, {.image = "dummyBanner@2x.png"}, "dummyBanner.png"}},
     {"status", "level plate and the screen's edge", {Part::Opaque, {.image = "level2.png"}}, kOffScreen},
     {"howto1", "how-to page number and the return button",
      {Part::PictureText, {.image = "htp0.png"}, "htp0_4s.png"}, {Part::Opaque, {.image = "returnBackButton.png"}}},
@@ -282,7 +279,8 @@ void checkOnPlate(const ScreenClass& sc, const OnPlate& row) {
     // given over the plate's foot, where the picture's edge is).
     double lines = 0;
     if (row.plate.part == Part::Opaque && row.text.part == Part::Label && row.room != Room::AboveThePlateFoot)
-        if (auto node = one(state->second, forClass(row.plate, sc), why)) lines = plate_probe::lineShare(*node, text->box, kInk);
+        if (auto node = one(state->second, forClass(row.plate, sc), why))
+            lines = plate_probe::lineShare(*node, text->box, kInk);
     std::cout << "  " << sc.name << " | " << row.what << " | ink " << boxText(text->box) << " | plate "
               << boxText(plate->box) << " | margin " << (margin < 0 ? "off the plate" : std::to_string(margin))
               << " | lines under it " << static_cast<int>(lines * 1000) / 10.0 << "%\n";

@@ -28,6 +28,8 @@ for (const dir of Object.values(sites)) {
   }
 }
 
+// Lighthouse's figures, or { failed: why } (a busy machine can starve its
+// protocol calls): the visits' figures are kept either way.
 async function lighthouse(site) {
   const server = await startServer({ root: site });
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'mofutama-lh-')), 'report.json');
@@ -35,14 +37,19 @@ async function lighthouse(site) {
     execFileSync(path.join(lighthouseDir, 'node_modules', '.bin', 'lighthouse'),
                  [server.origin, '--chrome-flags=--headless=new --no-sandbox', '--output=json', `--output-path=${out}`,
                   '--max-wait-for-load=120000', '--quiet'],
-                 { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' }, stdio: 'inherit' });
+                 { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' }, stdio: 'inherit',
+                   timeout: 300000 });
     const r = JSON.parse(fs.readFileSync(out, 'utf8'));
+    if (r.runtimeError) return { failed: r.runtimeError.code };
+    if (!r.categories.performance.score) return { failed: 'no performance score' };
     const a = (id) => r.audits[id].numericValue;
     return {
       score: Math.round(r.categories.performance.score * 100), tti: a('interactive'), si: a('speed-index'),
       tbt: a('total-blocking-time'), fcp: a('first-contentful-paint'), bytes: a('total-byte-weight'),
       work: a('mainthread-work-breakdown'),
     };
+  } catch (e) {
+    return { failed: String(e.message).split('\n')[0] };
   } finally {
     await server.close();
     fs.rmSync(path.dirname(out), { recursive: true, force: true });
@@ -77,15 +84,16 @@ const rows = [
   ['second visit: bytes from the network', '0', (r) => String(med(r, 'secondBytes'))],
   ['wasm, gzipped', '≤ 600 KB', (r) => kb(r.visits[0].byFile['mofutama.wasm'] || 0)],
 ];
+const lh = (f) => (r) => (r.lighthouse.failed ? `failed (${r.lighthouse.failed})` : f(r.lighthouse));
 if (lighthouseDir) {
   rows.push(
-    ['Lighthouse performance', '≥ 95', (r) => String(r.lighthouse.score)],
-    ['Lighthouse time to interactive', '≤ 8 s', (r) => s(r.lighthouse.tti)],
-    ['Lighthouse total blocking time', '≤ 200 ms', (r) => `${Math.round(r.lighthouse.tbt)} ms`],
-    ['Lighthouse speed index', '-', (r) => s(r.lighthouse.si)],
-    ['Lighthouse first contentful paint', '-', (r) => s(r.lighthouse.fcp)],
-    ['Lighthouse main-thread work', '-', (r) => s(r.lighthouse.work)],
-    ['Lighthouse bytes', '-', (r) => kb(r.lighthouse.bytes)],
+    ['Lighthouse performance', '≥ 95', lh((l) => String(l.score))],
+    ['Lighthouse time to interactive', '≤ 8 s', lh((l) => s(l.tti))],
+    ['Lighthouse total blocking time', '≤ 200 ms', lh((l) => `${Math.round(l.tbt)} ms`)],
+    ['Lighthouse speed index', '-', lh((l) => s(l.si))],
+    ['Lighthouse first contentful paint', '-', lh((l) => s(l.fcp))],
+    ['Lighthouse main-thread work', '-', lh((l) => s(l.work))],
+    ['Lighthouse bytes', '-', lh((l) => kb(l.bytes))],
   );
 }
 const load = os.loadavg().map((x) => x.toFixed(1)).join(' / ');

@@ -248,8 +248,7 @@ TEST_F(ScenePainterTest, LightTextRimsItselfAndDarkTextStaysPlain) {
             EXPECT_TRUE(dump["outline"].is_null()) << dump["outline"];
         } else {
             EXPECT_EQ(dump["outline"]["width"], c.wantWidth);
-            EXPECT_EQ(dump["outline"]["color"],
-                      (nlohmann::json{c.wantOutline.r, c.wantOutline.g, c.wantOutline.b}));
+            EXPECT_EQ(dump["outline"]["color"], (nlohmann::json{c.wantOutline.r, c.wantOutline.g, c.wantOutline.b}));
         }
 
         auto shot = shoot(scene.get());

@@ -74,6 +74,56 @@ TEST_F(SdlAudioTest, MissingSoundsAreSkippedWithOneWarningEach) {
     EXPECT_EQ(audio.calls().size(), 9u) << "every call is still recorded";
 }
 
+// A tune whose file is still on its way plays once it has come, unless it
+// was stopped or replaced meanwhile; a paused one comes paused.
+TEST_F(SdlAudioTest, ATuneWaitsForItsFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(root_ / "sound" / "tune.wav");
+    writeWav(root_ / "sound" / "other.wav");
+    engine::sdl::SdlAudioEngine audio;
+    ASSERT_TRUE(audio.hasDevice());
+    bool here = false;
+    std::string coming = "tune.wav";
+    audio.setFileGate([&](const std::string& path) { return here || path.find(coming) == std::string::npos; });
+    audio.playBackgroundMusic("tune.wav", true);
+    EXPECT_EQ(audio.waitingMusic(), "tune.wav");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    audio.retryWaiting();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "still not there";
+    here = true;
+    audio.retryWaiting();
+    EXPECT_EQ(audio.waitingMusic(), "");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(linesWith("tune.wav"), 0) << "waiting is not a failure";
+
+    struct Case {
+        const char* what;
+        void (*meanwhile)(engine::AudioEngine&);
+        int playing, paused;
+    };
+    const Case cases[] = {
+        {"stopped", [](engine::AudioEngine& a) { a.stopBackgroundMusic(); }, 0, 0},
+        {"replaced", [](engine::AudioEngine& a) { a.playBackgroundMusic("other.wav", true); }, 1, 0},
+        {"paused", [](engine::AudioEngine& a) { a.pauseBackgroundMusic(); }, 1, 1},
+    };
+    // A tune already read plays at once; these wait for one not yet read.
+    for (const Case& c : cases) {
+        audio.stopBackgroundMusic();
+        here = false;
+        coming = std::string("later-") + c.what + ".wav";
+        writeWav(root_ / "sound" / coming);
+        audio.playBackgroundMusic(coming, true);
+        ASSERT_EQ(audio.waitingMusic(), coming) << c.what;
+        c.meanwhile(audio);
+        here = true;
+        audio.retryWaiting();
+        EXPECT_EQ(audio.waitingMusic(), "") << c.what;
+        EXPECT_EQ(Mix_PlayingMusic(), c.playing) << c.what;
+        EXPECT_EQ(Mix_PausedMusic(), c.paused) << c.what;
+        audio.resumeBackgroundMusic();
+    }
+}
+
 TEST_F(SdlAudioTest, MuteSilencesBothAndGivesBackTheGamesVolumes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::sdl::SdlAudioEngine audio;

@@ -37,6 +37,43 @@ TEST_F(SdlRendererTest, HeadlessFramesAreNotDrawnUntilAPictureIsAsked) {
     SDL_FreeSurface(img);
 }
 
+// A picture whose file has not come holds the frame back: nothing drawn,
+// and drawn once it has come.
+TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
+    // The file is green: its placeholder would be the manifest's red.
+    SDL_Surface* file = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(file);
+    SDL_FillRect(file, nullptr, SDL_MapRGBA(file->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(file, (root_ / "red.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(file);
+    auto scene = engine::Scene::create();
+    auto s = engine::Sprite::create("red.png");
+    s->setPosition(200, 300);
+    scene->addChild(s);
+    bool here = false;
+    int asked = 0;
+    renderer_->setSkipUnchanged(true);
+    renderer_->setPictureGate([&](const engine::Texture& t) {
+        ++asked;
+        EXPECT_NE(t.path.find("red.png"), std::string::npos) << t.path;
+        return here;
+    });
+    renderer_->render(scene.get());
+    EXPECT_TRUE(renderer_->heldBack());
+    EXPECT_FALSE(renderer_->hasDrawn());
+    EXPECT_EQ(renderer_->drawnFrames(), 0u);
+    EXPECT_EQ(asked, 1);
+
+    here = true;
+    renderer_->render(scene.get());
+    EXPECT_FALSE(renderer_->heldBack());
+    EXPECT_TRUE(renderer_->hasDrawn());
+    std::string error;
+    auto shot = renderer_->captureDesignArea(error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 200, 300), {0, 255, 0}));
+}
+
 TEST_F(SdlRendererTest, WritingToAnImpossiblePathFailsWithAReason) {
     auto scene = engine::Scene::create();
     renderer_->render(scene.get());

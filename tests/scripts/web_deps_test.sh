@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# scripts/web-deps' own flow, with stand-ins for apt-get, dpkg-source and
+# the emscripten tools: a first build ends with status 0 and its prefix, a
+# second run finds it, a library that fails to build fails the run, and no
+# run leaves its work folder behind.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin"
+cat >"$work/bin/apt-get" <<'STUB'
+#!/bin/sh
+case " $* " in
+*" --print-uris "*)
+  for a in "$@"; do
+    case $a in -*|source) ;; *) echo "'http://deb.example/${a}_1.0-1.dsc' ${a}_1.0-1.dsc 1 SHA256:0" ;; esac
+  done ;;
+esac
+exit 0
+STUB
+printf '#!/bin/sh\necho "emcc (fake) 1.0"\n' >"$work/bin/emcc"
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/emcmake"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/dpkg-source"
+# Fails the configure step of the library named in FAIL_BUILD.
+cat >"$work/bin/cmake" <<'STUB'
+#!/bin/sh
+case " $* " in *"/build-$FAIL_BUILD "*) [ -n "$FAIL_BUILD" ] && exit 1 ;; esac
+exit 0
+STUB
+chmod +x "$work/bin/"*
+
+fail() { echo "web_deps_test: $*" >&2; exit 1; }
+run() {   # cache folder, library to fail ("" none)
+  PATH="$work/bin:$PATH" WEB_DEPS_CACHE=$1 FAIL_BUILD=$2 JOBS=1 "$repo/scripts/web-deps" >"$work/out" 2>"$work/err"
+}
+leftovers() { find "$1" -maxdepth 1 -name '.work-*' | head -1; }
+
+run "$work/cache" "" || fail "a good first build ended with status $?: $(cat "$work/err")"
+prefix=$(tail -1 "$work/out")
+[ -f "$prefix/.complete" ] || fail "the prefix printed is not a whole build: $prefix"
+[ -z "$(leftovers "$work/cache")" ] || fail "the work folder was left behind"
+run "$work/cache" "" || fail "the second run failed"
+[ "$(cat "$work/out")" = "$prefix" ] || fail "the second run did not find the build: $(cat "$work/out")"
+
+if run "$work/broken" sdl2-ttf; then fail "a library that did not build was taken for success"; fi
+grep -q 'sdl2-ttf failed' "$work/err" || fail "the failure was not said: $(cat "$work/err")"
+[ -z "$(leftovers "$work/broken")" ] || fail "a failed run left its work folder behind"
+echo "web_deps_test: ok"
