@@ -34,7 +34,7 @@ TEXT_DIRS = ["app", "scenes", "room", "sprites", "platform"]
 TEXT_SUFFIXES = {".cpp", ".h", ".json", ".txt"}
 PAGE_FILES = ["index.html", "manifest.webmanifest", "save_controls.js"]
 # The page's own texts, drawn in the game's font too.
-PAGE_TEXT_FILES = ["web/save_controls.js"]
+PAGE_TEXT_FILES = ["web/save_controls.js", "web/index.html"]
 ICON_SIZES = [192, 512]
 PNG_QUALITY = "65-95"
 

@@ -15,12 +15,23 @@ case " $* " in
   for a in "$@"; do
     case $a in -*|source) ;; *) echo "'http://deb.example/${a}_1.0-1.dsc' ${a}_1.0-1.dsc 1 SHA256:0" ;; esac
   done ;;
+*" --download-only "*)
+  for a in "$@"; do
+    case $a in -*|source) ;; *) : >"${a}_1.0-1.dsc" ;; esac
+  done ;;
 esac
 exit 0
 STUB
 printf '#!/bin/sh\necho "emcc (fake) 1.0"\n' >"$work/bin/emcc"
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/emcmake"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/dpkg-source"
+# Unpacks "name_1.0-1.dsc" as an empty tree "name-1.0", with the folder the
+# script writes FreeType's module list into.
+cat >"$work/bin/dpkg-source" <<'STUB'
+#!/bin/sh
+for a in "$@"; do
+  case $a in *.dsc) mkdir -p "${a%%_*}-1.0/include/freetype/config" ;; esac
+done
+STUB
 # Fails the configure step of the library named in FAIL_BUILD.
 cat >"$work/bin/cmake" <<'STUB'
 #!/bin/sh

@@ -244,6 +244,9 @@ try {
   if (shots) fs.writeFileSync(path.join(shots, 'room.png'), await page.screenshot());
 
   // ---- a reload, then a browser restart, keep the saves ----
+  // Away from the room's niboshi credit: one landing as the page goes is kept
+  // too, and would differ from the state read here.
+  await waitFor(page, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
   await savesSettled(page);
   const saved = kept(await state(page));
   check(saved.NIBOSHI < 100, 'there is progress to keep', JSON.stringify(saved));
