@@ -39,10 +39,12 @@ def modules():
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("names", nargs="*", metavar="NAME")
-    ap.add_argument("--assets", default=os.path.join(REPO, "assets"))
-    ap.add_argument("--manifest", default=os.path.join(REPO, "assets", "manifest.json"))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("names", nargs="*", metavar="NAME", help="a module here, a group or a picture (default: all)")
+    ap.add_argument("--assets", metavar="DIR", default=os.path.join(REPO, "assets"),
+                    help="the folder to write art/ and icon/ into (default: the repository's assets/)")
+    ap.add_argument("--manifest", metavar="FILE", default=os.path.join(REPO, "assets", "manifest.json"),
+                    help="where the sizes come from (default: assets/manifest.json)")
     args = ap.parse_args(argv)
     with open(args.manifest, encoding="utf-8") as f:
         images = json.load(f)["images"]
