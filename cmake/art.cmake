@@ -69,3 +69,9 @@ if(TARGET unit_tests)
     add_dependencies(unit_tests art)
   endif()
 endif()
+
+# Regenerating the pictures' sources over the committed ones changes nothing.
+if(MOFUTAMA_BUILD_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME art_generators COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/assets/art_generators_test.py)
+endif()

@@ -1,11 +1,21 @@
 """The six stage backdrops, 320x568 (drawn twice as big on screen). A wall
 strip at the top with the place's character, a calm floor below where the
 food, the cat and the hiding places must read."""
-from kit import *
+import math
+
+from kit import (BUTTER, CORAL, INK, LEAF, MINT, SAKURA, SKY, WHITE, WOOD, circle, ellipse, line,
+                 path, poly, rect, shade, star)
+from picture import picture
 
 W, H = 320, 568
 WALL = 150   # the wall ends here; the hiding places start just below
-G = "g"      # gradient ids: one per picture, so that a contact sheet keeps them apart
+
+
+def gradient_id(pic):
+    """The picture's gradients are named after it, so that a contact sheet
+    keeps them apart."""
+    pic.require(W, H)
+    return pic.name
 
 
 def gradient(gid, top, bottom):
@@ -65,10 +75,12 @@ def rug(cx, cy, rx, ry, fill, border):
         ellipse(cx, cy, rx - 12, ry - 10, "none", border, 2, ' stroke-dasharray="3 7"')
 
 
-def living_room():
+@picture("bg04", group="stages")
+def living_room(pic):
     """bg04: a warm living room: cream wall, sunny window, sofa arm, shelf."""
-    b = [gradient(G, "#FFF4E0", "#FBE8CC")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#FFF4E0", "#FBE8CC")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     for x in range(12, W, 28):
         b.append(line(x, 0, x, WALL - 12, "#F6E4C8", 3))
     # The status plate covers the wall's top left: the window and the
@@ -87,14 +99,16 @@ def living_room():
     b.append(rug(160, 360, 128, 92, "#F8E6D2", "#F4C7B4"))
     # Sofa arm at the right edge of the wall, a lamp at the left.
     b.append(rect(274, 92, 60, 66, 18, CORAL, INK, 4) + rect(266, 114, 30, 48, 14, shade(CORAL, 0.9), INK, 4))
-    b.append(vignette(G))
-    return b
+    b.append(vignette(g))
+    return "\n".join(b)
 
 
-def bedroom():
+@picture("bg09", group="stages")
+def bedroom(pic):
     """bg09: a lavender bedroom: the foot of the bed, a star-night picture, a rug."""
-    b = [gradient(G, "#F1EBFA", "#E6DDF4")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#F1EBFA", "#E6DDF4")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     for y in range(16, WALL - 10, 26):
         for x in range(14 + (y // 26 % 2) * 16, W, 32):
             b.append(circle(x, y, 2.2, WHITE, None, 0, ' opacity="0.9"'))
@@ -110,14 +124,16 @@ def bedroom():
     b.append(baseboard(WALL, "#CFC0E6"))
     b.append(planks(WALL + 4, "#E9DCCB", "#DCCBB6", 30))
     b.append(rect(40, 250, 240, 200, 40, "#F3E9F7", INK, 3) + rect(54, 264, 212, 172, 30, "none", "#D9C9EE", 3, ' stroke-dasharray="4 8"'))
-    b.append(vignette(G))
-    return b
+    b.append(vignette(g))
+    return "\n".join(b)
 
 
-def garden():
+@picture("bg03", group="stages")
+def garden(pic):
     """bg03: a garden: sky and a wooden fence above, grass below, a path of stones."""
-    b = [gradient(G, "#CFE8F7", "#EAF6FA")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#CFE8F7", "#EAF6FA")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     b.append(cloud(60, 36, 1.2) + cloud(230, 24, 1.0))
     b.append(circle(288, 30, 16, "#FFE7A8", INK, 3))
     b.append(path("M0,118 Q80,96 160,112 T320,104 V150 H0 Z", "#A9D7A1", INK, 3))
@@ -133,17 +149,18 @@ def garden():
         b.append(ellipse(x, y, 20, 11, "#EDE6DA", INK, 3))
     for x, y, c in ((26, 200, SAKURA), (296, 210, BUTTER), (20, 470, BUTTER), (300, 500, SAKURA)):
         for a in range(5):
-            import math
             b.append(circle(x + 7 * math.cos(a * 1.256), y + 7 * math.sin(a * 1.256), 5, c, INK, 2))
         b.append(circle(x, y, 3.5, CORAL, None, 0))
-    b.append(vignette(G))
-    return b
+    b.append(vignette(g))
+    return "\n".join(b)
 
 
-def tatami_room():
+@picture("bg07", group="stages")
+def tatami_room(pic):
     """bg07: a Japanese room: shoji screens above, tatami mats below."""
-    b = [gradient(G, "#FBF2DF", "#F4E6C9")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#FBF2DF", "#F4E6C9")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     for i in range(4):
         x = 4 + i * 80
         b.append(rect(x, 12, 72, WALL - 22, 2, "#FFFDF6", INK, 4))
@@ -168,14 +185,16 @@ def tatami_room():
         for k in range(6, w, 9):
             b.append(line(x + k, y + 4, x + k, y + h - 4, "#D0D9A2", 1.5))
     b.append(rect(104, 300, 112, 90, 10, "#F3C6B5", INK, 3) + rect(112, 308, 96, 74, 8, "#F7D9CC", None, 0))
-    b.append(vignette(G))
-    return b
+    b.append(vignette(g))
+    return "\n".join(b)
 
 
-def night_room():
+@picture("bg06", group="stages")
+def night_room(pic):
     """bg06: a room at night: a big window with the moon and stars, a soft lamp glow."""
-    b = [gradient(G, "#E3E8F6", "#D9E0F2")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#E3E8F6", "#D9E0F2")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     stars = "".join(poly(star(x, y, 4, 1.6), BUTTER, None, 0) for x, y in ((60, 40), (110, 76), (200, 34), (250, 90), (150, 50), (92, 100)))
     moon = circle(232, 52, 16, "#FFF0B8", None, 0) + circle(240, 46, 14, "#5C6AA8", None, 0)
     b.append(rect(30, 14, 260, 126, 10, WHITE, INK, 4))
@@ -193,14 +212,16 @@ def night_room():
     b.append(path("M8,458 L16,428 H44 L52,458 Z", "#FFE7A8", INK, 3.5))
     b.append(line(18, 450, 42, 450, "#F5D27E", 2))
     b.append(rug(160, 370, 120, 100, "#EEF0FA", "#C9D2EE"))
-    b.append(vignette(G))
-    return b
+    b.append(vignette(g))
+    return "\n".join(b)
 
 
-def sunroom():
+@picture("bg01", group="stages")
+def sunroom(pic):
     """bg01: a sunny veranda: glass doors, potted plants, a wooden deck."""
-    b = [gradient(G, "#FFF0F3", "#FCE2E8")]
-    b.append(rect(0, 0, W, WALL, 0, f"url(#{G})", None, 0))
+    g = gradient_id(pic)
+    b = [gradient(g, "#FFF0F3", "#FCE2E8")]
+    b.append(rect(0, 0, W, WALL, 0, f"url(#{g})", None, 0))
     for i in range(3):
         x = 10 + i * 102
         b.append(rect(x, 10, 96, WALL - 14, 6, "#FFFFFF", INK, 4))
@@ -216,14 +237,5 @@ def sunroom():
     b.append(plant(28, 150, 0.9) + plant(292, 150, 0.9))
     for x, y, r in ((70, 300, 4), (250, 380, 3.5), (110, 470, 3.5), (210, 240, 3)):
         b.append(ellipse(x, y, r + 2, r, SAKURA, None, 0, f' transform="rotate(30 {x} {y})"'))
-    b.append(vignette(G))
-    return b
-
-
-def build(root, size):
-    for name, draw in (("bg04", living_room), ("bg09", bedroom), ("bg03", garden), ("bg07", tatami_room),
-                       ("bg06", night_room), ("bg01", sunroom)):
-        assert size(name) == (W, H), name
-        global G
-        G = name
-        write(root, "stages/" + name, W, H, "\n".join(draw()))
+    b.append(vignette(g))
+    return "\n".join(b)

@@ -1,6 +1,7 @@
 """Mofu as the story and help pages show it: round, butter-white, chibi.
 (The cat's own animated parts are drawn with the armature.)"""
-from kit import *
+from kit import (BLUSH, BUTTER, CORAL, EYE, FUR, FUR_SHADOW, INK, PINK, WHITE, circle, ellipse,
+                 path, poly, soft_shadow, star)
 
 
 def face(cx, cy, r, sw=6, eyes="open", mouth="closed", blush=True):

@@ -1,6 +1,8 @@
 """The diary: page frames, the entry frame, medals, personality badges, the
 invitation card."""
-from kit import *
+from kit import (BUTTER, CORAL, CREAM, INK, LEAF, SAKURA, WHITE, WOOD, circle, ellipse, heart_path,
+                 line, path, poly, rect, shade, star, text)
+from picture import picture
 from cat import face
 
 
@@ -24,10 +26,12 @@ def bookmark(x):
     return path(f"M{x:g},2 v36 l8,-7 l8,7 v-36", SAKURA, INK, 3)
 
 
-def mini_page(w, h):
+@picture("zukanWakuMini_h4", group="diary")
+def mini_page(pic):
     """Four cards: name over picture over three medals (the game places
     them; see the diary's slot table). The cards keep clear of the left
     edge, where the short screen puts the badge and the share button."""
+    w = pic.w
     out = [paper(w, PAGE_FOOT)]
     cells = [(95, 40, 190), (215, 40, 190), (95, 206, 350), (215, 206, 350)]
     for cx, top, bottom in cells:
@@ -40,12 +44,14 @@ def mini_page(w, h):
     return "\n".join(out)
 
 
-def big_page(w, h):
+@picture("zukanWakuBig_h", group="diary")
+def big_page(pic):
     """The entry page, laid under where the game writes: the name on the
     paper, a stats card under the two caption bars and their values, a
     photo mat under the picture (its spot moves a little with the screen
     class, so the mat holds both), and a framed board under the
     description panel."""
+    w = pic.w
     out = [paper(w, PAGE_FOOT)]
     out.append(heading(80, 24, "ずかん"))
     out.append(bookmark(258))
@@ -68,19 +74,25 @@ def big_page(w, h):
     return "\n".join(out)
 
 
-def entry_frame(w, h):
+@picture("zukanWakuMini_dammy", group="diary")
+def entry_frame(pic):
     """Lies over an entry's picture as its button: a ring with photo
     corners, clear in the middle so the picture shows."""
+    w, h = pic.w, pic.h
     out = [rect(6, 6, w - 12, h - 12, 18, "none", INK, 8), rect(6, 6, w - 12, h - 12, 18, "none", "#FFF3DC", 4)]
     for x, y, sx, sy in ((10, 10, 1, 1), (w - 10, 10, -1, 1), (10, h - 10, 1, -1), (w - 10, h - 10, -1, -1)):
         out.append(poly([(x, y), (x + sx * 34, y), (x, y + sy * 34)], WOOD, INK, 3))
     return "\n".join(out)
 
 
-def medal(w, h, metal, rim, mark):
+@picture("kunCopper", group="diary", metal="#E59B6A", rim="#C9774A", mark="銅")
+@picture("kunSilver", group="diary", metal="#D9DEE6", rim="#A9B2C0", mark="銀")
+@picture("kunGold", group="diary", metal="#FFD45C", rim="#E5A92E", mark="金")
+def medal(pic, metal, rim, mark):
     """A medal shaped like a cat's head. Shown black until earned, so its
     face is a little clear: the black one reads as a dark rim round a grey
     face with the star on it, not a blot."""
+    w, h = pic.w, pic.h
     cx, cy, r = w / 2, h / 2 + 8, 44
     out = []
     for s in (-1, 1):
@@ -98,7 +110,10 @@ def medal(w, h, metal, rim, mark):
     return "\n".join(out)
 
 
-def badge(w, h, fill, label, icon_at):
+@picture("al_0neko", group="diary", fill=CORAL, label="ねこらしい", eyes="open")
+@picture("al_1nonbiri", group="diary", fill=LEAF, label="のんびりや", eyes="closed")
+@picture("al_2human", group="diary", fill="#8FB3D9", label="ひとなつこい", eyes="happy")
+def badge(pic, fill, label, eyes):
     """The personality badge: a face medallion on a short ribbon. The short
     screen shows it small with its centre near the left edge, so the whole
     badge lies in the right part of the picture and stays on screen."""
@@ -110,17 +125,19 @@ def badge(w, h, fill, label, icon_at):
     out.append(rect(x0 + 7, 36, x1 - x0 - 14, 30, 10, fill, INK, 3.5))
     out.append(rect(x0 + 14, 39.5, x1 - x0 - 28, 3, 1.5, WHITE, None, 0, ' opacity="0.5"'))
     out.append(circle(cx, 24, 19, CREAM, INK, 3.5))
-    out.append(icon_at(cx, 27))
+    out.append(face(cx, 27, 11, 2.2, eyes))
     out.append(text(cx, 53, label, 16 if len(label) > 5 else 17, WHITE, "middle", INK, 3.5))
     return "\n".join(out)
 
 
-def invite_card(w, h):
+@picture("dbmini", group="diary")
+def invite_card(pic):
     """The invitation, shown at 2.6 times this size: a letter standing in an
     open envelope. The game writes the title and the question on the plain
     letter and its two answers low on the pocket, so the letter carries no
     lines or seal, and each answer gets a button under it; the heart seal
     sits between them."""
+    w, h = pic.w, pic.h
     sw = 2.3
     env, env_dark = SAKURA, shade(SAKURA, 0.86)
     out = [rect(sw / 2 + 1.5, sw / 2 + 2.5, w - sw - 1.5, h - sw - 2.5, 10, env_dark, INK, sw)]
@@ -149,19 +166,3 @@ def invite_card(w, h):
     out.append(path(heart_path(w / 2 + 1, 129, 15), CORAL, INK, 1.6))
     out.append(ellipse(w / 2 - 2, 125.5, 2, 1.3, WHITE, None, 0, ' opacity="0.8"'))
     return "\n".join(out)
-
-
-def build(root, size):
-    write(root, "diary/zukanWakuMini_h4", *size("zukanWakuMini_h4"), mini_page(*size("zukanWakuMini_h4")))
-    write(root, "diary/zukanWakuBig_h", *size("zukanWakuBig_h"), big_page(*size("zukanWakuBig_h")))
-    write(root, "diary/zukanWakuMini_dammy", *size("zukanWakuMini_dammy"), entry_frame(*size("zukanWakuMini_dammy")))
-    for name, metal, rim, mark in (("kunCopper", "#E59B6A", "#C9774A", "銅"), ("kunSilver", "#D9DEE6", "#A9B2C0", "銀"),
-                                   ("kunGold", "#FFD45C", "#E5A92E", "金")):
-        write(root, "diary/" + name, *size(name), medal(*size(name), metal, rim, mark))
-    w, h = size("al_0neko")
-    write(root, "diary/al_0neko", w, h, badge(w, h, CORAL, "ねこらしい", lambda x, y: face(x, y, 11, 2.2, "open")))
-    w, h = size("al_1nonbiri")
-    write(root, "diary/al_1nonbiri", w, h, badge(w, h, LEAF, "のんびりや", lambda x, y: face(x, y, 11, 2.2, "closed")))
-    w, h = size("al_2human")
-    write(root, "diary/al_2human", w, h, badge(w, h, "#8FB3D9", "ひとなつこい", lambda x, y: face(x, y, 11, 2.2, "happy")))
-    write(root, "diary/dbmini", *size("dbmini"), invite_card(*size("dbmini")))

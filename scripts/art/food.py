@@ -1,5 +1,6 @@
 """Food and small effects: niboshi (dried sardines), the can, the smoke puff."""
-from kit import *
+from kit import (CORAL, EYE, INK, SKY, WHITE, circle, ellipse, path, poly, shade, soft_shadow, star)
+from picture import picture
 
 
 def niboshi(w, h, bend, tone):
@@ -21,8 +22,10 @@ def niboshi(w, h, bend, tone):
     return "\n".join(out)
 
 
-def nekokan(w, h):
+@picture("nekokan", group="food")
+def nekokan(pic):
     """A round cat-food can seen slightly from above, a fish on its label."""
+    w, h = pic.w, pic.h
     sw = 4
     c = w / 2
     out = [soft_shadow(c, h * 0.9, w * 0.4, h * 0.07)]
@@ -41,8 +44,10 @@ def nekokan(w, h):
     return "\n".join(out)
 
 
-def smoke(w, h):
+@picture("smoke", group="effects")
+def smoke(pic):
     """A soft puff: overlapping pale circles, no outline, fading at the edge."""
+    w, h = pic.w, pic.h
     out = []
     puffs = [(0.5, 0.56, 0.26), (0.3, 0.6, 0.18), (0.7, 0.6, 0.19), (0.42, 0.38, 0.19), (0.62, 0.4, 0.17), (0.5, 0.72, 0.17)]
     for x, y, r in puffs:
@@ -53,15 +58,15 @@ def smoke(w, h):
     return "\n".join(out)
 
 
-def build(root, size):
-    tones = {"niboshi01": ("#C9D3DC", 0), "niboshi02": ("#C4CCD8", 3), "niboshi03": ("#D3D8DE", -2),
-             "niboshi04": ("#E8D27A", 2)}
-    for name, (tone, bend) in tones.items():
-        w, h = size(name)
-        body = niboshi(w, h, bend, tone)
-        if name == "niboshi04":
-            # The golden one: a sparkle says it's special.
-            body += "\n" + poly(star(w * 0.86, h * 0.16, 6, 2.4, 4, -90), WHITE, INK, 1.6)
-        write(root, "food/" + name, w, h, body)
-    write(root, "food/nekokan", *size("nekokan"), nekokan(*size("nekokan")))
-    write(root, "effects/smoke", *size("smoke"), smoke(*size("smoke")))
+@picture("niboshi01", group="food", tone="#C9D3DC", bend=0)
+@picture("niboshi02", group="food", tone="#C4CCD8", bend=3)
+@picture("niboshi03", group="food", tone="#D3D8DE", bend=-2)
+def plain_niboshi(pic, tone, bend):
+    return niboshi(pic.w, pic.h, bend, tone)
+
+
+@picture("niboshi04", group="food")
+def golden_niboshi(pic):
+    """The golden one: a sparkle says it's special."""
+    w, h = pic.w, pic.h
+    return niboshi(w, h, 2, "#E8D27A") + "\n" + poly(star(w * 0.86, h * 0.16, 6, 2.4, 4, -90), WHITE, INK, 1.6)

@@ -3,7 +3,9 @@ above, feet on the bottom of the box, outline 4 (they are small pictures
 shown 1.2 to 2.4 times larger)."""
 import math
 
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, EYE, INK, LEAF, MINT, SAKURA, SKY, WHITE, circle,
+                 ellipse, heart_path, line, path, poly, rect, shade, soft_shadow)
+from picture import picture
 
 SW = 4
 
@@ -22,8 +24,10 @@ def danbo(w, h):
     return "\n".join(out)
 
 
-def kuma(w, h):
+@picture("kuma", group="hiding")
+def kuma(pic):
     """A big sitting teddy bear."""
+    w, h = pic.w, pic.h
     f, d = "#D9A877", "#C08C5C"
     out = [soft_shadow(w / 2, h - 5, w * 0.42, 5)]
     for s in (-1, 1):
@@ -42,8 +46,10 @@ def kuma(w, h):
     return "\n".join(out)
 
 
-def neko_bed(w, h):
+@picture("nekoBed", group="hiding")
+def neko_bed(pic):
     """A round cat bed with a soft rim."""
+    w, h = pic.w, pic.h
     out = [soft_shadow(w / 2, h - 4, w * 0.46, 5)]
     out.append(ellipse(w / 2, h * 0.6, w / 2 - 4, h * 0.36, "#8FB3D9", INK, SW))
     out.append(ellipse(w / 2, h * 0.5, w / 2 - 14, h * 0.22, "#F5F0E6", INK, 3))
@@ -54,8 +60,10 @@ def neko_bed(w, h):
     return "\n".join(out)
 
 
-def flat_cushion(w, h, fill):
+@picture("kussyonHiraOrange", group="hiding", fill="#FFB36B")
+def flat_cushion(pic, fill):
     """A square floor cushion, seen from above at an angle."""
+    w, h = pic.w, pic.h
     out = [soft_shadow(w / 2, h - 5, w * 0.46, 5)]
     out.append(path(f"M10,18 Q{w / 2:g},8 {w - 10:g},18 Q{w - 2:g},{h / 2:g} {w - 10:g},{h - 12:g} Q{w / 2:g},{h - 2:g} 10,{h - 12:g} Q2,{h / 2:g} 10,18 Z",
                     fill, INK, SW))
@@ -78,8 +86,10 @@ def round_cushion(w, h, fill, pattern):
     return "\n".join(out)
 
 
-def pett(w, h):
+@picture("pett", group="hiding")
+def pett(pic):
     """A pet carrier with a barred door."""
+    w, h = pic.w, pic.h
     f = "#F2A6A0"
     out = [soft_shadow(w / 2, h - 5, w * 0.44, 5)]
     out.append(path(f"M{w / 2 - 16:g},24 Q{w / 2:g},4 {w / 2 + 16:g},24", "none", INK, 9))
@@ -92,8 +102,10 @@ def pett(w, h):
     return "\n".join(out)
 
 
-def gomibako(w, h):
+@picture("gomibako", group="hiding")
+def gomibako(pic):
     """A pedal bin with a round lid."""
+    w, h = pic.w, pic.h
     f = MINT
     out = [soft_shadow(w / 2, h - 4, w * 0.42, 5)]
     out.append(path(f"M12,30 L{w - 12:g},30 L{w - 18:g},{h - 8:g} L18,{h - 8:g} Z", f, INK, SW))
@@ -105,8 +117,10 @@ def gomibako(w, h):
     return "\n".join(out)
 
 
-def planter(w, h):
+@picture("planter", group="hiding")
+def planter(pic):
     """A long planter of tulips."""
+    w, h = pic.w, pic.h
     out = [soft_shadow(w / 2, h - 4, w * 0.46, 5)]
     for x, c, hh in ((22, CORAL, 18), (40, BUTTER, 10), (60, SAKURA, 16), (78, CORAL, 12)):
         out.append(line(x, 56, x, hh + 12, shade(LEAF, 0.8), 4))
@@ -117,8 +131,10 @@ def planter(w, h):
     return "\n".join(out)
 
 
-def hosepipe(w, h):
+@picture("hosepipe", group="hiding")
+def hosepipe(pic):
     """A garden hose coiled on its reel."""
+    w, h = pic.w, pic.h
     g = "#7CC49A"
     out = [soft_shadow(w / 2, h - 4, w * 0.42, 4)]
     out.append(rect(10, h - 16, w - 20, 10, 4, "#F0C36A", INK, 3))
@@ -131,7 +147,9 @@ def hosepipe(w, h):
     return "\n".join(out)
 
 
-def bucket(w, h):
+@picture("bucket", group="hiding")
+def bucket(pic):
+    w, h = pic.w, pic.h
     f = SKY
     out = [soft_shadow(w / 2, h - 5, w * 0.42, 5)]
     out.append(path(f"M20,40 Q{w / 2:g},-6 {w - 20:g},40", "none", INK, 7))
@@ -143,7 +161,9 @@ def bucket(w, h):
     return "\n".join(out)
 
 
-def beachball(w, h):
+@picture("beachball", group="hiding")
+def beachball(pic):
+    w, h = pic.w, pic.h
     cx, cy, r = w / 2, h / 2 - 2, w / 2 - 8
     out = [soft_shadow(cx, h - 6, w * 0.36, 5)]
     out.append(circle(cx, cy, r, WHITE, INK, SW))
@@ -160,18 +180,17 @@ def beachball(w, h):
     return "\n".join(out)
 
 
+@picture("danbo", group="hiding")
+def danbo_picture(pic):
+    return danbo(pic.w, pic.h)
+
+
+@picture("kussyonMaruYellow", group="hiding", fill="#FFE08A", pattern=CORAL)
+@picture("kussyonMaruBague", group="hiding", fill="#E8D5B9", pattern="#B98E63")
+def round_cushion_picture(pic, fill, pattern):
+    return round_cushion(pic.w, pic.h, fill, pattern)
+
+
 def kussyonMaru():
+    """The yellow round cushion as the how-to pages show it."""
     return round_cushion(100, 100, "#FFE08A", CORAL)
-
-
-def build(root, size):
-    draw = {
-        "danbo": danbo, "kuma": kuma, "nekoBed": neko_bed, "pett": pett, "gomibako": gomibako,
-        "planter": planter, "hosepipe": hosepipe, "bucket": bucket, "beachball": beachball,
-        "kussyonHiraOrange": lambda w, h: flat_cushion(w, h, "#FFB36B"),
-        "kussyonMaruYellow": lambda w, h: round_cushion(w, h, "#FFE08A", CORAL),
-        "kussyonMaruBague": lambda w, h: round_cushion(w, h, "#E8D5B9", "#B98E63"),
-    }
-    for name, f in draw.items():
-        w, h = size(name)
-        write(root, "hiding/" + name, w, h, f(w, h))

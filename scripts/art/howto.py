@@ -1,7 +1,9 @@
 """Four how-to-play pages, for the tall (640x1136) and the short (640x960)
 screen: a heading, a picture of the room and a few words of our own."""
-from kit import *
-from cat import face, sitting
+from kit import (BUTTER, CORAL, CREAM, FUR, INK, SAKURA, SKY, WHITE, WOOD, circle, group,
+                 heart_path, line, path, poly, rect, shade, star, text)
+from picture import picture
+from cat import sitting
 from ui import fish_icon, can_icon, book_icon
 import hiding
 
@@ -39,7 +41,7 @@ def mini_room(content):
             + rect(0, 0, 440, 440, 40, "none", INK, 8))
 
 
-def picture(n):
+def scene(n):
     if n == 0:
         c = sitting(140, 330, 56, 6, "open", "open")
         c += group(fish_icon(0, 0, 70, "#C9D3DC", 4), "translate(320,330)")
@@ -91,7 +93,7 @@ def page(n, h):
     out.append(text(w / 2, ty, title, 52, CORAL))
     py = ty + 50 if tall else ty + 40
     scale = 1.0 if tall else 0.82
-    out.append(group(picture(n), f"translate({w / 2 - 220 * scale:g},{py}) scale({scale})"))
+    out.append(group(scene(n), f"translate({w / 2 - 220 * scale:g},{py}) scale({scale})"))
     cy = py + 440 * scale + (40 if tall else 24)
     lh = 46 if tall else 42
     card_h = lh * len(lines) + 36
@@ -114,9 +116,15 @@ def page_badge(cx, cy, page):
     return "\n".join(out)
 
 
-def build(root, size):
-    for n in range(4):
-        for suffix, h in (("", 1136), ("_4s", 960)):
-            name = f"htp{n}{suffix}"
-            assert size(name) == (640, h), name
-            write(root, "howto/" + name, 640, h, page(n, h))
+@picture("htp0", group="howto", n=0)
+@picture("htp1", group="howto", n=1)
+@picture("htp2", group="howto", n=2)
+@picture("htp3", group="howto", n=3)
+@picture("htp0_4s", group="howto", n=0)
+@picture("htp1_4s", group="howto", n=1)
+@picture("htp2_4s", group="howto", n=2)
+@picture("htp3_4s", group="howto", n=3)
+def howto_page(pic, n):
+    """Page `n` for the tall screen, or with "_4s" for the short one."""
+    pic.require(640, 960 if pic.name.endswith("_4s") else 1136)
+    return page(n, pic.h)

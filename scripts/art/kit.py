@@ -1,7 +1,6 @@
 """Shared look helpers for the picture sources: palette, outline widths,
 rounded shapes, labels in MotoyaLMaru. Every function returns SVG markup."""
 import math
-import os
 
 INK = "#5B4636"
 CREAM, BUTTER, PEACH, CORAL = "#FFF3DC", "#FFE7A8", "#FFC9A8", "#FF8F7A"
@@ -92,19 +91,3 @@ def heart_path(cx, cy, s):
 
 def soft_shadow(cx, cy, rx, ry, opacity=0.18):
     return f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{INK}" opacity="{opacity}"/>'
-
-
-def write(root, rel, w, h, body):
-    """Writes assets/art/<rel>.svg; the title is the picture's name."""
-    p = os.path.join(root, rel + ".svg")
-    os.makedirs(os.path.dirname(p), exist_ok=True)
-    name = os.path.basename(rel) + ".png"
-    text = svg(w, h, body, name)
-    # Unchanged sources keep their time, so the build renders only the others.
-    if os.path.exists(p):
-        with open(p, encoding="utf-8") as f:
-            if f.read() == text:
-                return p
-    with open(p, "w", encoding="utf-8") as f:
-        f.write(text)
-    return p

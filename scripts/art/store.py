@@ -1,6 +1,8 @@
 """The store at the harbour, its buttons, the credits card and the empty
 ad space."""
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, CREAM, INK, MINT, SKY, WHITE, WOOD, circle, ellipse,
+                 line, path, poly, rect, shade, star, text)
+from picture import picture
 from cat import face, sitting
 
 
@@ -81,8 +83,11 @@ def shop(w, h, counter_y, pier_y):
     return "\n".join(out)
 
 
-def banner(w, h):
+@picture("dummyBanner", group="store")
+@picture("dummyBanner@2x", group="store")
+def banner(pic):
     """The ad space: a quiet, clearly labelled empty frame."""
+    w, h = pic.w, pic.h
     k = w / 320
     out = [rect(0, 0, w, h, 0, "#EDEBEA", None, 0)]
     out.append(rect(4 * k, 4 * k, w - 8 * k, h - 8 * k, 6 * k, "none", "#B9B2AC", 2 * k, f' stroke-dasharray="{6 * k:g} {5 * k:g}"'))
@@ -90,7 +95,9 @@ def banner(w, h):
     return "\n".join(out)
 
 
-def signboard(w, h):
+@picture("buyKanbanButton", group="store")
+def signboard(pic):
+    w, h = pic.w, pic.h
     out = [line(w / 2 - 30, 20, w / 2 - 30, h - 6, INK, 8), line(w / 2 + 30, 20, w / 2 + 30, h - 6, INK, 8)]
     out.append(line(w / 2 - 30, 20, w / 2 - 30, h - 6, WOOD, 4) + line(w / 2 + 30, 20, w / 2 + 30, h - 6, WOOD, 4))
     out.append(rect(6, 14, w - 12, 90, 16, shade(WOOD, 0.8), INK, 6))
@@ -102,7 +109,9 @@ def signboard(w, h):
     return "\n".join(out)
 
 
-def recommend(w, h):
+@picture("recommendNekoButton", group="store")
+def recommend(pic):
+    w, h = pic.w, pic.h
     cx, cy = w / 2, h / 2
     out = [poly(star(cx, cy, 56, 46, 14), BUTTER, INK, 5)]
     out.append(circle(cx, cy, 40, WHITE, INK, 4))
@@ -117,7 +126,9 @@ def recommend(w, h):
 CREDITS_TOP = 32
 
 
-def credits_card(w, h):
+@picture("creditbg", group="store")
+def credits_card(pic):
+    w, h = pic.w, pic.h
     t = CREDITS_TOP
     out = [rect(5, t + 4, w - 10, h - t - 7, 22, shade(CREAM, 0.86), INK, 6)]
     out.append(rect(5, t, w - 10, h - t - 7, 22, "#FFFBF2", INK, 6))
@@ -126,18 +137,22 @@ def credits_card(w, h):
     return "\n".join(out)
 
 
-def credits_close(w, h):
+@picture("creditDammy", group="store")
+def credits_close(pic):
     """Lies over the whole credits card as its close button: clear, but a
     round "×" in the card's corner says that a tap closes it."""
+    w = pic.w
     x, y = w - 56, 56 + CREDITS_TOP * 2
     return (circle(x, y, 26, CORAL, INK, 5) + line(x - 9, y - 9, x + 9, y + 9, WHITE, 6) +
             line(x + 9, y - 9, x - 9, y + 9, WHITE, 6))
 
 
-def purchase_sheet(w, h):
+@picture("purchaseSheet", group="store")
+def purchase_sheet(pic):
     """The sandbox's purchase sheet: a card under the title, the notice and
     the can count the desktop build writes; the choices are buttons of
     their own below."""
+    w, h = pic.w, pic.h
     sw = 6
     out = [rect(sw / 2 + 4, sw / 2 + 6, w - sw - 4, h - sw - 6, 26, shade(CREAM, 0.86), INK, sw)]
     out.append(rect(sw / 2, sw / 2, w - sw - 4, h - sw - 6, 26, "#FFFBF2", INK, sw))
@@ -152,24 +167,21 @@ def purchase_sheet(w, h):
     return "\n".join(out)
 
 
-def sheet_button(w, h, fill):
+@picture("purchaseGetButton", group="store", fill=CORAL)
+@picture("purchaseCloseButton", group="store", fill=MINT)
+def sheet_button(pic, fill):
     """A choice on the purchase sheet; the game writes its words on it."""
+    w, h = pic.w, pic.h
     from ui import pill_button
     return pill_button(w, h, fill, "", 10)
 
 
-def build(root, size):
-    w, h = size("store_bg")
-    write(root, "store/store_bg", w, h, shop(w, h, 598, 900))
-    w, h = size("store_bg4s_half")
-    write(root, "store/store_bg4s_half", w, h,
-          f'<g transform="scale(0.5)">{shop(640, 960, 580, 800)}</g>')
-    write(root, "store/dummyBanner", *size("dummyBanner"), banner(*size("dummyBanner")))
-    write(root, "store/dummyBanner@2x", *size("dummyBanner@2x"), banner(*size("dummyBanner@2x")))
-    write(root, "store/buyKanbanButton", *size("buyKanbanButton"), signboard(*size("buyKanbanButton")))
-    write(root, "store/recommendNekoButton", *size("recommendNekoButton"), recommend(*size("recommendNekoButton")))
-    write(root, "store/creditbg", *size("creditbg"), credits_card(*size("creditbg")))
-    write(root, "store/creditDammy", *size("creditDammy"), credits_close(*size("creditDammy")))
-    write(root, "store/purchaseSheet", *size("purchaseSheet"), purchase_sheet(*size("purchaseSheet")))
-    write(root, "store/purchaseGetButton", *size("purchaseGetButton"), sheet_button(*size("purchaseGetButton"), CORAL))
-    write(root, "store/purchaseCloseButton", *size("purchaseCloseButton"), sheet_button(*size("purchaseCloseButton"), MINT))
+@picture("store_bg", group="store")
+def store_tall(pic):
+    return shop(pic.w, pic.h, 598, 900)
+
+
+@picture("store_bg4s_half", group="store")
+def store_short(pic):
+    """The short screen's shop, drawn at its full size and shown halved."""
+    return f'<g transform="scale(0.5)">{shop(640, 960, 580, 800)}</g>'

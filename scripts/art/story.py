@@ -2,28 +2,50 @@
 a tiny tale told in pictures. The story pictures are vignettes on a clear
 ground (the white story backdrop shows around them); where the cat's own
 pictures appear above one, its top middle stays clear."""
-import math
-
-from kit import *
+from kit import (BUTTER, CARDBOARD, CORAL, CREAM, INK, LAVENDER, LEAF, MINT, SAKURA, SKY, WHITE,
+                 WOOD, circle, ellipse, group, heart_path, line, path, poly, rect, shade, star,
+                 text)
+from picture import picture
 from cat import face, sitting, loaf
 
 S = 560
 
 
-PANEL = {}
+class Ground:
+    """The soft panel a story picture stands on, from `top` to `bottom`;
+    what the picture draws after it is clipped to it."""
 
-
-def vignette_ground(fill, top=190, bottom=540):
-    """The soft panel a story picture stands on; what follows it in the
-    picture is clipped to it."""
-    PANEL["box"] = (top, bottom)
-    out = [rect(30, top + 8, S - 60, bottom - top, 60, shade(fill, 0.9), None, 0)]
-    out.append(rect(30, top, S - 60, bottom - top, 60, fill, INK, 6))
-    return "\n".join(out)
+    def __init__(self, fill, top, bottom):
+        self.top, self.bottom = top, bottom
+        self.svg = "\n".join([rect(30, top + 8, S - 60, bottom - top, 60, shade(fill, 0.9), None, 0),
+                              rect(30, top, S - 60, bottom - top, 60, fill, INK, 6)])
 
 
 def clip(gid, top, bottom):
     return (f'<defs><clipPath id="{gid}"><rect x="30" y="{top}" width="{S - 60}" height="{bottom - top}" rx="60"/></clipPath></defs>')
+
+
+# The opening's pictures show over the title's buttons, whose top is 64
+# above the picture's foot on the short screen: each ends 70 above it. Where
+# the cat's own picture shows over the top middle (op1, op3) the picture
+# shrinks under its top edge; the others move up.
+FIT = {
+    "op1": "translate(280 200) scale(0.86) translate(-280 -200)",
+    "op2": "translate(0 -50)",
+    "op3": "translate(280 230) scale(0.84) translate(-280 -230)",
+    "op4": "translate(0 -50)",
+}
+
+
+def framed(pic, ground, inner):
+    """A story picture: its ground, what stands on it clipped to it, the
+    ground's edge over both, and the fit over the title's buttons."""
+    pic.require(S, S)
+    cid = pic.name + "Panel"
+    body = [clip(cid, ground.top, ground.bottom), ground.svg,
+            group("\n".join(inner), extra=f' clip-path="url(#{cid})"'),
+            rect(30, ground.top, S - 60, ground.bottom - ground.top, 60, "none", INK, 6)]
+    return group("\n".join(body), FIT.get(pic.name, ""))
 
 
 def sparkle(x, y, s, fill=BUTTER):
@@ -50,10 +72,11 @@ def house(x, y, w, h, wall, roof):
             + rect(x + w * 0.68, y + h * 0.18, w * 0.2, w * 0.2, 3, BUTTER, INK, 3))
 
 
-def op1():
+@picture("op1", group="story")
+def op1(pic):
     """A rainy day: a small box by the road, a kitten's ears peeking out."""
     top, bottom = 200, 540
-    b = [None, vignette_ground("#DCE8F2", top, bottom)]
+    ground = Ground("#DCE8F2", top, bottom)
     inner = [rect(30, 430, S - 60, 120, 0, "#C9D6E2", None, 0), rain(top, 430)]
     inner.append(house(70, 300, 120, 110, "#EEF2F7", "#A9BBD6"))
     inner.append(rect(380, 330, 14, 110, 4, "#9AA7B8", INK, 4) + circle(387, 322, 18, "#FFE7A8", INK, 4))
@@ -66,13 +89,15 @@ def op1():
     inner.append(path("M250,440 q10,-8 20,0 M290,440 q10,-8 20,0", "none", shade(CARDBOARD, 0.6), 4))
     # An umbrella over it.
     inner.append(path("M196,330 Q280,250 364,330 Z", CORAL, INK, 6) + line(280, 300, 280, 394, INK, 5))
-    return b + inner
+    return framed(pic, ground, inner)
 
 
-def op2():
+@picture("op2", group="story")
+def op2(pic):
     """Fed: the kitten at a plate of niboshi, hearts above."""
     top, bottom = 110, 540
-    b = [vignette_ground(CREAM, top, bottom)]
+    ground = Ground(CREAM, top, bottom)
+    b = []
     b.append(rect(30, 420, S - 60, 120, 0, "#F1DDBF", None, 0, ' opacity="0.7"'))
     b.append(sitting(230, 470, 62, 6, "happy", "open"))
     b.append(ellipse(380, 462, 80, 22, WHITE, INK, 6) + ellipse(380, 456, 60, 12, "#F1EAE0", None, 0))
@@ -81,13 +106,15 @@ def op2():
                        f"translate({380 + dx},{dy}) rotate({rot})"))
     b.append(hearts([(150, 190), (300, 160), (400, 220)], 34))
     b.append(sparkle(470, 170, 18) + sparkle(100, 260, 14))
-    return b
+    return framed(pic, ground, b)
 
 
-def op3():
+@picture("op3", group="story")
+def op3(pic):
     """Tricks: the kitten bats at a teaser on a stick (the spinning cat shows above)."""
     top, bottom = 230, 540
-    b = [vignette_ground("#FBE3EA", top, bottom)]
+    ground = Ground("#FBE3EA", top, bottom)
+    b = []
     b.append(sitting(300, 500, 56, 6, "open", "open", -1, paws_up=True))
     b.append(line(520, 260, 420, 330, INK, 12) + line(520, 260, 420, 330, WOOD, 6))
     b.append(path("M420,330 Q390,350 400,390", "none", INK, 4))
@@ -95,13 +122,15 @@ def op3():
         b.append(circle(400 + dx, 392 + dy, 13, c, INK, 3))
     b.append(sparkle(150, 300, 18) + sparkle(480, 470, 14) + sparkle(110, 460, 12, SKY))
     b.append(path("M200,320 q-20,-20 0,-40 M180,340 q-30,-30 0,-60", "none", INK, 4, ' opacity="0.5"'))
-    return b
+    return framed(pic, ground, b)
 
 
-def op4():
+@picture("op4", group="story")
+def op4(pic):
     """Home: asleep in a cat bed at night, the moon in the window."""
     top, bottom = 110, 540
-    b = [vignette_ground("#DCDDF2", top, bottom)]
+    ground = Ground("#DCDDF2", top, bottom)
+    b = []
     b.append(rect(170, 150, 220, 170, 12, WHITE, INK, 6) + rect(182, 162, 196, 146, 6, "#5C6AA8", INK, 3))
     b.append(circle(320, 210, 26, "#FFF0B8", None, 0) + circle(332, 200, 22, "#5C6AA8", None, 0))
     for x, y in ((220, 190), (250, 260), (350, 280), (210, 280)):
@@ -111,7 +140,7 @@ def op4():
     b.append(ellipse(280, 470, 170, 50, "#8FB3D9", INK, 6) + ellipse(280, 452, 140, 30, "#F5F0E6", INK, 4))
     b.append(loaf(280, 462, 58, 6))
     b.append(text(400, 380, "Zz", 40, INK) + text(440, 340, "z", 30, INK))
-    return b
+    return framed(pic, ground, b)
 
 
 def proud_cat(cx, floor, r, extra=""):
@@ -124,14 +153,16 @@ def crown(cx, y, s):
     return poly(pts, "#FFD45C", INK, 5) + circle(cx, y - s * 0.45, s * 0.14, CORAL, INK, 3)
 
 
-def end0():
+@picture("end0", group="story")
+def end0(pic):
     """Grown: a big round cat in the room that the kitten arrived in."""
-    b = [vignette_ground(CREAM, 60, 520)]
+    ground = Ground(CREAM, 60, 520)
+    b = []
     b.append(rect(30, 380, S - 60, 140, 0, "#EBCFA6", None, 0, ' opacity="0.8"'))
     b.append(window_frame(90, 110, 120, 110))
     b.append(proud_cat(290, 470, 92))
     b.append(sparkle(440, 150, 22) + sparkle(470, 250, 14) + sparkle(120, 300, 12, SKY))
-    return b
+    return framed(pic, ground, b)
 
 
 def window_frame(x, y, w, h):
@@ -139,9 +170,11 @@ def window_frame(x, y, w, h):
             + line(x + w / 2, y + 8, x + w / 2, y + h - 8, INK, 3) + line(x + 8, y + h / 2, x + w - 8, y + h / 2, INK, 3))
 
 
-def end1():
+@picture("end1", group="story")
+def end1(pic):
     """Show time: on a little stage under a spotlight, the neighbours clap."""
-    b = [vignette_ground("#3F3A5C", 60, 520)]
+    ground = Ground("#3F3A5C", 60, 520)
+    b = []
     b.append(path("M280,60 L150,430 L410,430 Z", "#FFF3C4", None, 0, ' opacity="0.35"'))
     b.append(rect(90, 410, 380, 50, 10, "#D9A877", INK, 6))
     b.append(path("M40,60 q60,120 20,330 l-10,0 v-330 z", CORAL, INK, 5) + path("M520,60 q-60,120 -20,330 l10,0 v-330 z", CORAL, INK, 5))
@@ -151,12 +184,14 @@ def end1():
         b.append(circle(x, 460, 16, "#6B6490", INK, 5))
     b.append(path("M150,200 l12,-12 M420,210 l-12,-12 M140,240 l16,0 M424,246 l-16,0", "none", BUTTER, 5))
     b.append(sparkle(180, 130, 16) + sparkle(390, 120, 18) + sparkle(460, 300, 12))
-    return b
+    return framed(pic, ground, b)
 
 
-def end2():
+@picture("end2", group="story")
+def end2(pic):
     """Famous: its face on a poster on the town notice board."""
-    b = [vignette_ground("#E4F1E0", 60, 520)]
+    ground = Ground("#E4F1E0", 60, 520)
+    b = []
     b.append(rect(100, 90, 360, 330, 14, "#D9A877", INK, 6))
     b.append(rect(130, 118, 300, 270, 6, WHITE, INK, 5))
     b.append(rect(150, 138, 260, 190, 6, BUTTER, INK, 4))
@@ -167,14 +202,16 @@ def end2():
         b.append(circle(x, y, 9, CORAL, INK, 3))
     b.append(line(160, 420, 160, 500, INK, 8) + line(400, 420, 400, 500, INK, 8))
     b.append(hearts([(90, 180), (470, 230), (480, 400)], 30))
-    return b
+    return framed(pic, ground, b)
 
 
-def end3():
+@picture("end3", group="story")
+def end3(pic):
     """Friends everywhere: the neighbourhood's roofs, hearts rising (the
     grown cat waves above it)."""
     top, bottom = 130, 540
-    b = [vignette_ground("#FDE6D8", top, bottom)]
+    ground = Ground("#FDE6D8", top, bottom)
+    b = []
     b.append(house(70, 360, 120, 110, "#FFF7EA", CORAL) + house(370, 350, 120, 120, "#FFF7EA", "#8FB3D9"))
     b.append(house(220, 390, 120, 100, "#FFF7EA", LEAF))
     b.append(rect(30, 490, S - 60, 50, 0, "#C9E3B9", None, 0))
@@ -182,12 +219,14 @@ def end3():
         b.append(path(heart_path(x, y, 28), SAKURA, INK, 3))
     b.append(hearts([(200, 250), (380, 230)], 24))
     b.append(sitting(150, 530, 22, 4, "happy") + sitting(420, 530, 22, 4, "open", tail=-1))
-    return b
+    return framed(pic, ground, b)
 
 
-def end4():
+@picture("end4", group="story")
+def end4(pic):
     """The star of the neighbourhood: a crown, confetti, a medal."""
-    b = [vignette_ground(BUTTER, 60, 520)]
+    ground = Ground(BUTTER, 60, 520)
+    b = []
     for i in range(18):
         x = 70 + (i * 73) % 420
         y = 90 + (i * 41) % 200
@@ -197,14 +236,16 @@ def end4():
     b.append(circle(280, 420, 26, "#FFD45C", INK, 5) + poly(star(280, 420, 15, 6), WHITE, INK, 2.5))
     b.append(path("M262,396 l-10,-30 h14 z M298,396 l10,-30 h-14 z", CORAL, INK, 3))
     b.append(sparkle(120, 360, 20) + sparkle(450, 370, 24) + sparkle(460, 120, 14, WHITE))
-    return b
+    return framed(pic, ground, b)
 
 
-def story_white(w, h):
+@picture("storyWhite", group="story")
+def story_white(pic):
     """The story's page, shown at twice this size behind the pictures: a
     picture-book sheet with a sky and a garland at the top and a soft floor
     at the foot, so a picture in the middle stands in a scene rather than
     floating over a blank top (the short screen cuts 44 off each end)."""
+    w, h = pic.w, pic.h
     out = ['<defs><linearGradient id="storySky" x1="0" y1="0" x2="0" y2="1">'
            '<stop offset="0" stop-color="#D6EBF8"/><stop offset="1" stop-color="#FFFCF6"/></linearGradient></defs>']
     out.append(rect(0, 0, w, h, 0, "#FFFCF6", None, 0))
@@ -234,7 +275,9 @@ def story_white(w, h):
     return "\n".join(out)
 
 
-def caution(w, h):
+@picture("caution", group="title")
+def caution(pic):
+    w, h = pic.w, pic.h
     sw = 6
     out = [rect(sw / 2, sw / 2 + 4, w - sw, h - sw - 4, 24, shade(CREAM, 0.88), INK, sw)]
     out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 4, 24, "#FFFBF2", INK, sw))
@@ -246,9 +289,11 @@ def caution(w, h):
     return "\n".join(out)
 
 
-def title(w, h):
+@picture("start00", group="title")
+def title(pic):
     """The title: sky, the logo, Mofu on a cushion in a sunny room; the
     bottom third stays calm for the two buttons."""
+    w, h = pic.w, pic.h
     out = ['<defs><linearGradient id="titleSky" x1="0" y1="0" x2="0" y2="1">'
            '<stop offset="0" stop-color="#CFE8F7"/><stop offset="0.55" stop-color="#FFF3DC"/>'
            '<stop offset="1" stop-color="#FFE7C8"/></linearGradient></defs>']
@@ -273,31 +318,3 @@ def title(w, h):
     out.append(sitting(w / 2, 770, 98, 8, "open", "closed"))
     out.append(path(heart_path(475, 540, 40), CORAL, INK, 5) + path(heart_path(165, 580, 28), SAKURA, INK, 4))
     return "\n".join(out)
-
-
-# The opening's pictures show over the title's buttons, whose top is 64
-# above the picture's foot on the short screen: each ends 70 above it. Where
-# the cat's own picture shows over the top middle (op1, op3) the picture
-# shrinks under its top edge; the others move up.
-FIT = {
-    "op1": "translate(280 200) scale(0.86) translate(-280 -200)",
-    "op2": "translate(0 -50)",
-    "op3": "translate(280 230) scale(0.84) translate(-280 -230)",
-    "op4": "translate(0 -50)",
-}
-
-
-def build(root, size):
-    for name, draw in (("op1", op1), ("op2", op2), ("op3", op3), ("op4", op4),
-                       ("end0", end0), ("end1", end1), ("end2", end2), ("end3", end3), ("end4", end4)):
-        assert size(name) == (S, S), name
-        parts = draw()
-        top, bottom = PANEL["box"]
-        cid = name + "Panel"
-        body = [clip(cid, top, bottom), parts[0] if name != "op1" else parts[1],
-                group("\n".join(parts[1:] if name != "op1" else parts[2:]), extra=f' clip-path="url(#{cid})"'),
-                rect(30, top, S - 60, bottom - top, 60, "none", INK, 6)]
-        write(root, "story/" + name, S, S, group("\n".join(body), FIT.get(name, "")))
-    write(root, "story/storyWhite", *size("storyWhite"), story_white(*size("storyWhite")))
-    write(root, "title/caution", *size("caution"), caution(*size("caution")))
-    write(root, "title/start00", *size("start00"), title(*size("start00")))

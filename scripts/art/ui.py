@@ -1,5 +1,8 @@
 """Buttons, arrows, plates, gauges, message bars and the tips window."""
-from kit import *
+from kit import (BUTTER, CORAL, CREAM, EYE, FUR, INK, LAVENDER, LEAF, MINT, PEACH, SAKURA, SKY,
+                 WHITE, WOOD, circle, ellipse, group, heart_path, line, outline_for, path, poly,
+                 rect, shade, star, text)
+from picture import picture
 from cat import face
 
 
@@ -73,9 +76,14 @@ def book_icon(cx, cy, s, sw=3):
     return "\n".join(out)
 
 
-def arrow(w, h, direction, outlined):
+@picture("arrowL", group="buttons", direction="L", outlined=False)
+@picture("arrowR", group="buttons", direction="R", outlined=False)
+@picture("arrowL_line", group="buttons", direction="L", outlined=True)
+@picture("arrowR_line", group="buttons", direction="R", outlined=True)
+def arrow(pic, direction, outlined):
     """The page arrows: a fat rounded chevron on a soft tab; the "_line"
     ones have a white ring so they read on the busy how-to pages."""
+    w, h = pic.w, pic.h
     s = 1 if direction == "R" else -1
     cx, cy = w / 2, h / 2
     pts = [(cx - s * w * 0.22, cy - h * 0.34), (cx + s * w * 0.3, cy), (cx - s * w * 0.22, cy + h * 0.34)]
@@ -88,14 +96,18 @@ def arrow(w, h, direction, outlined):
     return "\n".join(out)
 
 
-def gauge_bg(w, h):
+@picture("tensionBg", group="room")
+def gauge_bg(pic):
+    w, h = pic.w, pic.h
     sw = 6
     out = [rect(sw / 2, sw / 2, w - sw, h - sw, (h - sw) / 2, "#FFF7EA", INK, sw)]
     out.append(rect(10, 8, w - 20, h - 16, (h - 16) / 2, "#EADBC6", None, 0))
     return "\n".join(out)
 
 
-def gauge_bar(w, h):
+@picture("tensionBar", group="room")
+def gauge_bar(pic):
+    w, h = pic.w, pic.h
     out = [rect(0, 0, w, h, h / 2, CORAL, None, 0)]
     out.append(rect(0, h * 0.55, w, h * 0.45, h * 0.22, shade(CORAL, 0.86), None, 0))
     out.append(rect(h * 0.4, h * 0.14, w - h * 0.8, h * 0.2, h * 0.1, WHITE, None, 0, ' opacity="0.55"'))
@@ -104,16 +116,21 @@ def gauge_bar(w, h):
     return "\n".join(out)
 
 
-def heart(w, h):
+@picture("hart", group="room")
+def heart(pic):
+    w, h = pic.w, pic.h
     return path(heart_path(w / 2, h * 0.52, w * 0.86), CORAL, INK, 4) + \
         ellipse(w * 0.34, h * 0.36, w * 0.09, h * 0.06, WHITE, None, 0, ' opacity="0.8"')
 
 
-def message_bar(w, h, fill):
+@picture("messagebar_orange", group="room", fill="#FFA86B")
+@picture("messagebar_yellow", group="room", fill=BUTTER)
+def message_bar(pic, fill):
     """A banner strip the game slides in at four times this size and
     writes on from its left end, just above the picture's foot: the strip
     lies low, runs off both screen edges (the longest words do too), and
     Mofu peeks over it at the left, where no words come."""
+    w = pic.w
     sw = 1.5
     top, bottom = 21, 38.5
     out = [rect(-4, top + 1.2, w + 8, bottom - top, 0, shade(fill, 0.8), INK, sw)]
@@ -133,8 +150,10 @@ def message_bar(w, h, fill):
     return "\n".join(out)
 
 
-def tips_window(w, h):
+@picture("tipsWindow", group="room")
+def tips_window(pic):
     """A speech bubble on a cream card; the tip text is written on it."""
+    w, h = pic.w, pic.h
     sw = 6
     out = [rect(sw / 2, sw / 2 + 4, w - sw, h - sw - 4, 26, shade(CREAM, 0.88), INK, sw)]
     out.append(rect(sw / 2, sw / 2, w - sw, h - sw - 4, 26, "#FFFBF2", INK, sw))
@@ -149,11 +168,13 @@ def tips_window(w, h):
     return "\n".join(out)
 
 
-def level_plate(w, h):
+@picture("level2", group="room")
+def level_plate(pic):
     """Behind the level number and EXP: a wooden plate with "Lv." burnt in.
     The game sets the plate's bottom edge and writes the labels just above
     it, so the wood runs down to the picture's foot; its top stays low
     enough for the short screen, whose edge cuts the picture's first rows."""
+    w, h = pic.w, pic.h
     sw, top = 6, 13
     # No shadow lip under the face: the labels reach the picture's foot.
     face_h = h - top - sw / 2
@@ -171,9 +192,11 @@ def level_plate(w, h):
     return "\n".join(out)
 
 
-def backplate(w, h):
+@picture("icon_backplate", group="room")
+def backplate(pic):
     """A tag under a count: the game writes the number from the tag's left
     end, so that end is square enough to hold a wide count to its edge."""
+    w, h = pic.w, pic.h
     sw = 4
     out = [path(f"M{sw / 2:g},{sw / 2 + 8:g} q0,-8 8,-8 H{w - h / 2:g} a{h / 2 - sw / 2:g},{h / 2 - sw / 2:g} 0 0 1 0,{h - sw:g} "
                 f"H{sw / 2 + 8:g} q-8,0 -8,-8 Z", "#FFF7EA", INK, sw)]
@@ -182,7 +205,9 @@ def backplate(w, h):
     return "\n".join(out)
 
 
-def retry_arrow(w, h):
+@picture("retryarrow", group="room")
+def retry_arrow(pic):
+    w, h = pic.w, pic.h
     cx, cy, r = w / 2, h / 2, 30
     out = [circle(cx, cy + 3, 44, shade(MINT, 0.8), INK, 4), circle(cx, cy, 44, MINT, INK, 4)]
     d = f"M{cx + r:g},{cy:g} A{r:g},{r:g} 0 1 1 {cx + r * 0.2:g},{cy - r * 0.98:g}"
@@ -193,53 +218,68 @@ def retry_arrow(w, h):
     return "\n".join(out)
 
 
-def build(root, size):
-    icons = {
-        "niboshiButton": (BUTTER, "ニボシ", fish_icon(50, 40, 52)),
-        "nekokanButton": (SKY, "ねこ缶", can_icon(50, 40, 38)),
-        "jyarashiButton": (SAKURA, "じゃらし", teaser_icon(50, 38, 46)),
-        "zukanButton": (LAVENDER, "ずかん", book_icon(50, 39, 42)),
-    }
-    for name, (fill, label, icon) in icons.items():
-        w, h = size(name)
-        write(root, "room/" + name, w, h, round_button(w, h, fill, label, icon))
+@picture("niboshiButton", group="room")
+def niboshi_button(pic):
+    return round_button(pic.w, pic.h, BUTTER, "ニボシ", fish_icon(50, 40, 52))
 
-    w, h = size("buynekokanButton")
+
+@picture("nekokanButton", group="room")
+def nekokan_button(pic):
+    return round_button(pic.w, pic.h, SKY, "ねこ缶", can_icon(50, 40, 38))
+
+
+@picture("jyarashiButton", group="room")
+def jyarashi_button(pic):
+    return round_button(pic.w, pic.h, SAKURA, "じゃらし", teaser_icon(50, 38, 46))
+
+
+@picture("zukanButton", group="room")
+def zukan_button(pic):
+    return round_button(pic.w, pic.h, LAVENDER, "ずかん", book_icon(50, 39, 42))
+
+
+@picture("buynekokanButton", group="room")
+def buy_nekokan_button(pic):
     plus = circle(74, 24, 13, CORAL, INK, 3) + text(74, 23, "+", 22, WHITE, "middle", INK, 3)
-    write(root, "room/buynekokanButton", w, h, round_button(w, h, PEACH, "かう", can_icon(48, 40, 38) + plus))
+    return round_button(pic.w, pic.h, PEACH, "かう", can_icon(48, 40, 38) + plus)
 
-    write(root, "room/retryarrow", *size("retryarrow"), retry_arrow(*size("retryarrow")))
-    w, h = size("stageChangeButton")
+
+@picture("stageChangeButton", group="room")
+def stage_change_button(pic):
     door = (rect(18, 16, 34, 48, 6, WOOD, INK, 4) + circle(44, 42, 3, INK, None, 0))
-    write(root, "room/stageChangeButton", w, h, pill_button(w, h, LEAF, "おへや", 28, door, label_x=122))
-    w, h = size("tweet")
+    return pill_button(pic.w, pic.h, LEAF, "おへや", 28, door, label_x=122)
+
+
+@picture("tweet", group="diary")
+def share_button(pic):
+    w, h = pic.w, pic.h
     bubble = path("M14,14 h18 a7,7 0 0 1 7,7 v8 a7,7 0 0 1 -7,7 h-10 l-7,6 v-6 h-1 a7,7 0 0 1 -7,-7 v-8 a7,7 0 0 1 7,-7 z",
                   WHITE, INK, 3)
     # The short screen centres the button near the left edge: the button is
     # drawn in the picture's right part so that it stays on screen.
     inset = 20
-    write(root, "diary/tweet", w, h, group(pill_button(w - inset, h, SKY, "シェア", 19, bubble, r=18, label_x=66),
-                                           f"translate({inset} 0)"))
-    write(root, "room/icon_backplate", *size("icon_backplate"), backplate(*size("icon_backplate")))
-    write(root, "room/level2", *size("level2"), level_plate(*size("level2")))
-    write(root, "room/tensionBg", *size("tensionBg"), gauge_bg(*size("tensionBg")))
-    write(root, "room/tensionBar", *size("tensionBar"), gauge_bar(*size("tensionBar")))
-    write(root, "room/hart", *size("hart"), heart(*size("hart")))
-    write(root, "room/tipsWindow", *size("tipsWindow"), tips_window(*size("tipsWindow")))
-    write(root, "room/messagebar_orange", *size("messagebar_orange"), message_bar(*size("messagebar_orange"), "#FFA86B"))
-    write(root, "room/messagebar_yellow", *size("messagebar_yellow"), message_bar(*size("messagebar_yellow"), BUTTER))
+    return group(pill_button(w - inset, h, SKY, "シェア", 19, bubble, r=18, label_x=66), f"translate({inset} 0)")
 
-    for name in ("arrowL", "arrowR", "arrowL_line", "arrowR_line"):
-        w, h = size(name)
-        write(root, "buttons/" + name, w, h, arrow(w, h, name[5], name.endswith("_line")))
-    w, h = size("returnBackButton")
+
+@picture("returnBackButton", group="buttons")
+def return_back_button(pic):
     back = path("M24,33 l14,-12 v7 h12 v10 h-12 v7 z", WHITE, INK, 3)
-    write(root, "buttons/returnBackButton", w, h, pill_button(w, h, MINT, "もどる", 26, back, label_x=96))
-    w, h = size("startButton")
+    return pill_button(pic.w, pic.h, MINT, "もどる", 26, back, label_x=96)
+
+
+@picture("startButton", group="title")
+def start_button(pic):
     paw = "".join([ellipse(52, 50, 14, 11, WHITE, INK, 3)] + [circle(52 + dx, 50 + dy, 5, WHITE, INK, 3)
                                                             for dx, dy in ((-14, -11), (-5, -19), (5, -19), (14, -11))])
-    write(root, "title/startButton", w, h, pill_button(w, h, CORAL, "はじめる", 40, paw, label_x=166))
+    return pill_button(pic.w, pic.h, CORAL, "はじめる", 40, paw, label_x=166)
+
+
+@picture("htpButton", group="title")
+def htp_button(pic):
     q = circle(52, 44, 20, WHITE, INK, 3) + text(52, 43, "?", 28, CORAL)
-    write(root, "title/htpButton", w, h, pill_button(w, h, SKY, "あそびかた", 36, q, label_x=170))
-    w, h = size("creditButton")
-    write(root, "store/creditButton", w, h, pill_button(w, h, LAVENDER, "クレジット", 20, r=20))
+    return pill_button(pic.w, pic.h, SKY, "あそびかた", 36, q, label_x=170)
+
+
+@picture("creditButton", group="store")
+def credit_button(pic):
+    return pill_button(pic.w, pic.h, LAVENDER, "クレジット", 20, r=20)
