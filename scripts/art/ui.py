@@ -195,12 +195,15 @@ def level_plate(pic):
 @picture("icon_backplate", group="room")
 def backplate(pic):
     """A tag under a count: the game writes the number from the tag's left
-    end, so that end is square enough to hold a wide count to its edge."""
+    end, and six digits run to a few units short of its right end, so both
+    ends are square enough to hold the count to their edges."""
     w, h = pic.w, pic.h
     sw = 4
-    out = [path(f"M{sw / 2:g},{sw / 2 + 8:g} q0,-8 8,-8 H{w - h / 2:g} a{h / 2 - sw / 2:g},{h / 2 - sw / 2:g} 0 0 1 0,{h - sw:g} "
-                f"H{sw / 2 + 8:g} q-8,0 -8,-8 Z", "#FFF7EA", INK, sw)]
-    out.append(rect(10, 7, w - 30, 5, 2.5, WHITE, None, 0, ' opacity="0.9"'))
+    a, b = sw / 2, 9  # the corners' radii: a tight left end, a round right one
+    x0, y0, x1, y1 = sw / 2, sw / 2, w - sw / 2, h - sw / 2
+    out = [path(f"M{x0:g},{y0 + a:g} q0,{-a:g} {a:g},{-a:g} H{x1 - b:g} q{b:g},0 {b:g},{b:g} V{y1 - b:g} "
+                f"q0,{b:g} {-b:g},{b:g} H{x0 + a:g} q{-a:g},0 {-a:g},{-a:g} Z", "#FFF7EA", INK, sw)]
+    out.append(rect(10, 7, w - 24, 5, 2.5, WHITE, None, 0, ' opacity="0.9"'))
     out.append(rect(8, h - 11, w - 26, 4, 2, shade("#FFF7EA", 0.93), None, 0))
     return "\n".join(out)
 

@@ -18,17 +18,13 @@ namespace {
 
 using plate_probe::Pick;
 
-// Screen classes, as bits for the rows that wait in one or both.
-constexpr int kTall = 1, kShort = 2, kBoth = kTall | kShort;
-
 struct ScreenClass {
     const char* name;
     const char* frameSize;
     int height;
     int startY;
-    int bit;
 };
-constexpr ScreenClass kClasses[] = {{"tall", "", 1136, 222, kTall}, {"short", "640x960", 960, 210, kShort}};
+constexpr ScreenClass kClasses[] = {{"tall", "", 1136, 222}, {"short", "640x960", 960, 210}};
 
 // Driver sessions. "@Y@" is the Start button's height; "dump NAME" keeps the
 // state as NAME for the rows below.
@@ -173,7 +169,6 @@ struct OnPlate {
     Side text;
     Side plate;
     Room room = Room::Everywhere;
-    int awaiting = 0;  // the screen classes where its pictures are still to be redrawn
 };
 
 // clang-format off
@@ -185,7 +180,7 @@ const OnPlate kOnPlate[] = {
     {"status", "EXP count on the level plate", {Part::Label, {.tag = 450}}, {Part::Opaque, {.image = "level2.png"}},
      Room::AboveThePlateFoot},
     {"status", "niboshi count on its plate", {Part::Label, {.tag = 200}},
-     {Part::Opaque, {.image = "icon_backplate.png", .x = 55}}, Room::RightOfThePlateStart, kBoth},
+     {Part::Opaque, {.image = "icon_backplate.png", .x = 55}}, Room::RightOfThePlateStart},
     {"status", "can count on its plate", {Part::Label, {.tag = 211}},
      {Part::Opaque, {.image = "icon_backplate.png", .x = 165}}},
     {"lucky", "lucky EXP banner text on its bar", {Part::Label, {.tag = 42, .z = 41}},
@@ -223,7 +218,6 @@ struct Apart {
     const char* moment;
     const char* what;
     Side a, b;
-    int awaiting = 0;  // as above
 };
 
 const Side kStartButton{Part::Opaque, {.image = "startButton.png"}};
@@ -304,8 +298,6 @@ void checkApart(const ScreenClass& sc, const Apart& row) {
     EXPECT_EQ(shared, 0) << boxText(a->box) << " and " << boxText(b->box);
 }
 
-bool awaitedIn(int awaiting, const ScreenClass& sc) { return (awaiting & sc.bit) != 0; }
-
 }  // namespace
 
 TEST(TextOnPlateShotTest, EachTextLiesOnItsPictureWithAMargin) {
@@ -313,8 +305,7 @@ TEST(TextOnPlateShotTest, EachTextLiesOnItsPictureWithAMargin) {
     GTEST_SKIP() << "this build renders no pictures";
 #else
     for (const ScreenClass& sc : kClasses)
-        for (const OnPlate& row : kOnPlate)
-            if (!awaitedIn(row.awaiting, sc)) checkOnPlate(sc, row);
+        for (const OnPlate& row : kOnPlate) checkOnPlate(sc, row);
 #endif
 }
 
@@ -323,24 +314,7 @@ TEST(TextOnPlateShotTest, PicturesThatMustStayApartDoNotOverlap) {
     GTEST_SKIP() << "this build renders no pictures";
 #else
     for (const ScreenClass& sc : kClasses)
-        for (const Apart& row : kApart)
-            if (!awaitedIn(row.awaiting, sc)) checkApart(sc, row);
-#endif
-}
-
-// The rows still waiting for their redrawn pictures: they fail until those
-// land, and then move into the two tests above (run this one with
-// --gtest_also_run_disabled_tests to see where they stand).
-TEST(TextOnPlateShotTest, DISABLED_RowsAwaitingTheirPictures) {
-#ifndef MOFUTAMA_ART_RENDERED
-    GTEST_SKIP() << "this build renders no pictures";
-#else
-    for (const ScreenClass& sc : kClasses) {
-        for (const OnPlate& row : kOnPlate)
-            if (awaitedIn(row.awaiting, sc)) checkOnPlate(sc, row);
-        for (const Apart& row : kApart)
-            if (awaitedIn(row.awaiting, sc)) checkApart(sc, row);
-    }
+        for (const Apart& row : kApart) checkApart(sc, row);
 #endif
 }
 
