@@ -60,9 +60,13 @@ std::optional<std::string> decodeCode(const std::string& text, std::string& docu
     std::string packed;
     unsigned bits = 0;
     int held = 0;
+    std::size_t letters = 0;
     for (const char c : code) {
+        // A code pasted from a mail or a chat may come broken over lines.
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
         const auto at = kAlphabet.find(c);
         if (at == std::string_view::npos) return std::string("the save code holds a character no code has");
+        ++letters;
         bits = (bits << 6) | static_cast<unsigned>(at);
         held += 6;
         if (held >= 8) {
@@ -70,7 +74,8 @@ std::optional<std::string> decodeCode(const std::string& text, std::string& docu
             packed += static_cast<char>((bits >> held) & 0xFF);
         }
     }
-    if (code.size() % 4 == 1) return std::string("the save code is cut short or damaged");
+    // One character left over holds no whole byte: no code ends so.
+    if (letters % 4 == 1) return std::string("the save code is cut short or damaged");
 
     // Inflated within the document's bound, so a small code cannot unpack into gigabytes.
     z_stream z{};

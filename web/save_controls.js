@@ -93,7 +93,8 @@
   async function documentOf(text) {
     var t = text.trim();
     if (!t.startsWith(CODE_PREFIX)) return text;
-    var bytes = fromBase64url(t.slice(CODE_PREFIX.length));
+    // A code pasted from a mail or a chat may come broken over lines.
+    var bytes = fromBase64url(t.slice(CODE_PREFIX.length).replace(/\s+/g, ''));
     if (!bytes) return null;
     try { return await inflate(bytes); } catch (e) { return null; }
   }

@@ -91,6 +91,8 @@ TEST(SaveTransfer, ExportThenImportIntoAFreshFolderGivesTheSameRoom) {
         {"document on stdout and stdin", "--export - > " + file.string(), "--import - < " + file.string()},
         {"code", "--export " + file.string() + " --code", "--import-code \"$(cat " + file.string() + ")\""},
         {"code in a file", "--export - --code > " + file.string(), "--import " + file.string()},
+        {"code broken over lines", "--export - --code | fold -w 40 > " + file.string(),
+         "--import-code \"$(cat " + file.string() + ")\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
