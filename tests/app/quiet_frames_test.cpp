@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +19,9 @@ namespace {
 class QuietFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            ::testing::TempDir() + "/quiet_frames_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The process id too: two builds' test runs on one machine share the temporary folder.
+        dir_ = ::testing::TempDir() + "/quiet_frames_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(getpid());
         std::filesystem::remove_all(dir_);
         RuntimeOptions options;
         options.dataDir = dir_;
