@@ -81,6 +81,7 @@ void GameLayer::stageAdding() {
         stageNum = row->stageAfter;
         level = row->levelAfter;
         exp = 0;
+        roomSave().writeGrowth(stageNum, level, exp, alignment);  // flushed with the cans
         nekokanIncrease();
         messageAnime();
         setExpText(*this, exp, row->labelTarget);
@@ -96,6 +97,7 @@ void GameLayer::stageAdding() {
         alignmentLot();
         level = engine::saturatingAdd(level, 1);
         exp = 0;
+        roomSave().writeGrowth(stageNum, level, exp, alignment);  // flushed with the cans
         nekokanIncrease();
         messageAnime();
         showStageChangeButton();

@@ -101,10 +101,19 @@ void RoomSave::writeTrickCount(const TrickInfo& trick, int count) { store_.setIn
 void RoomSave::setExp(int exp) { saveNow(keys::exp, exp); }
 
 void RoomSave::setGrowth(int stageNum, int level, int exp, int alignment) {
+    writeGrowth(stageNum, level, exp, alignment);
+    store_.flush();
+}
+
+void RoomSave::writeGrowth(int stageNum, int level, int exp, int alignment) {
     store_.setInteger(keys::stagenum, stageNum);
     store_.setInteger(keys::level, level);
     store_.setInteger(keys::exp, exp);
     store_.setInteger(keys::alignment, alignment);
+}
+
+void RoomSave::setNekokanGift(const NekokanStep& gift) {
+    writeNekokanStep(store_, gift);
     store_.flush();
 }
 

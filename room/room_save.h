@@ -83,6 +83,11 @@ public:
     void setExp(int exp);
     // After every level check, with or without a level-up.
     void setGrowth(int stageNum, int level, int exp, int alignment);
+    // The same, left for the next flush: a level-up's, with its cans' step.
+    void writeGrowth(int stageNum, int level, int exp, int alignment);
+    // Cans given (a level-up, the gold medal): the step, with whatever earned
+    // them, in one flush before the wallet changes.
+    void setNekokanGift(const NekokanStep& gift);
     void setZukanAll();
     void setMedalAll();
 

@@ -43,12 +43,14 @@ void GameLayer::catTypeChange() {
         playTrick(trick->number);
         int& count = countOf(*trick);
         count = engine::saturatingAdd(count, 1);
+        // Written before the medal's cans, whose step flushes it: the count
+        // that earned them is on disk with them.
+        save.writeTrickCount(*trick, count);
         // The performance that earns the gold medal also earns a can.
         if (count == tables::goldMedalCount) {
             nekokanIncrease();
             messageAnimeMedal();
         }
-        save.writeTrickCount(*trick, count);
     }
     // The count is on disk before the flush, the flush before the completion check.
     addExp();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/saturate.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/purchase_data.h"
@@ -11,9 +12,17 @@
 using platform::AdNetwork::getItemCount;
 
 void GameLayer::nekokanIncrease() {
+    // What earned the cans is flushed with their step, before the wallet
+    // changes: a kill after it must not leave the old level or count to
+    // earn them again, and one before it is completed at the next start.
+    const int held = getItemCount(keys::nekokanItem);
+    const NekokanStep gift{held, engine::saturatingAdd(held, 10)};
+    RoomSave save = roomSave();
+    save.setNekokanGift(gift);
     platform::AdNetwork::addItemCount(keys::nekokanItem, 10);
     nekokanGiven += 10;
     nekokanNum = getItemCount(keys::nekokanItem);
+    save.setNekokanStepDone();
 }
 
 bool GameLayer::nekokanReduce() {
@@ -42,9 +51,8 @@ void GameLayer::settleNekokanStep(const std::optional<NekokanStep>& step) {
     if (held == step->from) {
         platform::AdNetwork::setItemCount(keys::nekokanItem, step->to);
     } else if (held != step->to) {
-        engine::logWarning("wallet: a can step from " + std::to_string(step->from) + " to " +
-                           std::to_string(step->to) + " found the wallet at " + std::to_string(held) +
-                           "; keeping what the wallet holds");
+        engine::logWarning("wallet: a can step from " + std::to_string(step->from) + " to " + std::to_string(step->to) +
+                           " found the wallet at " + std::to_string(held) + "; keeping what the wallet holds");
     }
     roomSave().setNekokanStepDone();
 }

@@ -73,6 +73,27 @@ const Step kSteps[] = {
          if ((cans == 30 && power == 0) || (cans == 29 && power == 15)) return std::string();
          return "cans " + std::to_string(cans) + " with power " + std::to_string(power);
      }},
+    // The cans come with the level that earns them, or neither does.
+    {"a level-up's cans",
+     R"({"firstBoot": 1, "saveTime": 1700000000, "NIBOSHI": 50, "level": 2, "exp": 199, "henshinpow": 29})",
+     R"({"nekokan_appc": 30})", "tap 320 222\nwait 3\ntap 320 450\nwait 15\ntap-node 45\nwait 1\nback\n",
+     [](const json& s) {
+         const std::int64_t cans = s["wallet"]["nekokan_appc"].get<std::int64_t>();
+         const std::int64_t level = entry(s, "level");
+         if ((level == 2 && cans == 30) || (level == 3 && cans == 40)) return std::string();
+         return "cans " + std::to_string(cans) + " at level " + std::to_string(level);
+     }},
+    // The twentieth performance's cans come with its count, or neither does.
+    {"the gold medal's cans",
+     R"({"firstBoot": 1, "saveTime": 1700000000, "NIBOSHI": 10, "henshinpow": 29, "nMaru": 19})",
+     R"({"nekokan_appc": 5})",
+     "rand 0.1\ntap 320 222\nwait 3\nrand 0.1 0.3\ntap 320 500\nframes 2\nrand 0.1 0.1\nwait 3\nback\n",
+     [](const json& s) {
+         const std::int64_t cans = s["wallet"]["nekokan_appc"].get<std::int64_t>();
+         const std::int64_t count = entry(s, "nMaru");
+         if ((count == 19 && cans == 5) || (count == 20 && cans == 15)) return std::string();
+         return "cans " + std::to_string(cans) + " with " + std::to_string(count) + " performances";
+     }},
     {"food handed back",
      R"({"firstBoot": 1, "saveTime": 1700000000, "NIBOSHI": 10, "amariNiboshi": 2, "amariNekokan": 1})",
      R"({"nekokan_appc": 5})", "tap 320 222\nwait 1\nback\n",
@@ -88,8 +109,7 @@ std::vector<std::string> leftovers(const fs::path& data) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(data)) {
         const std::string name = e.path().filename().string();
-        if (name.find(".tmp-") != std::string::npos || name.find(".corrupt-") != std::string::npos)
-            out.push_back(name);
+        if (name.find(".tmp-") != std::string::npos || name.find(".corrupt-") != std::string::npos) out.push_back(name);
     }
     return out;
 }
