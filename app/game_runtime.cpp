@@ -29,6 +29,8 @@ const char* absoluteFromEnv(const char* name) {
     return v && v[0] == '/' ? v : nullptr;
 }
 
+}  // namespace
+
 // MOFUTAMA_KILL_AT_REPLACEMENT=N: the kill tests' way to stop the game
 // with SIGKILL just before its Nth file replacement, deterministically.
 void armKillAtReplacement() {
@@ -44,8 +46,6 @@ void armKillAtReplacement() {
         if (++seen == n) std::raise(SIGKILL);
     });
 }
-
-}  // namespace
 
 std::string defaultDataDir() {
     if (const char* x = absoluteFromEnv("XDG_DATA_HOME")) return (fs::path(x) / "mofutama").string();

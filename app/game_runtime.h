@@ -67,6 +67,10 @@ private:
     bool shutDown_ = false;
 };
 
+// MOFUTAMA_KILL_AT_REPLACEMENT=N: the kill tests' way to stop the game
+// with SIGKILL just before its Nth file replacement, deterministically.
+void armKillAtReplacement();
+
 // Default data directory: $XDG_DATA_HOME/mofutama, else ~/.local/share/mofutama;
 // empty when neither variable holds an absolute path.
 std::string defaultDataDir();

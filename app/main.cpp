@@ -22,6 +22,7 @@
 #ifndef __EMSCRIPTEN__
 #include "app/save_commands.h"
 #endif
+#include "app/save_transfer.h"
 #include "app/state_dump.h"
 #include "app/window_front.h"
 #include "engine/bounded_read.h"
@@ -49,7 +50,8 @@ int usage(const std::string& message) {
 // than kScriptSizeLimit bytes of it.
 bool readScript(const std::string& script, std::string& text, std::string& error) {
     struct stat st {};
-    const bool stream = script == "-" || (::stat(script.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+    const bool stream =
+        script == "-" || (::stat(script.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
     if (!stream) {
         const engine::ReadResult read = engine::readBoundedFile(script, kScriptSizeLimit, text);
         if (!read.ok()) error = "cannot read script " + read.error;
@@ -181,7 +183,10 @@ int main(int argc, char** argv) {
     std::string lockMessage;
     if (!autoplay || dataDirGiven) {
         switch (lockDataFolder(options.dataDir, lockMessage)) {
-        case DataLock::Held: break;
+        case DataLock::Held:
+            if (auto failed = savedoc::finishInterruptedImport(options.dataDir))
+                engine::logError("import: cannot finish the import that was cut short: " + *failed);
+            break;
         case DataLock::InUse:
         case DataLock::Unusable: return refuse(lockMessage, !headless && !autoplay);
         case DataLock::Unavailable:

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/data_lock.h"
+#include "app/game_runtime.h"
 #include "app/save_code.h"
 #include "app/save_transfer.h"
 #include "engine/bounded_read.h"
@@ -117,6 +118,9 @@ int runSaveCommand(const CommandLine& l) {
     case DataLock::Unusable: return refuse("cannot import: " + lockMessage);
     case DataLock::Unavailable: return refuse("cannot import: " + lockMessage + "; nothing was imported");
     }
+    armKillAtReplacement();
+    if (auto failed = savedoc::finishInterruptedImport(dir))
+        return refuse("cannot finish the import that was cut short: " + *failed);
     const std::string backup = (fs::path(dir) / savedoc::kBackupName).string();
     if (l.importUndo) {
         if (auto refused = savedoc::undoImport(dir, now, &doc)) return refuse("cannot undo the import: " + *refused);

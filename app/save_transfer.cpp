@@ -71,6 +71,20 @@ std::string walletText(const SaveDocument& doc, const Json& extras) {
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+// The wallet and then the settings of `doc`, each replaced atomically.
+std::optional<std::string> writeSave(const fs::path& dir, const SaveDocument& doc, const Json& walletExtras,
+                                     bool& walletWritten) {
+    std::string error;
+    walletWritten = false;
+    const std::string wallet = (dir / "wallet.json").string(), settings = (dir / "settings.json").string();
+    if (!engine::writeFileAtomically(wallet, walletText(doc, walletExtras), &error))
+        return "cannot write " + wallet + " (" + error + ")";
+    walletWritten = true;
+    if (!engine::writeFileAtomically(settings, settingsText(doc), &error))
+        return "cannot write " + settings + " (" + error + ")";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> exportSave(const std::string& dataDir, std::int64_t now, SaveDocument& out) {
@@ -100,17 +114,40 @@ std::optional<std::string> importSave(const std::string& dataDir, const std::str
     current.save.exportedAt = now;
     if (!engine::writeFileAtomically((dir / kBackupName).string(), writeDocument(current.save), &error))
         return "cannot keep the save as " + (dir / kBackupName).string() + " (" + error + "), so nothing was imported";
-    const std::string wallet = (dir / "wallet.json").string(), settings = (dir / "settings.json").string();
-    if (!engine::writeFileAtomically(wallet, walletText(incoming, current.walletExtras), &error))
-        return "cannot write " + wallet + " (" + error + "); the save is as it was";
-    if (!engine::writeFileAtomically(settings, settingsText(incoming), &error)) {
+    const fs::path importing = dir / kImportingName;
+    if (!engine::writeFileAtomically(importing.string(), writeDocument(incoming), &error))
+        return "cannot write " + importing.string() + " (" + error + "), so nothing was imported";
+    bool walletWritten = false;
+    if (auto failed = writeSave(dir, incoming, current.walletExtras, walletWritten)) {
         std::string again;
-        const bool back = engine::writeFileAtomically(wallet, walletText(current.save, current.walletExtras), &again);
-        return "cannot write " + settings + " (" + error + ")" +
+        const bool back =
+            !walletWritten || engine::writeFileAtomically((dir / "wallet.json").string(),
+                                                          walletText(current.save, current.walletExtras), &again);
+        if (back) fs::remove(importing, ec);
+        return *failed +
                (back ? "; the save is as it was"
                      : "; the wallet is imported, and " + (dir / kBackupName).string() + " holds the save as it was");
     }
+    fs::remove(importing, ec);
     if (imported) *imported = std::move(incoming);
+    return std::nullopt;
+}
+
+std::optional<std::string> finishInterruptedImport(const std::string& dataDir) {
+    const fs::path importing = fs::path(dataDir) / kImportingName;
+    std::string text;
+    const engine::ReadResult read = engine::readBoundedFile(importing.string(), kDocumentLimit, text);
+    if (read.status == engine::ReadStatus::Missing) return std::nullopt;
+    if (!read.ok()) return "cannot read " + read.error;
+    SaveDocument incoming;
+    if (auto refused = readDocument(text, incoming)) return importing.string() + ": " + *refused;
+    Folder current;
+    bool anything = false;
+    if (auto refused = readFolder(dataDir, current, anything)) return refused;
+    bool walletWritten = false;
+    if (auto failed = writeSave(fs::path(dataDir), incoming, current.walletExtras, walletWritten)) return failed;
+    std::error_code ec;
+    fs::remove(importing, ec);
     return std::nullopt;
 }
 

@@ -11,6 +11,9 @@ namespace savedoc {
 
 // The replaced save, kept beside it by an import: one step of undo.
 inline constexpr const char* kBackupName = "before-import.json";
+// The document being imported, while its two files are replaced: an import
+// cut short between them is finished from it (finishInterruptedImport).
+inline constexpr const char* kImportingName = "importing.json";
 
 // The folder's save as a document made at `now`; the sentence why not.
 std::optional<std::string> exportSave(const std::string& dataDir, std::int64_t now, SaveDocument& out);
@@ -20,6 +23,11 @@ std::optional<std::string> exportSave(const std::string& dataDir, std::int64_t n
 // every file as it was. `imported` gets what was taken in.
 std::optional<std::string> importSave(const std::string& dataDir, const std::string& documentText, std::int64_t now,
                                       SaveDocument* imported = nullptr, Refusal* why = nullptr);
+
+// Completes an import that was cut short (a kImportingName beside the save),
+// keeping its backup; nothing when there is none. For the holder of the lock,
+// before the save is read. The sentence why not, the marker then left.
+std::optional<std::string> finishInterruptedImport(const std::string& dataDir);
 
 // Puts back the save kBackupName keeps; the save it replaces becomes the
 // backup, so a second undo takes the import back in.

@@ -49,6 +49,8 @@ const char* stage(const std::string& text) {
 }  // namespace
 
 void applyPendingImport(const std::string& dir) {
+    if (auto failed = savedoc::finishInterruptedImport(dir))
+        engine::logError("import: cannot finish the import that was cut short: " + *failed);
     const std::string pending = pendingPath(dir);
     std::string text;
     const engine::ReadResult read = engine::readBoundedFile(pending, savedoc::kDocumentLimit, text);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "app/data_lock.h"
 #include "app/save_code.h"
 #include "app/save_document.h"
+#include "app/save_transfer.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -26,9 +29,11 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome run(const std::string& args, const fs::path& scratch) {
+// `env`: one variable for the game alone, as NAME and value.
+Outcome run(const std::string& args, const fs::path& scratch, const std::pair<std::string, std::string>& env = {}) {
     const std::string errFile = (scratch / "stderr.txt").string();
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " " + args + " 2>" + errFile;
+    const std::string prefix = env.first.empty() ? "" : env.first + "=" + env.second + " ";
+    const std::string cmd = prefix + std::string(MOFUTAMA_BINARY) + " " + args + " 2>" + errFile;
     Outcome r{};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -237,6 +242,44 @@ TEST(SaveTransfer, ImportKeepsABackupThatUndoPutsBack) {
 
     ASSERT_EQ(run("--data-dir " + mine.string() + " --import-undo", scratch).status, 0);
     EXPECT_EQ(play(scratch, mine, kLook)["room"]["level"], 4);
+}
+
+// An import killed at any of its file replacements (the game's own kill
+// hook) is either not begun or finished by the next start: never the new
+// wallet under the old cat.
+TEST(SaveTransfer, AnImportKilledAtAnyReplacementEndsWholeAtTheNextStart) {
+    const fs::path scratch = testfiles::scratchDirUntilExit("killed-import");
+    const fs::path mine = scratch / "mine", theirs = scratch / "theirs";
+    play(scratch, mine, kHistory);
+    play(scratch, theirs, "store firstBoot 1\nstore level 4\nstore NIBOSHI 12\nwallet 3\n");
+    const fs::path doc = scratch / "theirs.json";
+    ASSERT_EQ(run("--data-dir " + theirs.string() + " --export " + doc.string(), scratch).status, 0);
+
+    int killed = 0;
+    bool ranThrough = false;
+    for (int n = 1; n <= 20 && !ranThrough; ++n) {
+        SCOPED_TRACE("killed before replacement " + std::to_string(n));
+        const fs::path data = scratch / ("data" + std::to_string(n));
+        fs::copy(mine, data, fs::copy_options::recursive);
+        const Outcome r = run("--data-dir " + data.string() + " --import " + doc.string(), scratch,
+                              {"MOFUTAMA_KILL_AT_REPLACEMENT", std::to_string(n)});
+        if (r.status == 0)
+            ranThrough = true;
+        else
+            ++killed;
+        const nlohmann::json state = play(scratch, data, kLook);
+        const auto level = state["room"]["level"], cans = state["wallet"]["nekokan_appc"];
+        const bool before = level == 2 && cans == 42, after = level == 4 && cans == 3;
+        EXPECT_TRUE(before || after) << "level " << level << " with " << cans << " cans";
+        EXPECT_FALSE(fs::exists(data / savedoc::kImportingName)) << "the import was left half done";
+        if (after) {
+            savedoc::SaveDocument kept;
+            ASSERT_FALSE(savedoc::readDocument(slurp(data / savedoc::kBackupName), kept));
+            EXPECT_EQ(kept.settings.at("level"), 2) << "the backup is not the save the import replaced";
+        }
+    }
+    EXPECT_TRUE(ranThrough);
+    EXPECT_GE(killed, 3);
 }
 
 // What goes with what, and where an export may not go.
