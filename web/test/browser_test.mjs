@@ -464,10 +464,22 @@ try {
       const cleared = await soon(playing, () => Module.mofutamaSyncIdle() && !window.mofutama.state().save.notice, null, 25000);
       await waitFor(playing, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
       const acted = await state(playing);
-      await playing.reload();
-      await started(playing);
-      check(cleared && (await state(playing)).store.NIBOSHI === acted.store.NIBOSHI,
-            'once the storage answers again the next copy runs, is kept, and the notice goes');
+      await savesSettled(playing);
+      // What the storage holds, read straight from it: a reload would add
+      // its own time-away credit.
+      const stored = await playing.evaluate(() => new Promise((ok) => {
+        const open = indexedDB.open('/save');
+        open.onsuccess = () => {
+          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
+          get.onsuccess = () => {
+            open.result.close();
+            ok(JSON.parse(new TextDecoder().decode(get.result.contents)).NIBOSHI);
+          };
+        };
+      }));
+      check(cleared && stored === acted.store.NIBOSHI,
+            'once the storage answers again the next copy runs, is kept, and the notice goes',
+            `notice gone ${cleared}; ${acted.store.NIBOSHI} niboshi in play, ${stored} stored`);
     });
     await part('a broken record in the storage', async () => {
       if ((await state(playing)).scene !== 'GameLayer') await enterRoom(playing);
