@@ -50,20 +50,20 @@ def main(argv):
         images = json.load(f)["images"]
 
     def size_of(entry):
-        e = images.get(entry.spec.name + ".png")
+        e = images.get(entry.mark.name + ".png")
         if e is None:
-            raise ArtError(f'picture "{entry.spec.name}" ({entry.module.__name__}.py) has no entry '
-                           f'"{entry.spec.name}.png" in {shown(args.manifest)}: give it its size there')
+            raise ArtError(f'picture "{entry.mark.name}" ({entry.module.__name__}.py) has no entry '
+                           f'"{entry.mark.name}.png" in {shown(args.manifest)}: give it its size there')
         return e["w"], e["h"]
 
     entries = collect(modules())
-    keys = lambda e: (e.module.__name__, e.spec.group, e.spec.name)
+    keys = lambda e: (e.module.__name__, e.mark.group, e.mark.name)
     unknown = sorted(set(args.names) - {k for e in entries for k in keys(e)})
     if unknown:
         raise ArtError(f"no module, group or picture named {', '.join(unknown)}")
     picked = [e for e in entries if not args.names or set(keys(e)) & set(args.names)]
     # Every picture is drawn before any is written: a fault leaves no half-done run.
-    files = [(os.path.join(args.assets, e.spec.out), render(e, size_of)) for e in picked]
+    files = [(os.path.join(args.assets, e.mark.out), render(e, size_of)) for e in picked]
     for path, text in files:
         write(path, text)
 

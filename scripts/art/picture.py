@@ -11,7 +11,9 @@ class ArtError(Exception):
     """A fault in the sources that stops the run; its text names the picture."""
 
 
-class Spec:
+class Mark:
+    """What one @picture mark says of the picture its function draws."""
+
     def __init__(self, name, group, out, size, title, params):
         self.name, self.group, self.params = name, group, params
         self.out = out or f"art/{group}/{name}.svg"
@@ -37,14 +39,14 @@ def picture(name, group, *, out=None, size=None, title=None, **params):
     each called with its own `params` as keywords."""
     def mark(draw):
         # Decorators apply from the bottom up: keep the written order.
-        draw.__dict__.setdefault("pictures", []).insert(0, Spec(name, group, out, size, title, params))
+        draw.__dict__.setdefault("pictures", []).insert(0, Mark(name, group, out, size, title, params))
         return draw
     return mark
 
 
 class Entry:
-    def __init__(self, module, draw, spec):
-        self.module, self.draw, self.spec = module, draw, spec
+    def __init__(self, module, draw, mark):
+        self.module, self.draw, self.mark = module, draw, mark
 
 
 def collect(modules):
@@ -54,19 +56,19 @@ def collect(modules):
         for value in vars(m).values():
             if not callable(value) or getattr(value, "__module__", None) != m.__name__:
                 continue
-            for spec in getattr(value, "pictures", ()):
+            for mark in getattr(value, "pictures", ()):
                 where = f"{m.__name__}.{value.__name__}"
-                if spec.out in seen:
-                    raise ArtError(f'picture "{spec.name}" is drawn twice, by {seen[spec.out]} and {where}')
-                seen[spec.out] = where
-                entries.append(Entry(m, value, spec))
+                if mark.out in seen:
+                    raise ArtError(f'picture "{mark.name}" is drawn twice, by {seen[mark.out]} and {where}')
+                seen[mark.out] = where
+                entries.append(Entry(m, value, mark))
     return entries
 
 
 def render(entry, size_of):
     """The picture's whole SVG file; `size_of(entry)` gives its nominal size."""
-    w, h = entry.spec.size or size_of(entry)
-    return svg(w, h, entry.draw(Canvas(entry.spec.name, w, h), **entry.spec.params), entry.spec.title)
+    w, h = entry.mark.size or size_of(entry)
+    return svg(w, h, entry.draw(Canvas(entry.mark.name, w, h), **entry.mark.params), entry.mark.title)
 
 
 def write(path, text):

@@ -89,7 +89,7 @@ class Collect(unittest.TestCase):
         def draw(pic, tone):
             return f"{pic.name} {pic.w}x{pic.h} {tone}"
         entries = art.collect([module("m", draw=draw)])
-        self.assertEqual([(e.spec.name, e.spec.out) for e in entries], [("a", "art/g/a.svg"), ("b", "art/h/b.svg")])
+        self.assertEqual([(e.mark.name, e.mark.out) for e in entries], [("a", "art/g/a.svg"), ("b", "art/h/b.svg")])
         self.assertIn("<title>b.png</title>\nb 3x4 2\n", art.render(entries[1], lambda e: (3, 4)))
 
     def test_a_picture_drawn_twice_names_both_functions(self):

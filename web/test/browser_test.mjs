@@ -103,6 +103,19 @@ async function soon(page, predicate, arg = null, timeout = 10000) {
     return false;
   }
 }
+// The settings' record as IndexedDB holds it: whether its time is a Date,
+// and its stock.
+const storedSettings = (page) => page.evaluate(() => new Promise((ok) => {
+  const open = indexedDB.open('/save');
+  open.onsuccess = () => {
+    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
+    get.onsuccess = () => {
+      open.result.close();
+      ok({ dated: get.result.timestamp instanceof Date,
+           niboshi: JSON.parse(new TextDecoder().decode(get.result.contents)).NIBOSHI });
+    };
+  };
+}));
 const kept = (st) => Object.fromEntries(Object.entries(st.store).filter(([k]) => !['saveTime', 'NIBOSHI_BONUS'].includes(k)));
 
 // Design units (origin bottom-left) to page pixels, through the same show-all
@@ -467,16 +480,7 @@ try {
       await savesSettled(playing);
       // What the storage holds, read straight from it: a reload would add
       // its own time-away credit.
-      const stored = await playing.evaluate(() => new Promise((ok) => {
-        const open = indexedDB.open('/save');
-        open.onsuccess = () => {
-          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
-          get.onsuccess = () => {
-            open.result.close();
-            ok(JSON.parse(new TextDecoder().decode(get.result.contents)).NIBOSHI);
-          };
-        };
-      }));
+      const stored = (await storedSettings(playing)).niboshi;
       check(cleared && stored === acted.store.NIBOSHI,
             'once the storage answers again the next copy runs, is kept, and the notice goes',
             `notice gone ${cleared}; ${acted.store.NIBOSHI} niboshi in play, ${stored} stored`);
@@ -508,17 +512,7 @@ try {
       const acted = await state(playing);
       const settled = await soon(playing, () => Module.mofutamaSyncIdle(), null, 20000);
       const after = await state(playing);
-      const stored = await playing.evaluate(() => new Promise((ok) => {
-        const open = indexedDB.open('/save');
-        open.onsuccess = () => {
-          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/settings.json');
-          get.onsuccess = () => {
-            open.result.close();
-            ok({ dated: get.result.timestamp instanceof Date,
-                 niboshi: JSON.parse(new TextDecoder().decode(get.result.contents)).NIBOSHI });
-          };
-        };
-      }));
+      const stored = await storedSettings(playing);
       await playing.reload();
       await started(playing);
       const reloaded = await state(playing);
