@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/armature_data.h"
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -36,9 +36,9 @@ std::uint8_t toByte(float v) { return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     const std::string name = armatureNameOf(file);
-    if (files_.count(name)) return;
-    files_[name] = false;
-    auto path = director().fileUtils().fullPathFor(file);
+    if (read_.count(name)) return;
+    read_[name] = false;
+    auto path = files_.fullPathFor(file);
     if (!path) return;  // no export file: a placeholder box is drawn
     std::ifstream in(*path, std::ios::binary);
     std::stringstream ss;
@@ -48,7 +48,7 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
 
 void ArmatureDataManager::addArmatureText(const std::string& file, const std::string& text) {
     const std::string name = armatureNameOf(file);
-    files_[name] = false;
+    read_[name] = false;
     anim::ParseReport report;
     auto parsed = anim::parseExport(text, file, folderOf(file), report);
     // Pictures come from the texture cache, at the size the file gives them.
@@ -57,7 +57,7 @@ void ArmatureDataManager::addArmatureText(const std::string& file, const std::st
             for (std::size_t i = 0; i < bone.displays.size(); ++i) {
                 auto& d = bone.displays[i];
                 if (d.picture.empty()) continue;
-                d.texture = director().textureCache().addPicture(d.picture, d.size);
+                d.texture = textures_.addPicture(d.picture, d.size);
                 if (d.texture && d.texture->placeholder)
                     report.problems.push_back("bones." + bone.name + ".displays[" + std::to_string(i) +
                                               "].picture: no file '" + d.picture + "'");
@@ -71,7 +71,7 @@ void ArmatureDataManager::addArmatureText(const std::string& file, const std::st
                    "); using a placeholder");
         return;
     }
-    files_[name] = true;
+    read_[name] = true;
     if (!report.problems.empty()) {
         std::string more;
         if (report.problems.size() > 1) more = " (and " + std::to_string(report.problems.size() - 1) + " more)";
@@ -80,7 +80,7 @@ void ArmatureDataManager::addArmatureText(const std::string& file, const std::st
 }
 
 bool ArmatureDataManager::isRegistered(const std::string& armature) const {
-    return files_.count(armature) > 0 || armatures_.count(armature) > 0;
+    return read_.count(armature) > 0 || armatures_.count(armature) > 0;
 }
 
 const std::set<std::string>* ArmatureDataManager::animationsOf(const std::string& armature) const {
@@ -99,26 +99,39 @@ bool ArmatureDataManager::firstWarning(const std::string& armature, const std::s
 
 void ArmatureDataManager::clear() {
     armatures_.clear();
-    files_.clear();
+    read_.clear();
     warned_.clear();
 }
 
-Ptr<Armature> Armature::create(const std::string& name) {
+Ptr<Armature> Armature::create(const std::string& name) { return create(name, Services::ambient()); }
+
+Ptr<Armature> Armature::create(const std::string& name, Services& services) {
     auto a = std::make_shared<Armature>();
     a->name_ = name;
     a->anchor_ = {0.5f, 0.5f};
-    if (!director().armatures().isRegistered(name)) logWarning("armature: '" + name + "' was not registered");
-    a->data_ = director().armatures().data(name);
+    a->manager_ = &services.armatures();
+    a->clock_ = &services;
+    if (!a->manager_->isRegistered(name)) logWarning("armature: '" + name + "' was not registered");
+    a->data_ = a->manager_->data(name);
     // The box the game's contact checks use: the manifest's, whatever the animation does.
-    if (auto e = director().textureCache().armatureEntry(name))
+    if (auto e = services.textureCache().armatureEntry(name)) {
         a->contentSize_ = e->size;
-    else
+        a->placeholderFill_ = e->color;
+    } else {
         a->contentSize_ = {100, 100};
+    }
     a->baseTime_ = a->now();
     return a;
 }
 
-double Armature::now() const { return director().totalTime(); }
+void Armature::setClock(const FrameClock& clock) {
+    if (current_) baseFrames_ = rawFrames();
+    clock_ = &clock;
+    baseTime_ = now();
+    evaluatedAt_ = -1;
+}
+
+double Armature::now() const { return clock_->totalTime(); }
 
 double Armature::rawFrames() const {
     if (!current_) return 0;
@@ -130,7 +143,7 @@ void Armature::play(const std::string& animation) {
     const anim::AnimationData* next = data_ ? data_->animation(animation) : nullptr;
     if (!next) {
         // Keep whatever shows now; without a file there is nothing to check against.
-        if (data_ && director().armatures().firstWarning(name_, animation))
+        if (data_ && manager_->firstWarning(name_, animation))
             logWarning("armature: '" + name_ + "' has no animation '" + animation + "'");
         if (data_ && current_) {
             evaluate();
@@ -300,9 +313,7 @@ void Armature::emit(render::DrawList& out, const render::DrawState& s) const {
 
 void Armature::emitPlaceholder(render::DrawList& out, const render::DrawState& s) const {
     // No frames: an outlined box in the manifest's colour that says what it would play.
-    Color3B fill{220, 220, 220};
-    if (auto e = director().textureCache().armatureEntry(name_)) fill = e->color;
-    fill = render::multiply(fill, s.tint);
+    const Color3B fill = render::multiply(placeholderFill_, s.tint);
     const Color3B ink{static_cast<std::uint8_t>(fill.r * 45 / 100), static_cast<std::uint8_t>(fill.g * 45 / 100),
                       static_cast<std::uint8_t>(fill.b * 45 / 100)};
     const float W = contentSize_.width, H = contentSize_.height;

@@ -2,7 +2,7 @@
 // Skeletal animations from export files (docs/ANIMATION.md). A file is read
 // once when it is registered and shared by every armature made from it; an
 // armature plays one animation at a time, cross-fading from the pose that
-// was showing, on the engine's own clock.
+// was showing, on the frame clock it is handed (its services' by default).
 #include <map>
 #include <memory>
 #include <set>
@@ -14,8 +14,15 @@
 
 namespace engine {
 
+class FileUtils;
+class FrameClock;
+class Services;
+class TextureCache;
+
 class ArmatureDataManager {
 public:
+    // Files are found through `files`; their pictures come from `textures`.
+    ArmatureDataManager(FileUtils& files, TextureCache& textures) : files_(files), textures_(textures) {}
     // Registers an export file by its asset name. A missing file is fine (a
     // placeholder box is drawn); a damaged one is read as far as it goes,
     // with one warning naming the file and the first bad field.
@@ -32,13 +39,20 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const anim::ArmatureData>> armatures_;
-    std::map<std::string, bool> files_;  // armature name from the file name -> read
+    FileUtils& files_;
+    TextureCache& textures_;
+    std::map<std::string, bool> read_;  // armature name from the file name -> read
     std::set<std::pair<std::string, std::string>> warned_;
 };
 
 class Armature : public Node {
 public:
+    // Data, pictures and the clock come from `services`; the first form
+    // takes the ambient ones.
     static Ptr<Armature> create(const std::string& name);
+    static Ptr<Armature> create(const std::string& name, Services& services);
+    // Plays on another clock from now on: the play position never jumps.
+    void setClock(const FrameClock& clock);
     // Plays a named animation with its own blend time and loop setting.
     void play(const std::string& animation);
     // Moves the play position to `frame` of the current animation and ends
@@ -87,6 +101,9 @@ private:
 
     std::string name_, animation_;
     std::shared_ptr<const anim::ArmatureData> data_;
+    ArmatureDataManager* manager_ = nullptr;
+    const FrameClock* clock_ = nullptr;
+    Color3B placeholderFill_{220, 220, 220};
     const anim::AnimationData* current_ = nullptr;
     float speed_ = 1;
     // Play position = baseFrames_ + (now - baseTime_) * speed * rate.

@@ -30,7 +30,7 @@ Director::Director()
       events_(std::make_unique<EventDispatcher>()),
       files_(std::make_unique<FileUtils>()),
       textures_(std::make_unique<TextureCache>(*files_)),
-      armatures_(std::make_unique<ArmatureDataManager>()),
+      armatures_(std::make_unique<ArmatureDataManager>(*files_, *textures_)),
       audio_(std::make_unique<AudioEngine>()),
       clock_(std::make_shared<SystemClock>()) {}
 
@@ -39,6 +39,8 @@ Director::~Director() = default;
 void Director::setAudio(std::unique_ptr<AudioEngine> a) { audio_ = std::move(a); }
 void Director::setSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
 void Director::setOverlay(Ptr<Node> node) { overlay_ = std::move(node); }
+
+Services& Services::ambient() { return Director::instance(); }
 
 Director& Director::instance() {
     // Never destroyed: nodes held elsewhere may still reach it at exit.

@@ -7,27 +7,16 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/services.h"
+#include "engine/transition.h"
 
 namespace engine {
 
-// What the director hands out is only named here: a file that uses a
-// service includes that service's header, and a change to one service
-// rebuilds only its users.
-template <class T>
-using Ptr = std::shared_ptr<T>;
-class ActionManager;
-class ArmatureDataManager;
-class AudioEngine;
-class Clock;
-class EventDispatcher;
-class FileUtils;
-class Host;
+// The services are only named here (engine/services.h): a file that uses
+// one includes that service's header, and a node reaches them through its
+// scene, so only the app's front ends and the engine's frame include this.
 class Node;
 class Renderer;
-class Scene;
-class Scheduler;
-class SettingsStore;
-class TextureCache;
 enum class KeyCode;
 enum class TouchPhase;
 
@@ -45,18 +34,7 @@ struct GLView {
     }
 };
 
-struct Transition {
-    enum class Kind { Replace, Fade, SlideInRight };
-    Kind kind = Kind::Replace;
-    double duration = 0;
-    Color3B color;
-    static Transition fade(double d, Color3B c) { return {Kind::Fade, d, c}; }
-    static Transition slideInRight(double d) { return {Kind::SlideInRight, d, {}}; }
-};
-
-const char* transitionKindName(Transition::Kind k);
-
-class Director {
+class Director final : public Services {
 public:
     static Director& instance();
     // Drops scenes, selectors, actions and listeners: a clean engine for tests.
@@ -66,7 +44,7 @@ public:
     std::function<std::shared_ptr<GLView>(const std::string& title)> glViewFactory;
     void setOpenGLView(std::shared_ptr<GLView> view) { view_ = std::move(view); }
     GLView* getOpenGLView() const { return view_.get(); }
-    Size getVisibleSize() const;
+    Size getVisibleSize() const override;
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     Size getWinSize() const { return getVisibleSize(); }
     void setDisplayStats(bool on) { displayStats_ = on; }
@@ -75,7 +53,7 @@ public:
 
     // Scenes. A replacement takes effect at the start of the next frame.
     void runWithScene(const Ptr<Scene>& scene);
-    void replaceScene(const Ptr<Scene>& scene, Transition t = {});
+    void replaceScene(const Ptr<Scene>& scene, Transition t = {}) override;
     Scene* getRunningScene() const { return running_.get(); }
     bool inTransition() const { return transitioning_ || static_cast<bool>(next_); }
     // The transition running or pending, if any.
@@ -86,12 +64,12 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
-    void end() { ended_ = true; }
+    void end() override { ended_ = true; }
     bool hasEnded() const { return ended_; }
 
     // One frame of dt seconds.
     void mainLoop(double dt);
-    double totalTime() const { return totalTime_; }
+    double totalTime() const override { return totalTime_; }
     std::uint64_t frames() const { return frames_; }
 
     // Input, delivered to the running scene (ignored during a transition).
@@ -99,20 +77,20 @@ public:
     void keyReleased(KeyCode key);
 
     // Services
-    Scheduler& scheduler() { return *scheduler_; }
-    ActionManager& actionManager() { return *actions_; }
-    EventDispatcher& eventDispatcher() { return *events_; }
-    FileUtils& fileUtils() { return *files_; }
-    TextureCache& textureCache() { return *textures_; }
-    ArmatureDataManager& armatures() { return *armatures_; }
-    AudioEngine& audio() { return *audio_; }
+    Scheduler& scheduler() override { return *scheduler_; }
+    ActionManager& actionManager() override { return *actions_; }
+    EventDispatcher& eventDispatcher() override { return *events_; }
+    FileUtils& fileUtils() override { return *files_; }
+    TextureCache& textureCache() override { return *textures_; }
+    ArmatureDataManager& armatures() override { return *armatures_; }
+    AudioEngine& audio() override { return *audio_; }
     void setAudio(std::unique_ptr<AudioEngine> a);
-    SettingsStore& settings() { return *settings_; }
+    SettingsStore& settings() override { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> s);
     bool hasSettings() const { return static_cast<bool>(settings_); }
-    const Clock& clock() const { return *clock_; }
+    const Clock& clock() const override { return *clock_; }
     void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
-    Host* host() const { return host_; }
+    Host* host() const override { return host_; }
     void setHost(Host* h) { host_ = h; }
     Renderer* renderer() const { return renderer_; }
     void setRenderer(Renderer* r) { renderer_ = r; }

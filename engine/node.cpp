@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/scheduler.h"
+#include "engine/services.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ Node::~Node() {
     // Children outlive us only if someone else holds them; they are orphans now.
     for (auto& c : children_) c->parent_ = nullptr;
     if (scheduledCount_ > 0 || actionCount_ > 0) {
-        auto& d = director();
+        Services& d = services();
         if (scheduledCount_ > 0) d.scheduler().unscheduleAll(this);
         if (actionCount_ > 0) d.actionManager().removeAllActionsFromTarget(this);
     }
@@ -41,6 +41,7 @@ void Node::addChild(const Ptr<Node>& child, int z, int tag) {
     auto pos =
         std::upper_bound(children_.begin(), children_.end(), z, [](int zz, const Ptr<Node>& n) { return zz < n->z_; });
     children_.insert(pos, child);
+    if (services_) child->attachServices(services_);
     if (running_) child->onEnter();
 }
 
@@ -136,27 +137,41 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-void Node::runAction(const Ptr<Action>& action) { director().actionManager().addAction(action, this); }
-void Node::stopAllActions() {
-    if (actionCount_ > 0) director().actionManager().removeAllActionsFromTarget(this);
-}
-std::size_t Node::numberOfRunningActions() const {
-    return actionCount_ > 0 ? director().actionManager().numberOfRunningActionsInTarget(this) : 0;
+Services& Node::services() const { return services_ ? *services_ : Services::ambient(); }
+
+Services& Node::bound() {
+    if (!services_) services_ = &Services::ambient();
+    return *services_;
 }
 
-void Node::scheduleUpdate() { director().scheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { director().scheduler().unscheduleUpdate(this); }
-bool Node::isUpdateScheduled() const { return director().scheduler().isUpdateScheduled(this); }
+void Node::attachServices(Services* services) {
+    // A node that already runs on services keeps them, and so does its subtree.
+    if (services_) return;
+    services_ = services;
+    for (auto& c : children_) c->attachServices(services);
+}
+
+void Node::runAction(const Ptr<Action>& action) { bound().actionManager().addAction(action, this); }
+void Node::stopAllActions() {
+    if (actionCount_ > 0) services().actionManager().removeAllActionsFromTarget(this);
+}
+std::size_t Node::numberOfRunningActions() const {
+    return actionCount_ > 0 ? services().actionManager().numberOfRunningActionsInTarget(this) : 0;
+}
+
+void Node::scheduleUpdate() { bound().scheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { services().scheduler().unscheduleUpdate(this); }
+bool Node::isUpdateScheduled() const { return services().scheduler().isUpdateScheduled(this); }
 void Node::schedule(const std::string& key, float interval, std::function<void(float)> fn) {
-    director().scheduler().schedule(this, key, interval, -1, 0, std::move(fn));
+    bound().scheduler().schedule(this, key, interval, -1, 0, std::move(fn));
 }
 void Node::scheduleOnce(const std::string& key, float delay, std::function<void(float)> fn) {
-    director().scheduler().schedule(this, key, 0, 0, delay, std::move(fn));
+    bound().scheduler().schedule(this, key, 0, 0, delay, std::move(fn));
 }
-void Node::unschedule(const std::string& key) { director().scheduler().unschedule(this, key); }
-bool Node::isScheduled(const std::string& key) const { return director().scheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) { services().scheduler().unschedule(this, key); }
+bool Node::isScheduled(const std::string& key) const { return services().scheduler().isScheduled(this, key); }
 void Node::unscheduleAll() {
-    if (scheduledCount_ > 0) director().scheduler().unscheduleAll(this);
+    if (scheduledCount_ > 0) services().scheduler().unscheduleAll(this);
 }
 
 void Node::onEnter() {
@@ -207,16 +222,19 @@ void Node::describe(nlohmann::json& out) const {
     out["children"] = std::move(kids);
 }
 
-Ptr<Scene> Scene::create() {
+Ptr<Scene> Scene::create() { return create(Services::ambient()); }
+
+Ptr<Scene> Scene::create(Services& services) {
     auto s = std::make_shared<Scene>();
-    s->setContentSize(director().getVisibleSize());
+    s->attachServices(&services);
+    s->setContentSize(services.getVisibleSize());
     return s;
 }
 
-Layer::Layer() { contentSize_ = director().getVisibleSize(); }
+Layer::Layer() { contentSize_ = Services::ambient().getVisibleSize(); }
 
 Ptr<LayerColor> LayerColor::create(Color4B c) {
-    Size s = director().getVisibleSize();
+    Size s = Services::ambient().getVisibleSize();
     return create(c, s.width, s.height);
 }
 

@@ -21,6 +21,7 @@ using Ptr = std::shared_ptr<T>;
 
 class Action;
 class EventListener;
+class Services;
 namespace render {
 class DrawList;
 struct DrawState;
@@ -127,6 +128,11 @@ public:
     // Stops actions, selectors and listeners of this subtree.
     void cleanup();
 
+    // The services of the scene this node is in, handed down when it enters
+    // the tree; a node still being built uses the ambient ones until then.
+    // A node that ran an action or a selector keeps the services it ran on.
+    Services& services() const;
+
     // Listeners attached to this node live and die with it.
     void addListener(const Ptr<EventListener>& listener);
     const std::vector<Ptr<EventListener>>& listeners() const { return listeners_; }
@@ -161,12 +167,22 @@ protected:
 
 private:
     void detachChild(std::size_t index);
+    // Services the selectors and actions go to; fixed at the first one.
+    Services& bound();
+
+    Services* services_ = nullptr;
+
+protected:
+    // Hands `services` to this subtree, but to no node that has its own.
+    void attachServices(Services* services);
 };
 
 // The root of a screen.
 class Scene : public Node {
 public:
     static Ptr<Scene> create();
+    // A scene whose nodes run on these services.
+    static Ptr<Scene> create(Services& services);
     const char* kind() const override { return "scene"; }
 };
 

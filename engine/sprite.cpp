@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/director.h"
+#include "engine/services.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ Ptr<Sprite> Sprite::create(const std::string& file) {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    auto t = director().textureCache().addImage(file);
+    auto t = Services::ambient().textureCache().addImage(file);
     if (!t) return false;
     setTexture(t);
     return true;

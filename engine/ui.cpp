@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/director.h"
 #include "engine/events.h"
+#include "engine/services.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ Button::Button() {
 }
 
 Ptr<Button> Button::create(const std::string& image) {
-    auto t = director().textureCache().addImage(image);
+    auto t = Services::ambient().textureCache().addImage(image);
     if (!t) return nullptr;
     auto b = std::make_shared<Button>();
     b->texture_ = t;
@@ -99,7 +99,7 @@ Menu::Menu() {
 
 Ptr<Menu> Menu::create(std::initializer_list<Ptr<MenuItemLabel>> items) {
     auto m = std::make_shared<Menu>();
-    m->setContentSize(director().getVisibleSize());
+    m->setContentSize(Services::ambient().getVisibleSize());
     for (const auto& it : items) m->addChild(it);
     return m;
 }

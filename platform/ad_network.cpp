@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "engine/director.h"
 #include "engine/host.h"
+#include "engine/services.h"
 
 namespace platform {
 namespace {
 
 std::optional<engine::HostValue> call(const char* method, const char* signature, std::vector<engine::HostValue> args) {
-    engine::Host* host = engine::director().host();
+    engine::Host* host = engine::Services::ambient().host();
     if (!host) return std::nullopt;
     return host->callStatic(method, signature, args);
 }

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/director.h"
 #include "engine/host.h"
+#include "engine/services.h"
 
 namespace platform {
 
 void NativeLauncher::openTweetDialog(const char* text) {
-    engine::Host* host = engine::director().host();
+    engine::Host* host = engine::Services::ambient().host();
     if (!host || !text) return;
     host->callStatic("tweet", "(Ljava/lang/String;)V", {std::string(text)});
 }

@@ -1,12 +1,10 @@
 // The completion check and the message banners that slide in from the left.
 #include "room/data/banners.h"
 #include "engine/actions.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -35,7 +33,7 @@ void GameLayer::compHantei() {
 
 void GameLayer::showBanner(int kind) {
     const BannerInfo& info = banner(static_cast<tables::BannerKind>(kind));
-    const float y = director().getVisibleSize().height / 2 + info.yOffset;
+    const float y = services().getVisibleSize().height / 2 + info.yOffset;
     auto slideAndGo = [&info, y] {
         return engine::Sequence::create({engine::DelayTime::create(0),
                                          engine::MoveTo::create(tables::bannerSlideTime, {0, y}),

@@ -6,11 +6,10 @@
 #include "room/game_layer.h"
 #include "room/tags.h"
 
-
 engine::Ptr<engine::Armature> GameLayer::replaceCat(const std::string& animation, float scale, float speed,
                                                     engine::Vec2 position) {
     removeChildByTag(tag::cat);
-    catNode = engine::Armature::create("catButterWhite");
+    catNode = engine::Armature::create("catButterWhite", services());
     catNode->play(animation);
     catNode->setScale(scale);
     catNode->setAnchorPoint({0.5f, 0.5f});
@@ -26,7 +25,7 @@ void GameLayer::catCreator() {
         for (int t = tag::boxFirst; t <= tag::boxLast; ++t) removeChildByTag(t);
     }
     if (catNode && isChild(catNode.get())) removeChild(catNode.get());
-    catNode = engine::Armature::create("catButterWhite");
+    catNode = engine::Armature::create("catButterWhite", services());
     catNode->setScale(1.0f);
     catNode->setAnchorPoint({0.5f, 0.5f});
     catNode->setPosition(catPos);

@@ -5,8 +5,8 @@
 
 #include "engine/audio.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "game/niboshi_credit.h"
 #include "game/saved_keys.h"
 #include "game/screen_class.h"
@@ -15,8 +15,6 @@
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-
-using engine::director;
 
 engine::Ptr<engine::Scene> GameLayer::createScene() { return createSceneWith<GameLayer>(); }
 
@@ -57,7 +55,7 @@ bool GameLayer::init() {
     zukanAll = saved.zukanAll;
     trickCounts = saved.trickCounts;
     alignment = saved.alignment;
-    const std::int64_t now = director().clock().now();
+    const std::int64_t now = services().clock().now();
 
     settleNekokanStep(saved.nekokanStep);
     if (firstBoot == 0) {
@@ -75,11 +73,11 @@ bool GameLayer::init() {
 
     nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
 
-    director().audio().setBackgroundMusicVolume(0.2f);
-    director().audio().setEffectsVolume(0.3f);
+    services().audio().setBackgroundMusicVolume(0.2f);
+    services().audio().setEffectsVolume(0.3f);
 
-    director().armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
-    director().armatures().addArmatureFileInfo("catJyarashi/catJyarashi.ExportJson");
+    services().armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
+    services().armatures().addArmatureFileInfo("catJyarashi/catJyarashi.ExportJson");
 
     // The stage follows the level until level 5; from then on the player
     // chooses it.
@@ -174,8 +172,8 @@ void GameLayer::update(float dt) {
 // a breakpoint or a log line sees them all.
 void GameLayer::setPlayState(PlayState next) { playState_ = next; }
 
-// Built anew each time: the store is the director's, which may be replaced.
-RoomSave GameLayer::roomSave() const { return RoomSave(director().settings()); }
+// Built anew each time: the services' store may be replaced.
+RoomSave GameLayer::roomSave() const { return RoomSave(services().settings()); }
 
 void GameLayer::startPlayLoops() {
     schedule("catChase", 0.4f, [this](float dt) { catChase(dt); });
@@ -211,7 +209,7 @@ void GameLayer::onTapRetry(Node*, TouchEventType) {
 }
 
 void GameLayer::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Back) director().end();
+    if (key == engine::KeyCode::Back) services().end();
 }
 
 int* GameLayer::counterFor(const std::string& key) {

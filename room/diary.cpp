@@ -4,16 +4,14 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "game/design_point.h"
 #include "room/data/diary_entries.h"
 #include "room/diary.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -123,16 +121,19 @@ constexpr SlideLeg slideBack[] = {{-640, 60, 0.25}, {60, 640, 0.16}};
 
 // ------------------------------------------------------------- helpers
 
-engine::Vec2 place(const Spot& s, bool shortScreen) { return s.pick(shortScreen).on(director().getVisibleSize()); }
+engine::Vec2 place(const engine::Node& room, const Spot& s, bool shortScreen) {
+    return s.pick(shortScreen).on(room.services().getVisibleSize());
+}
 
 // Swaps a picture in through the texture cache; a picture that is missing
 // leaves the hidden one rather than another entry's.
 void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
     if (!sprite) return;
-    auto texture = director().textureCache().addImage(picture);
+    auto& textures = sprite->services().textureCache();
+    auto texture = textures.addImage(picture);
     if (!texture) {
         engine::logWarning(std::string("図鑑の画像がありません: ") + picture);
-        texture = director().textureCache().addImage(tables::hiddenPicture);
+        texture = textures.addImage(tables::hiddenPicture);
     }
     if (texture) sprite->setTexture(texture);
     sprite->setColor(seen ? white : black);
@@ -143,7 +144,7 @@ void addFrame(engine::Node& room, const char* picture, int z, int tag, bool shor
     if (auto frame = engine::Sprite::create(picture)) {
         frame->setScale(2);
         frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(place(frameSpot, shortScreen));
+        frame->setPosition(place(room, frameSpot, shortScreen));
         room.addChild(frame, z, tag);
     }
 }
@@ -212,22 +213,22 @@ void addZukanButton(Diary& diary, engine::Node& room, const ZukanButton& b, engi
 }  // namespace
 
 void Diary::showZukanNextButton() {
-    addZukanButton(*this, room_, nextArrow, {0, 0.5f}, place(nextArrow.at, shortScreen()));
+    addZukanButton(*this, room_, nextArrow, {0, 0.5f}, place(room_, nextArrow.at, shortScreen()));
 }
 
 void Diary::showZukanBackButton() {
-    addZukanButton(*this, room_, backArrow, {0, 0.5f}, place(backArrow.at, shortScreen()));
+    addZukanButton(*this, room_, backArrow, {0, 0.5f}, place(room_, backArrow.at, shortScreen()));
 }
 
 void Diary::showZukanReturnButton() {
-    addZukanButton(*this, room_, returnButton, {0, 0.5f}, place(returnButton.at, shortScreen()));
+    addZukanButton(*this, room_, returnButton, {0, 0.5f}, place(room_, returnButton.at, shortScreen()));
 }
 
 void Diary::zukanMimiButtons() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         const ZukanSlot& slot = zukanSlots[i];
         const ZukanButton entry = {tag::zukanEntryFirst + i, 23, "zukanWakuMini_dammy.png", slot.picture, slot.open};
-        addZukanButton(*this, room_, entry, {0.5f, 0.5f}, place(slot.picture, shortScreen()));
+        addZukanButton(*this, room_, entry, {0.5f, 0.5f}, place(room_, slot.picture, shortScreen()));
     }
 }
 
@@ -242,7 +243,7 @@ void Diary::zukanBackCreateMini() {
         auto name = engine::Label::createWithSystemFont("", "Arial Rounded MT Bold", 20);
         name->setColor(ink);
         name->setAnchorPoint({0.5f, 0});
-        name->setPosition(place(zukanSlots[i].name, shortLayout));
+        name->setPosition(place(room_, zukanSlots[i].name, shortLayout));
         room_.addChild(name, 20, tag::zukanMiniNameFirst + i);
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
@@ -250,11 +251,11 @@ void Diary::zukanBackCreateMini() {
         zukanCharaMini[i] = picture;
         if (!picture) continue;
         picture->setScale(1);
-        picture->setPosition(place(zukanSlots[i].picture, shortLayout));
+        picture->setPosition(place(room_, zukanSlots[i].picture, shortLayout));
         room_.addChild(picture, 22, tag::zukanPicture);
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
-        const engine::Vec2 first = place(zukanSlots[i].firstMedal, shortLayout);
+        const engine::Vec2 first = place(room_, zukanSlots[i].firstMedal, shortLayout);
         for (int m = 0; m < 3; ++m) {
             auto medal = engine::Sprite::create(medalPictures[m]);
             zukanMedal[i * 3 + m] = medal;
@@ -309,7 +310,7 @@ void Diary::zukanBackCreate() {
     for (const ZukanPanel& p : zukanPanels) {
         auto panel = engine::LayerColor::create(p.color, p.width, p.height);
         panel->setAnchorPoint({0.5f, 0.5f});
-        panel->setPosition(place(p.at, shortLayout));
+        panel->setPosition(place(room_, p.at, shortLayout));
         room_.addChild(panel, p.z, p.tag);
     }
     for (const ZukanText& t : zukanTexts) {
@@ -319,7 +320,7 @@ void Diary::zukanBackCreate() {
             label->setAnchorPoint({0, 0});
             label->setAlignment(engine::TextAlign::Left);
         }
-        label->setPosition(place(t.at, shortLayout));
+        label->setPosition(place(room_, t.at, shortLayout));
         room_.addChild(label, t.z, t.tag);
     }
     zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
@@ -368,7 +369,7 @@ void Diary::onTapZukanBack(Node*, TouchEventType) {
 }
 
 void Diary::zukanSlide(bool next) {
-    const float y = place(frameSpot, shortScreen()).y;
+    const float y = place(room_, frameSpot, shortScreen()).y;
     for (const SlideLeg& leg : next ? slideNext : slideBack) {
         auto copy = engine::Sprite::create("zukanWakuBig_h.png");
         if (!copy) continue;

@@ -1,12 +1,10 @@
 // The ending: a white backdrop, six pictures on a fixed timetable, then the
 // room comes back and a tip says the stage can now be changed.
 #include "engine/actions.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/data/tips.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -38,7 +36,7 @@ constexpr int endingPictureZ = 45;
 void showEndingPicture(engine::Node* room, const EndingStep& step) {
     auto picture = engine::Sprite::create(step.picture);
     if (!picture) return;
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = room->services().getVisibleSize();
     picture->setScale(step.fromScale);
     picture->setPosition(size.width / 2, size.height / 2 + step.dy);
     room->addChild(picture, endingPictureZ);
@@ -54,7 +52,7 @@ void showEndingPicture(engine::Node* room, const EndingStep& step) {
 }  // namespace
 
 void GameLayer::endingStory() {
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
@@ -89,7 +87,7 @@ void GameLayer::endingStageTip() {
     if (auto window = engine::Sprite::create("tipsWindow.png")) {
         window->setScale(1.5f);
         window->setAnchorPoint({0.5f, 0.5f});
-        window->setPosition(director().getVisibleSize().width / 2, 245);
+        window->setPosition(services().getVisibleSize().width / 2, 245);
         addChild(window, 16, tag::tips);
         window->runAction(fadeAway());
     }

@@ -1,15 +1,13 @@
 // How the cat grows: experience per trick, the level check after each
 // trick, the stages, the personality and its badge.
-#include "engine/director.h"
 #include "engine/saturate.h"
+#include "engine/services.h"
 #include "room/data/room_layout.h"
 #include "room/data/tips.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -137,7 +135,7 @@ void GameLayer::showStageChangeButton() {
     auto button = engine::Button::create("stageChangeButton.png");
     if (!button) return;
     button->setScale(0.8f);
-    button->setPosition(roomLayoutFor(shortScreen).stageChangeButton.on(director().getVisibleSize()));
+    button->setPosition(roomLayoutFor(shortScreen).stageChangeButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapStageCanngeButton(s, t);
     });
@@ -159,7 +157,7 @@ void GameLayer::alignmentChange() {
         if (b.alignment != alignment) continue;
         auto badge = engine::Sprite::create(b.image);
         if (!badge) return;
-        badge->setPosition(layout.alignmentBadge.on(director().getVisibleSize()));
+        badge->setPosition(layout.alignmentBadge.on(services().getVisibleSize()));
         badge->setScale(layout.alignmentBadgeScale);
         addChild(badge, 33, tag::alignmentBadge);
     }

@@ -1,18 +1,16 @@
 // Hide-and-seek: five hiding places stood about the room for the cat to
 // perform under, and which of them a touch lands on.
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "game/hiding_layouts.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 #include "sprites/kakureru_sprite.h"
 
-using engine::director;
-
 void GameLayer::nekoKakure() {
     const float r = engine::randomDraw();
     const HidingLayout& layout = tables::hidingLayouts[hidingLayout(stageNum, r)];
-    const engine::Size s = director().getVisibleSize();
+    const engine::Size s = services().getVisibleSize();
     for (int i = 0; i < 5; ++i) {
         const HidingSlot& slot = layout.slots[i];
         auto place = KakureruSprite::create(slot.kakureruType);

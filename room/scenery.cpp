@@ -1,12 +1,10 @@
 // The room's scenery: the stage background and the tip shown on entry.
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "room/data/tips.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
-
-using engine::director;
 
 void GameLayer::createBackground() {
     if (const char* picture = stageBackground(stageNum)) addStageBackground(picture);
@@ -18,7 +16,7 @@ void GameLayer::addStageBackground(const char* picture) {
     if (!bg) return;
     bg->setScale(2);
     bg->setAnchorPoint({0, 0.5f});
-    bg->setPosition(0, director().getVisibleSize().height / 2);
+    bg->setPosition(0, services().getVisibleSize().height / 2);
     addChild(bg, 1, tag::background);
 }
 
@@ -35,7 +33,7 @@ void GameLayer::showTip(float r) {
     };
     if (auto window = engine::Sprite::create("tipsWindow.png")) {
         window->setScale(1);
-        window->setPosition(director().getVisibleSize().width / 2, 245);
+        window->setPosition(services().getVisibleSize().width / 2, 245);
         addChild(window, 16, tag::tips);
         window->runAction(fadeAway());
     }

@@ -1,7 +1,7 @@
 // Share texts: the diary's share button and the one-time invitation at
 // level 3 that rewards sharing with five cans.
 #include "engine/actions.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
@@ -11,8 +11,6 @@
 #include "room/game_layer.h"
 #include "room/tags.h"
 
-using engine::director;
-
 namespace {
 constexpr int inviteReward = 5;
 }  // namespace
@@ -21,7 +19,7 @@ void GameLayer::showTweetButton() {
     auto button = engine::Button::create("tweet.png");
     if (!button) return;
     button->setScale(1);
-    button->setPosition(roomLayoutFor(shortScreen).tweetButton.on(director().getVisibleSize()));
+    button->setPosition(roomLayoutFor(shortScreen).tweetButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapTweets(s, t);
     });
@@ -38,7 +36,7 @@ void GameLayer::showinviteTweetDialog() {
     setPlayState(PlayState::inviteDialog);
     stopPlayLoops();
 
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     const InviteLayout& layout = roomLayoutFor(shortScreen).invite;
     auto dialog = engine::LayerColor::create({0, 0, 0, 110});
     dialog->setPosition(0, 0);

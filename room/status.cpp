@@ -1,13 +1,11 @@
 // The status at the top of the room: level, EXP and the transformation gauge.
 #include <string>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/data/room_layout.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
-
-using engine::director;
 
 namespace {
 
@@ -35,7 +33,7 @@ const engine::Color3B white{255, 255, 255};
 
 void GameLayer::stringLabelScore() {
     const StatusLayout& at = roomLayoutFor(shortScreen).status;
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
 
     if (auto plate = engine::Sprite::create("level2.png")) {
         plate->setAnchorPoint({0, 0});

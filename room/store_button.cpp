@@ -1,5 +1,5 @@
 // The room's way into the store.
-#include "engine/director.h"
+#include "engine/services.h"
 #include "game/scene_router.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
@@ -19,5 +19,5 @@ void GameLayer::sceneChangeStore(Node*, TouchEventType) {
     // Food on the floor would be lost with this room, and only plain play
     // may leave it.
     if (room::hasChildWithTag(this, tag::food) || playState() != PlayState::playing) return;
-    engine::director().replaceScene(makeScene(SceneId::Store));
+    services().replaceScene(makeScene(SceneId::Store));
 }

@@ -1,14 +1,14 @@
 // Teaser play: a toy on a string the cat chases instead of food, caught once
 // the finger lets go.
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/game_layer.h"
 #include "room/room_util.h"
 #include "room/tags.h"
 
 void GameLayer::catJyarashi() {
-    jyarashiNode = engine::Armature::create("catJyarashi");
+    jyarashiNode = engine::Armature::create("catJyarashi", services());
     jyarashiNode->setScale(2.0f);
-    const engine::Size size = engine::director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     jyarashiNode->setPosition(size.width / 2, size.height / 2);
     jyarashiNode->play("jyarashiStart");
     jyarashiNode->setAnchorPoint({0.5f, 0.5f});

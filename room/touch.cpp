@@ -1,12 +1,10 @@
 // Touches on the room's floor. Buttons take the touches that land on them
 // first, so these only see the rest.
 #include "engine/audio.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 #include "sprites/kakureru_sprite.h"
-
-using engine::director;
 
 bool GameLayer::onTouchBegan(engine::Touch& touch) {
     idleTimer = 0;
@@ -69,7 +67,7 @@ void GameLayer::onTouchMoved(engine::Touch& touch) {
 
 void GameLayer::onTouchEnded(engine::Touch&) {
     if (touchedDanbo) {
-        director().audio().playEffect("se_system10.mp3");
+        services().audio().playEffect("se_system10.mp3");
         removeChild(touchedDanbo.get());
         touchedDanbo.reset();
     }

@@ -1,13 +1,11 @@
 // The transformation: the cat vanishes in a spin, a trick is drawn, and
 // three seconds later it performs under the hiding places and is counted.
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/saturate.h"
+#include "engine/services.h"
 #include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
-
-using engine::director;
 
 void GameLayer::catHenshin() {
     if (playState() == PlayState::henshin) return;
@@ -16,7 +14,7 @@ void GameLayer::catHenshin() {
     isHenshin = true;
 
     if (auto spin = engine::Sprite::create("catKaiten.png")) {
-        const engine::Size s = director().getVisibleSize();
+        const engine::Size s = services().getVisibleSize();
         spin->setPosition(s.width / 2, s.height / 2);
         spin->setAnchorPoint({1, 0.5f});
         spin->setScale(1.0f);

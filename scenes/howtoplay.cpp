@@ -4,15 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 #include "game/design_point.h"
 #include "game/saved_keys.h"
 #include "game/screen_class.h"
 #include "scenes/title_scene.h"
-
-using engine::director;
 
 namespace {
 
@@ -69,7 +67,7 @@ void Howtoplay::addPage() {
     if (!page) return;
     page->setScale(1);
     page->setAnchorPoint({0, 0.5f});
-    page->setPosition(0, director().getVisibleSize().height / 2);
+    page->setPosition(0, services().getVisibleSize().height / 2);
     addChild(page, 1, kTagPage);
 }
 
@@ -77,7 +75,7 @@ void Howtoplay::showNextButton() {
     auto button = engine::Button::create("arrowR_line.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
-    button->setPosition(568, director().getVisibleSize().height / 2 - 100);
+    button->setPosition(568, services().getVisibleSize().height / 2 - 100);
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapNext(s, t); });
     addChild(button, 4, kTagNext);
 }
@@ -86,7 +84,7 @@ void Howtoplay::showBackButton() {
     auto button = engine::Button::create("arrowL_line.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
-    button->setPosition(14, director().getVisibleSize().height / 2 - 100);
+    button->setPosition(14, services().getVisibleSize().height / 2 - 100);
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapBack(s, t); });
     addChild(button, 4, kTagBack);
 }
@@ -125,7 +123,7 @@ void Howtoplay::onKeyReleased(engine::KeyCode key) {
 }
 
 void Howtoplay::sceneChangetoTitle() {
-    director().replaceScene(TitleScene::createScene(),
+    services().replaceScene(TitleScene::createScene(),
                             engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 #include "scenes/title_scene.h"
-
-using engine::director;
 
 namespace {
 
@@ -42,7 +40,7 @@ constexpr double kTitleBackAt = 29.5;
 void showStoryPicture(engine::Node& title, const StoryPicture& p) {
     auto sprite = engine::Sprite::create(p.image);
     if (!sprite) return;
-    const auto size = director().getVisibleSize();
+    const auto size = title.services().getVisibleSize();
     sprite->setScale(p.scale);
     sprite->setRotation(p.rotation);
     sprite->setPosition(size.width / 2, size.height / 2 + p.offsetY);
@@ -63,7 +61,7 @@ void TitleScene::openingStory() {
     if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
-        backdrop->setPosition(0, director().getVisibleSize().height / 2);
+        backdrop->setPosition(0, services().getVisibleSize().height / 2);
         addChild(backdrop, 1, 1);
     }
 

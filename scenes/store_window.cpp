@@ -4,9 +4,9 @@
 
 #include "engine/audio.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "game/design_point.h"
@@ -15,8 +15,6 @@
 #include "game/screen_class.h"
 #include "platform/ad_network.h"
 #include "platform/deployment.h"
-
-using engine::director;
 
 namespace {
 
@@ -87,10 +85,10 @@ engine::Ptr<StoreWindow> StoreWindow::create() { return createLayer<StoreWindow>
 
 bool StoreWindow::init() {
     preload();
-    auto& store = director().settings();
+    auto& store = services().settings();
     shortScreen = shortScreenClass() ? 1 : 0;
     // No niboshi tick runs here: the next room credits the time from this.
-    store.setInteger64(keys::saveTime, director().clock().now());
+    store.setInteger64(keys::saveTime, services().clock().now());
     store.flush();
     return true;
 }
@@ -101,7 +99,7 @@ void StoreWindow::onEnter() {
     showBuyNekokanButton();
     showReturnButton();
     showCreditButton();
-    auto& audio = director().audio();
+    auto& audio = services().audio();
     audio.setEffectsVolume(0.2f);
     audio.setBackgroundMusicVolume(0.1f);
     audio.playBackgroundMusic("minato.mp3", true);
@@ -110,7 +108,7 @@ void StoreWindow::onEnter() {
 }
 
 void StoreWindow::createBackground() {
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
     if (auto bg = engine::Sprite::create(at.background.image)) {
         bg->setScale(at.background.scale);
@@ -129,7 +127,7 @@ void StoreWindow::createBackground() {
 void StoreWindow::showBuyNekokanButton() {
     auto button = engine::Button::create("buyKanbanButton.png");
     if (!button) return;
-    button->setPosition(layoutFor(shortScreen).buyButton.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).buyButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapBuyNekokanButton(s, t);
     });
@@ -137,7 +135,7 @@ void StoreWindow::showBuyNekokanButton() {
 }
 
 void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
-    director().audio().playEffect("door_bell.mp3", false, 1.0f, 0.0f, 1.0f);
+    services().audio().playEffect("door_bell.mp3", false, 1.0f, 0.0f, 1.0f);
     // What is bought there reaches the next room through the wallet's count.
     platform::AdNetwork::openPurchaseView();
 }
@@ -146,7 +144,7 @@ void StoreWindow::showReturnButton() {
     auto button = engine::Button::create("returnBackButton.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
-    button->setPosition(layoutFor(shortScreen).returnButton.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).returnButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapReturnButton(s, t);
     });
@@ -154,15 +152,15 @@ void StoreWindow::showReturnButton() {
 }
 
 void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
-    director().audio().stopBackgroundMusic();
+    services().audio().stopBackgroundMusic();
     hideAds2();
-    director().replaceScene(makeScene(SceneId::Room), engine::Transition::slideInRight(0.8));
+    services().replaceScene(makeScene(SceneId::Room), engine::Transition::slideInRight(0.8));
 }
 
 void StoreWindow::showCreditButton() {
     auto button = engine::Button::create("creditButton.png");
     if (!button) return;
-    button->setPosition(layoutFor(shortScreen).creditButton.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).creditButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapCreditButton(s, t);
     });
@@ -172,7 +170,7 @@ void StoreWindow::showCreditButton() {
 void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
     // One panel at a time: a second set would outlive the close button.
     if (getChildByTag(storeTag::creditsText)) return;
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
     if (auto bg = engine::Sprite::create("creditbg.png")) {
         bg->setScale(2);
@@ -191,7 +189,7 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
 void StoreWindow::showCreditDammyButton() {
     auto button = engine::Button::create("creditDammy.png");
     if (!button) return;
-    const engine::Size size = director().getVisibleSize();
+    const engine::Size size = services().getVisibleSize();
     button->setPosition(layoutFor(shortScreen).credits.on(size));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapCreditReturn(s, t);
@@ -236,7 +234,7 @@ void StoreWindow::showRecommendAd() {
     auto button = engine::Button::create("recommendNekoButton.png");
     if (!button) return;
     button->setScale(1);
-    button->setPosition(layoutFor(shortScreen).recommendAd.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
         if (t == TouchEventType::Ended) onTapAd(s, t);
     });
@@ -249,7 +247,7 @@ void StoreWindow::onTapAd(Node*, TouchEventType) {
         showAdsInter();
     else
         platform::AdNetwork::callCutin();
-    director().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
+    services().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
     deleteRecommendAd();
 }
 

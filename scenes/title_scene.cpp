@@ -4,15 +4,13 @@
 
 #include "engine/actions.h"
 #include "engine/audio.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 #include "game/design_point.h"
 #include "game/saved_keys.h"
 #include "game/scene_router.h"
 #include "game/screen_class.h"
 #include "scenes/howtoplay.h"
-
-using engine::director;
 
 namespace {
 
@@ -59,14 +57,14 @@ void TitleScene::createBackground() {
     if (!bg) return;
     bg->setScale(1);
     bg->setAnchorPoint({0, 0.5f});
-    bg->setPosition(0, director().getVisibleSize().height / 2);
+    bg->setPosition(0, services().getVisibleSize().height / 2);
     addChild(bg, 1, 1);
 }
 
 void TitleScene::showStartButton() {
     auto button = engine::Button::create("startButton.png");
     if (!button) return;
-    button->setPosition(layoutFor(shortScreen).startButton.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).startButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapStart(s, t); });
     addChild(button, 6);
 }
@@ -74,7 +72,7 @@ void TitleScene::showStartButton() {
 void TitleScene::showHowtoplayButton() {
     auto button = engine::Button::create("htpButton.png");
     if (!button) return;
-    button->setPosition(layoutFor(shortScreen).howtoplayButton.on(director().getVisibleSize()));
+    button->setPosition(layoutFor(shortScreen).howtoplayButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapHowtoplay(s, t); });
     addChild(button, 6);
 }
@@ -82,7 +80,7 @@ void TitleScene::showHowtoplayButton() {
 void TitleScene::showCaution() {
     auto caution = engine::Sprite::create("caution.png");
     if (!caution) return;
-    const auto size = director().getVisibleSize();
+    const auto size = services().getVisibleSize();
     caution->setScale(1.5f);
     caution->setPosition(size.width / 2, size.height * 0.65f);
     addChild(caution, 8);
@@ -99,15 +97,15 @@ void TitleScene::onTapHowtoplay(engine::Node*, engine::TouchEventType type) {
 }
 
 void TitleScene::sceneChanger() {
-    director().audio().stopBackgroundMusic();
-    director().replaceScene(makeScene(SceneId::Room), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    services().audio().stopBackgroundMusic();
+    services().replaceScene(makeScene(SceneId::Room), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::scenechangehtp() {
-    director().audio().stopBackgroundMusic();
-    director().replaceScene(Howtoplay::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    services().audio().stopBackgroundMusic();
+    services().replaceScene(Howtoplay::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Back) director().end();
+    if (key == engine::KeyCode::Back) services().end();
 }

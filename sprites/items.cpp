@@ -4,8 +4,8 @@
 
 #include "engine/actions.h"
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "game/bands.h"
 
 namespace {
@@ -70,7 +70,7 @@ void Items::takeAway() {
 
 bool Items::hitItem() {
     takeAway();
-    soundId_ = engine::director().audio().playEffect("SE_system46.mp3", false, 1.0f, 0.0f, 1.0f);
+    soundId_ = services().audio().playEffect("SE_system46.mp3", false, 1.0f, 0.0f, 1.0f);
     return type_ == LuckyNiboshi || type_ == Nekokan;
 }
 

@@ -1,6 +1,6 @@
 #include "sprites/kakureru_sprite.h"
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "game/hiding_layouts.h"
 
 engine::Ptr<KakureruSprite> KakureruSprite::create(int type) {
@@ -14,7 +14,7 @@ bool KakureruSprite::init() {
     if (!info || !initWithFile(info->image)) return false;
     setAnchorPoint({0.5f, 0.5f});
     if (info->defaultPosition.windowCentre) {
-        const engine::Size s = engine::director().getVisibleSize();
+        const engine::Size s = services().getVisibleSize();
         setPosition(s.width / 2, s.height / 2);
     } else {
         setPosition(info->defaultPosition.point.x, info->defaultPosition.point.y);

@@ -7,9 +7,9 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 namespace engine::sdl {
 namespace {
@@ -66,7 +66,7 @@ std::string familyOf(const std::string& name) {
 // assets.
 FontFace matchJapaneseFace(const std::string&) {
     FontFace face;
-    if (auto path = director().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
+    if (auto path = Services::ambient().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
     return face;
 }
 FontFace installedFace(const std::string& family) { return matchJapaneseFace(family); }
@@ -179,9 +179,10 @@ FontFace FontLibrary::faceFor(const std::string& name) {
         break;
     }
     if (face.file.empty() && isFontFile(name)) {
-        if (auto path = director().fileUtils().fullPathFor(name))
+        if (auto path = Services::ambient().fileUtils().fullPathFor(name))
             face.file = *path;
-        else if (auto bare = director().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
+        else if (auto bare =
+                     Services::ambient().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
             face.file = *bare;
     }
     if (face.file.empty()) face = matchJapaneseFace(family);

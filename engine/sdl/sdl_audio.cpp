@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 namespace engine::sdl {
 
@@ -47,7 +47,7 @@ void SdlAudioEngine::skip(const std::string& file, const std::string& why) {
 }
 
 std::string SdlAudioEngine::locate(const std::string& file) {
-    if (auto path = director().fileUtils().fullPathFor(file)) return *path;
+    if (auto path = Services::ambient().fileUtils().fullPathFor(file)) return *path;
     skip(file, "not found under the assets");
     return {};
 }
