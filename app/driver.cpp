@@ -13,14 +13,12 @@
 #include "app/state_dump.h"
 #include "engine/bounded_read.h"
 #include "engine/clock.h"
-#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "game/scene_state.h"
-
-using engine::director;
 
 namespace {
 
@@ -323,19 +321,19 @@ struct DriverCommands {
         d.frames(static_cast<long>(n));
         return DriverExit::Ok;
     }
-    static DriverExit touch(Driver&, const ScriptLine& l) {
+    static DriverExit touch(Driver& d, const ScriptLine& l) {
         const auto& w = l.words;
         double x = 0, y = 0;
         parseNumber(w[1], x);
         parseNumber(w[2], y);
         const engine::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
         using P = engine::TouchPhase;
-        auto& dir = director();
+        const GameRuntime& game = d.runtime_;
         const std::string& cmd = w[0];
-        if (cmd == "tap" || cmd == "down") dir.touch(P::Began, p);
-        if (cmd == "move") dir.touch(P::Moved, p);
-        if (cmd == "tap" || cmd == "up") dir.touch(P::Ended, p);
-        if (cmd == "cancel") dir.touch(P::Cancelled, p);
+        if (cmd == "tap" || cmd == "down") game.touch(P::Began, p);
+        if (cmd == "move") game.touch(P::Moved, p);
+        if (cmd == "tap" || cmd == "up") game.touch(P::Ended, p);
+        if (cmd == "cancel") game.touch(P::Cancelled, p);
         return DriverExit::Ok;
     }
     static DriverExit tapNode(Driver& d, const ScriptLine& l) {
@@ -346,13 +344,12 @@ struct DriverCommands {
             if (l.words[0] == "tap-node-if") return DriverExit::Ok;
             return d.fail(l, err);
         }
-        director().touch(engine::TouchPhase::Began, *c);
-        director().touch(engine::TouchPhase::Ended, *c);
+        d.runtime_.tap(*c);
         return DriverExit::Ok;
     }
     static DriverExit expectSum(Driver& d, const ScriptLine& l) { return d.expectSum(l); }
-    static DriverExit back(Driver&, const ScriptLine&) {
-        director().keyReleased(engine::KeyCode::Back);
+    static DriverExit back(Driver& d, const ScriptLine&) {
+        d.runtime_.keyReleased(engine::KeyCode::Back);
         return DriverExit::Ok;
     }
     static DriverExit background(Driver& d, const ScriptLine&) {
@@ -398,11 +395,11 @@ struct DriverCommands {
         engine::random().queue(values);
         return DriverExit::Ok;
     }
-    static DriverExit store(Driver&, const ScriptLine& l) {
+    static DriverExit store(Driver& d, const ScriptLine& l) {
         long long v = 0;
         parseLong(l.words[2], v);
-        director().settings().setInteger64(unquote(l.words[1]), v);
-        director().settings().flush();
+        d.runtime_.services().settings().setInteger64(unquote(l.words[1]), v);
+        d.runtime_.services().settings().flush();
         return DriverExit::Ok;
     }
     static DriverExit wallet(Driver& d, const ScriptLine& l) {
@@ -423,9 +420,9 @@ struct DriverCommands {
         return DriverExit::Ok;
     }
     static DriverExit shot(Driver& d, const ScriptLine& l) {
-        auto* r = director().renderer();
+        auto* r = d.runtime_.renderer();
         if (!r) return d.fail(l, "shot: no renderer in this build (the SDL2 backend is not built)");
-        if (auto* s = director().getRunningScene()) r->render(s);
+        if (auto* s = d.runtime_.runningScene()) r->render(s);
         std::string err;
         if (!r->writePng(unquote(l.words[1]), err)) return d.fail(l, "shot: " + err);
         return DriverExit::Ok;
@@ -557,7 +554,7 @@ DriverExit Driver::fail(const ScriptLine& line, const std::string& message) {
 }
 
 void Driver::frames(long n) {
-    for (long i = 0; i < n && !director().hasEnded() && !leaveSignal(); ++i) {
+    for (long i = 0; i < n && !runtime_.hasEnded() && !leaveSignal(); ++i) {
         if (beforeFrame) beforeFrame();
         runtime_.frame(kFrame);
     }
@@ -565,7 +562,7 @@ void Driver::frames(long n) {
 
 std::optional<engine::Vec2> Driver::nodeCentre(const std::string& selector, std::string& error) {
     // "TAG" or "image=NAME": a child of the screen's layer, topmost first.
-    engine::Scene* scene = director().getRunningScene();
+    engine::Scene* scene = runtime_.runningScene();
     engine::Node* layer = nullptr;
     if (scene)
         for (const auto& c : scene->getChildren())
@@ -605,7 +602,7 @@ DriverExit Driver::runRange(const std::vector<ScriptLine>& lines, std::size_t be
     for (std::size_t i = begin; i < end; ++i) {
         // A signal ends the run as the end of the script does.
         if (leaveSignal()) return DriverExit::Ok;
-        if (director().hasEnded()) {
+        if (runtime_.hasEnded()) {
             if (!runAll) break;
             error_ = script_ + ":" + std::to_string(lines[i].number) + ": the app ended before this line";
             return DriverExit::ExpectFailed;
@@ -625,7 +622,7 @@ DriverExit Driver::runRange(const std::vector<ScriptLine>& lines, std::size_t be
             if (w == "repeat") ++depth;
             if (w == "end" && --depth == 0) break;
         }
-        for (long long k = 0; k < n && !director().hasEnded() && !leaveSignal(); ++k) {
+        for (long long k = 0; k < n && !runtime_.hasEnded() && !leaveSignal(); ++k) {
             DriverExit r = runRange(lines, i + 1, close);
             if (r != DriverExit::Ok) return r;
         }

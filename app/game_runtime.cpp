@@ -9,6 +9,7 @@
 #include "app/tweet_hook.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -185,6 +186,20 @@ void GameRuntime::frame(double dt) {
     }
     notice_.update(saveStatus());
 }
+
+engine::Services& GameRuntime::services() const { return director(); }
+engine::Scene* GameRuntime::runningScene() const { return director().getRunningScene(); }
+bool GameRuntime::inTransition() const { return director().inTransition(); }
+engine::Renderer* GameRuntime::renderer() const { return director().renderer(); }
+void GameRuntime::touch(engine::TouchPhase phase, engine::Vec2 at) const { director().touch(phase, at); }
+void GameRuntime::tap(engine::Vec2 at) const {
+    director().touch(engine::TouchPhase::Began, at);
+    director().touch(engine::TouchPhase::Ended, at);
+}
+void GameRuntime::keyReleased(engine::KeyCode key) const { director().keyReleased(key); }
+bool GameRuntime::hasEnded() const { return director().hasEnded(); }
+void GameRuntime::setHost(engine::Host* host) const { director().setHost(host ? host : host_.get()); }
+double GameRuntime::totalTime() const { return director().totalTime(); }
 
 engine::SaveStatus GameRuntime::saveStatus() {
     auto& d = director();

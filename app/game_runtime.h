@@ -14,6 +14,15 @@
 #include "platform/desktop_host.h"
 #include "start/app_delegate.h"
 
+namespace engine {
+class Host;
+class Renderer;
+class Scene;
+class Services;
+enum class KeyCode;
+enum class TouchPhase;
+}  // namespace engine
+
 struct RuntimeOptions {
     std::string dataDir;
     std::string assetsDir;
@@ -49,6 +58,26 @@ public:
     // Saves what is waiting: the settings and a wallet a failed save left in
     // memory. False when something could not be saved.
     bool saveNow();
+
+    // The running game as its players see it (fronts, driver, tests):
+    // the services its scenes run on, the scene showing, input in design
+    // units, and whether the game has ended.
+    engine::Services& services() const;
+    engine::Scene* runningScene() const;
+    // A scene change asked for or still running.
+    bool inTransition() const;
+    // The renderer a front attached, if any.
+    engine::Renderer* renderer() const;
+    void touch(engine::TouchPhase phase, engine::Vec2 at) const;
+    // Down and up at one point.
+    void tap(engine::Vec2 at) const;
+    void keyReleased(engine::KeyCode key) const;
+    bool hasEnded() const;
+    // The host the game calls from now on (a test's stand-in); nullptr
+    // gives it back its own.
+    void setHost(engine::Host* host) const;
+    // Simulated seconds the frames have run.
+    double totalTime() const;
 
     engine::ManualClock* manualClock() const { return manualClock_.get(); }
     platform::DesktopHost& host() { return *host_; }

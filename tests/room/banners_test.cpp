@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "room/data/trick_catalogue.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "room_probe.h"
-
-using engine::director;
 
 namespace {
 
@@ -128,7 +126,7 @@ TEST_F(RoomTest, CompletionChecks) {
         EXPECT_EQ(room.zukanAll, c.zukanAfter);
         EXPECT_EQ(room.medalAll, c.medalAfter);
         EXPECT_EQ(capBanners(room), c.banners);
-        auto& store = director().settings();
+        auto& store = runtime->services().settings();
         EXPECT_EQ(store.getInteger("zukanall"), c.zukanBefore ? 0 : c.zukanAfter);
         EXPECT_EQ(store.getInteger("medalall"), c.medalBefore ? 0 : c.medalAfter);
         if (c.banners > 0) {
@@ -147,7 +145,7 @@ TEST_F(RoomTest, TheTrickThatSeesNRaiCompletesTheDiary) {
     room.catTypeChange();
     EXPECT_EQ(*room.counterFor("nRai"), 1);
     EXPECT_EQ(room.zukanAll, 1);
-    EXPECT_EQ(director().settings().getInteger("zukanall"), 1);
+    EXPECT_EQ(runtime->services().settings().getInteger("zukanall"), 1);
     EXPECT_EQ(capBanners(room), 1);
 }
 

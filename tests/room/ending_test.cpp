@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "engine/sprite.h"
 #include "room/tags.h"
 #include "room_fixture.h"
-
-using engine::director;
 
 namespace {
 
@@ -31,7 +28,7 @@ protected:
         GameLayer& r = enterRoom();
         r.setPlayState(PlayState::ending);
         r.endingStory();
-        start = director().totalTime();
+        start = runtime->totalTime();
         return r;
     }
     double start = 0;
@@ -139,8 +136,8 @@ TEST_F(EndingTest, FloorTapsDuringTheEndingPutOutNoFood) {
     GameLayer& r = startEnding();
     run(5);
     const int stock = r.niboshiNum;
-    director().touch(engine::TouchPhase::Began, {200, 400});
-    director().touch(engine::TouchPhase::Ended, {200, 400});
+    runtime->touch(engine::TouchPhase::Began, {200, 400});
+    runtime->touch(engine::TouchPhase::Ended, {200, 400});
     frames(2);
     EXPECT_EQ(r.getChildByTag(tag::food), nullptr);
     EXPECT_EQ(r.niboshiNum, stock);

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "game/saved_keys.h"
 #include "room_fixture.h"
-
-using engine::director;
 
 namespace {
 
@@ -27,17 +25,17 @@ private:
 
 TEST_F(RoomTest, FirstStartWhoseWalletStaysEmptyIsAFirstStartAgain) {
     HostDroppingWrites host(runtime->host());
-    director().setHost(&host);
+    runtime->setHost(&host);
     GameLayer& first = enterRoom();
     EXPECT_EQ(first.nekokanNum, 0);
     // Written without a flush; the room's tick makes it durable.
     run(0.3);
-    EXPECT_EQ(director().settings().getInteger(keys::firstBoot), 0);
+    EXPECT_EQ(runtime->services().settings().getInteger(keys::firstBoot), 0);
 
-    director().settings().setInteger(keys::niboshi, 3);
-    director().setHost(&runtime->host());
+    runtime->services().settings().setInteger(keys::niboshi, 3);
+    runtime->setHost(nullptr);
     GameLayer& second = enterRoom();
     EXPECT_EQ(second.niboshiNum, 100);
     EXPECT_EQ(second.nekokanNum, 30);
-    EXPECT_EQ(director().settings().getInteger(keys::firstBoot), 1);
+    EXPECT_EQ(runtime->services().settings().getInteger(keys::firstBoot), 1);
 }

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "game/saved_keys.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "sprites/items.h"
-
-using engine::director;
 
 namespace {
 
@@ -28,7 +26,7 @@ TEST_F(RoomTest, AnItemAlreadyHitIsNotEatenAgainBeforeItLeaves) {
     room.contactItemCat();  // same frame: the item is still a child
     EXPECT_EQ(room.henshinPow, 1);
     EXPECT_EQ(room.amariNiboshi, 0);
-    EXPECT_EQ(director().settings().getInteger(keys::amariNiboshi), 0);
+    EXPECT_EQ(runtime->services().settings().getInteger(keys::amariNiboshi), 0);
 }
 
 TEST_F(RoomTest, ThePoseHoldsBackTheTransformationUntilTheNextItemAfterIt) {
@@ -45,7 +43,7 @@ TEST_F(RoomTest, ThePoseHoldsBackTheTransformationUntilTheNextItemAfterIt) {
     putOnTheCat(room, Items::PlainNiboshi);
     room.contactItemCat();
     EXPECT_EQ(room.henshinPow, 0);
-    EXPECT_EQ(director().settings().getInteger(keys::henshinpow), 0);
+    EXPECT_EQ(runtime->services().settings().getInteger(keys::henshinpow), 0);
     EXPECT_FALSE(room.isUpdateScheduled());
     EXPECT_FALSE(room.isScheduled("catChase"));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "platform/ad_network.h"
 #include "platform/ads.h"
@@ -8,8 +8,6 @@
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "room_probe.h"
-
-using engine::director;
 
 namespace {
 
@@ -53,8 +51,8 @@ TEST_F(RoomTest, ExpPerTrickWithTheLuckyBonusForFourTricks) {
         room.exp = c.expBefore;
         room.addExp();
         EXPECT_EQ(room.exp, c.expAfter);
-        EXPECT_EQ(director().settings().getInteger("exp"), c.expAfter);
-        EXPECT_FALSE(director().settings().dirty());
+        EXPECT_EQ(runtime->services().settings().getInteger("exp"), c.expAfter);
+        EXPECT_FALSE(runtime->services().settings().dirty());
         EXPECT_EQ(probe::labelText(room, tag::expLabel), c.label);
         EXPECT_EQ(count(probe::bannerTexts(room), probe::expBonusText), c.lucky ? 1 : 0);
     }
@@ -128,7 +126,7 @@ TEST_F(RoomTest, LevelCheckRows) {
         EXPECT_EQ(count(banners, probe::niboshiCapText), c.capBanner ? 1 : 0);
         EXPECT_EQ(room.getChildByTag(tag::stageChangeButton) != nullptr, c.stageButton);
         EXPECT_EQ(room.playState(), c.playState);
-        auto& store = director().settings();
+        auto& store = runtime->services().settings();
         EXPECT_EQ(store.getInteger("level"), c.levelAfter);
         EXPECT_EQ(store.getInteger("stagenum"), c.stageAfter);
         EXPECT_EQ(store.getInteger("exp"), c.expAfter);
@@ -159,7 +157,7 @@ TEST_F(RoomTest, PersonalityLottery) {
         room.alignmentLot();
         EXPECT_EQ(room.alignment, c.after) << c.before << " M" << c.m << " N" << c.n << " S" << c.s;
     }
-    EXPECT_EQ(director().settings().getInteger("alignment"), 0);  // the level check saves it, not the lottery
+    EXPECT_EQ(runtime->services().settings().getInteger("alignment"), 0);  // the level check saves it, not the lottery
 }
 
 TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {
@@ -169,7 +167,7 @@ TEST_F(RoomTest, LevelUpSavesTheLotteryPersonality) {
     *room.counterFor("nNawa") = 3;
     room.stageAdding();
     EXPECT_EQ(room.alignment, 2);
-    EXPECT_EQ(director().settings().getInteger("alignment"), 2);
+    EXPECT_EQ(runtime->services().settings().getInteger("alignment"), 2);
 }
 
 TEST_F(RoomTest, StageButtonIsBuiltOnceAndCyclesTheStagesWithoutSaving) {
@@ -193,15 +191,15 @@ TEST_F(RoomTest, StageButtonIsBuiltOnceAndCyclesTheStagesWithoutSaving) {
                          {4, "bg06.png"}, {5, "bg01.png"}, {0, "bg04.png"}};
     room.stageNum = 0;
     for (const Step& s : ring) {
-        director().touch(engine::TouchPhase::Began, button->getPosition());
-        director().touch(engine::TouchPhase::Ended, button->getPosition());
+        runtime->touch(engine::TouchPhase::Began, button->getPosition());
+        runtime->touch(engine::TouchPhase::Ended, button->getPosition());
         EXPECT_EQ(room.stageNum, s.stage);
         EXPECT_STREQ(lastBackground(room), s.background);
     }
-    EXPECT_EQ(director().settings().getInteger("stagenum"), 0);
+    EXPECT_EQ(runtime->services().settings().getInteger("stagenum"), 0);
     room.stageNum = 4;
     room.onTapStageCanngeButton(button, engine::TouchEventType::Ended);
-    EXPECT_EQ(director().settings().getInteger("stagenum"), 0);
+    EXPECT_EQ(runtime->services().settings().getInteger("stagenum"), 0);
 
     room.stageNum = 9;
     const std::size_t children = room.getChildren().size();

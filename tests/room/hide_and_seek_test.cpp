@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "sprites/kakureru_sprite.h"
-
-using engine::director;
 
 namespace {
 
@@ -116,13 +114,13 @@ TEST_F(RoomTest, DraggingAndReleasingAPlaceRemovesItWithItsSound) {
     room.nekoKakure();
     KakureruSprite* bear = place(room, 7);  // (180, 260)
     ASSERT_NE(bear, nullptr);
-    director().audio().clearCalls();
-    director().touch(engine::TouchPhase::Began, {180, 260});
-    director().touch(engine::TouchPhase::Moved, {260, 300});
+    runtime->services().audio().clearCalls();
+    runtime->touch(engine::TouchPhase::Began, {180, 260});
+    runtime->touch(engine::TouchPhase::Moved, {260, 300});
     EXPECT_FLOAT_EQ(bear->getPositionX(), 260);
-    director().touch(engine::TouchPhase::Ended, {260, 300});
+    runtime->touch(engine::TouchPhase::Ended, {260, 300});
     EXPECT_EQ(room.getChildByTag(7), nullptr);
-    ASSERT_EQ(director().audio().calls().size(), 1u);
-    EXPECT_EQ(director().audio().calls()[0].file, "se_system10.mp3");
+    ASSERT_EQ(runtime->services().audio().calls().size(), 1u);
+    EXPECT_EQ(runtime->services().audio().calls()[0].file, "se_system10.mp3");
     EXPECT_NE(room.getChildByTag(6), nullptr);
 }

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_runtime.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "platform/call_log.h"
 #include "room/game_layer.h"
 
@@ -41,10 +41,10 @@ protected:
 
     // Replaces the title with a new room and runs until play starts.
     GameLayer& enterRoom(double seconds = 2.1) {
-        engine::director().replaceScene(GameLayer::createScene());
+        runtime->services().replaceScene(GameLayer::createScene());
         frames(1);
         room = nullptr;
-        for (const auto& c : engine::director().getRunningScene()->getChildren())
+        for (const auto& c : runtime->runningScene()->getChildren())
             if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
         if (!room) throw std::runtime_error("no room");
         run(seconds);
@@ -54,9 +54,9 @@ protected:
         for (int i = 0; i < n; ++i) runtime->frame(0.02);
     }
     void run(double seconds) { frames(static_cast<int>(seconds / 0.02 + 0.5)); }
-    // Runs until `t` seconds have passed since `since` (director time).
+    // Runs until `t` seconds have passed since `since` (simulated time).
     void runUntil(double since, double t) {
-        while (engine::director().totalTime() < since + t - 1e-6) frames(1);
+        while (runtime->totalTime() < since + t - 1e-6) frames(1);
     }
 
     // The last host call of `method`, or null.

@@ -101,9 +101,13 @@ TEST_F(RoomSaveTest, EntriesThatGoTogetherShareOneFlush) {
          {{keys::niboshi, 99}, {keys::amariNiboshi, 1}}},
         // The floor's can and the step that takes it from the wallet.
         {"setNekokanPutOut",
-         [](RoomSave& s) { s.setNekokanPutOut({30, 29}); },
+         [](RoomSave& s) {
+             s.setNekokanPutOut({30, 29});
+         },
          {{keys::amariNekokan, 1}, {keys::nekokanFrom, 30}, {keys::nekokanTo, 29}}},
-        {"setNekokanMeal", [](RoomSave& s) { s.setNekokanMeal(15); }, {{keys::henshinpow, 15}, {keys::amariNekokan, 0}}},
+        {"setNekokanMeal",
+         [](RoomSave& s) { s.setNekokanMeal(15); },
+         {{keys::henshinpow, 15}, {keys::amariNekokan, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "game/saved_keys.h"
 #include "platform/deployment.h"
 #include "room/tags.h"
 #include "room_fixture.h"
-
-using engine::director;
 
 namespace {
 
@@ -52,8 +49,8 @@ protected:
                     m && m->label()->getString() == answer) {
                     const engine::Rect b = m->worldBoundingBox();
                     const engine::Vec2 c{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
-                    director().touch(engine::TouchPhase::Began, c);
-                    director().touch(engine::TouchPhase::Ended, c);
+                    runtime->touch(engine::TouchPhase::Began, c);
+                    runtime->touch(engine::TouchPhase::Ended, c);
                     return;
                 }
         FAIL() << "no answer " << answer;
@@ -107,8 +104,8 @@ TEST_F(SharingTest, ShareButtonSitsByScreenClassAndSharesOnRelease) {
     r.removeChildByTag(tag::tweetButton);
     r.showTweetButton();
     r.level = 3;
-    director().touch(engine::TouchPhase::Began, {150, 200});
-    director().touch(engine::TouchPhase::Ended, {150, 200});
+    runtime->touch(engine::TouchPhase::Began, {150, 200});
+    runtime->touch(engine::TouchPhase::Ended, {150, 200});
     EXPECT_EQ(lastTweet(), "猫のしぐさが増えました。もふたま。" + suffix);
 }
 
@@ -141,8 +138,8 @@ TEST_F(SharingTest, InvitationStopsPlayAndCarriesEveryPartUnderOneTag) {
     };
     EXPECT_EQ(texts, want);
     // Taps behind the dialog put out nothing.
-    director().touch(engine::TouchPhase::Began, {320, 900});
-    director().touch(engine::TouchPhase::Ended, {320, 900});
+    runtime->touch(engine::TouchPhase::Began, {320, 900});
+    runtime->touch(engine::TouchPhase::Ended, {320, 900});
     EXPECT_EQ(r.getChildByTag(tag::food), nullptr);
 }
 
@@ -169,13 +166,13 @@ TEST_F(SharingTest, YesSharesAndGivesExactlyFiveCansOnce) {
 TEST_F(SharingTest, YesGivesTheCansEvenWithoutAShareDialog) {
     GameLayer& r = enter();
     HostWithoutTweet host(runtime->host());
-    director().setHost(&host);
+    runtime->setHost(&host);
     runtime->host().wallet().set(keys::nekokanItem, 0);
     r.showinviteTweetDialog();
     r.imhBtnCallbackYesTweet(nullptr);
     EXPECT_EQ(r.nekokanNum, 5);
     EXPECT_EQ(runtime->host().wallet().count(keys::nekokanItem), 5);
-    director().setHost(&runtime->host());
+    runtime->setHost(nullptr);
 }
 
 TEST_F(SharingTest, NoClosesTheDialogFasterAndGivesNothing) {

@@ -35,15 +35,15 @@ TEST_F(RoomTest, StoreButtonOpensTheStoreOnlyFromPlainPlay) {
             r.addChild(food, 3, tag::food);
         }
         r.stopPlayLoops();  // keep the state the case set
-        director().touch(engine::TouchPhase::Began, {550, 80});
-        director().touch(engine::TouchPhase::Ended, {550, 80});
+        runtime->touch(engine::TouchPhase::Began, {550, 80});
+        runtime->touch(engine::TouchPhase::Ended, {550, 80});
         const engine::Transition* t = director().currentTransition();
         ASSERT_EQ(t != nullptr, c.opens);
         if (t) {
             EXPECT_EQ(t->kind, engine::Transition::Kind::Replace);  // no transition
         }
         frames(1);
-        auto* screen = dynamic_cast<SceneState*>(director().getRunningScene()->getChildren().front().get());
+        auto* screen = dynamic_cast<SceneState*>(runtime->runningScene()->getChildren().front().get());
         ASSERT_NE(screen, nullptr);
         EXPECT_STREQ(screen->sceneName(), c.opens ? "StoreWindow" : "GameLayer");
     }

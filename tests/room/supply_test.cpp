@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "game/saved_keys.h"
 #include "room_fixture.h"
-
-using engine::director;
 
 namespace {
 
@@ -23,7 +21,7 @@ TEST_F(RoomTest, TickCreditStopsAtTheCapOfLevelAndCompletion) {
                     {0, 1, 0, 299, 300}, {0, 1, 0, 350, 350}, {0, 1, 1, 350, 351}, {9, 1, 1, 399, 400},
                     {0, 1, 1, 400, 400}, {0, 0, 0, 180, 180},  // over the cap: never cut down
                 };
-    auto& store = director().settings();
+    auto& store = runtime->services().settings();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " zukan " << c.zukanAll << " medal " << c.medalAll
                                         << " stock " << c.stock);
@@ -41,7 +39,7 @@ TEST_F(RoomTest, TickCreditStopsAtTheCapOfLevelAndCompletion) {
 
 TEST_F(RoomTest, TickReadsACreditWrittenBehindItsBack) {
     GameLayer& room = enterRoom();
-    director().settings().setInteger(keys::niboshi, 42);
+    runtime->services().settings().setInteger(keys::niboshi, 42);
     run(0.2);
     EXPECT_EQ(room.niboshiNum, 42);
     run(0.2);

@@ -3,7 +3,6 @@
 #include "room/tags.h"
 #include "room_fixture.h"
 
-
 namespace {
 
 engine::Ptr<engine::Node> foodStandIn() {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "room/tags.h"
 #include "room_fixture.h"
 #include "sprites/kakureru_sprite.h"
 
-using engine::director;
 using engine::TouchPhase;
 
 TEST_F(RoomTest, TeaserPlacementIsPulledOntoTheCircleOfRadius760) {
@@ -33,17 +32,17 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
         r.setPlayState(PlayState::henshin);
         auto box = KakureruSprite::create(1);
         r.addChild(box, 15, tag::boxFirst);
-        director().audio().clearCalls();
-        director().touch(TouchPhase::Began, box->getPosition());
+        runtime->services().audio().clearCalls();
+        runtime->touch(TouchPhase::Began, box->getPosition());
         ASSERT_EQ(r.touchedDanbo.get(), box.get());
-        director().touch(TouchPhase::Moved, box->getPosition() + engine::Vec2{30, -20});
+        runtime->touch(TouchPhase::Moved, box->getPosition() + engine::Vec2{30, -20});
         EXPECT_FLOAT_EQ(box->getPositionX(), 350);
-        director().touch(phase, box->getPosition());
+        runtime->touch(phase, box->getPosition());
         EXPECT_EQ(r.getChildByTag(tag::boxFirst), nullptr);
         EXPECT_EQ(r.touchedDanbo, nullptr);
         EXPECT_TRUE(r.touchReleased);
-        ASSERT_FALSE(director().audio().calls().empty());
-        EXPECT_EQ(director().audio().calls().back().file, "se_system10.mp3");
+        ASSERT_FALSE(runtime->services().audio().calls().empty());
+        EXPECT_EQ(runtime->services().audio().calls().back().file, "se_system10.mp3");
     }
 }
 
@@ -52,10 +51,10 @@ TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
     r.setPlayState(PlayState::henshin);
     r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);  // at (180, 260)
     r.touchReleased = true;
-    director().touch(TouchPhase::Began, {600, 1000});
+    runtime->touch(TouchPhase::Began, {600, 1000});
     EXPECT_EQ(r.touchedDanbo, nullptr);
     EXPECT_FALSE(r.touchReleased);
-    director().touch(TouchPhase::Ended, {600, 1000});
+    runtime->touch(TouchPhase::Ended, {600, 1000});
     EXPECT_FALSE(r.touchReleased);  // not claimed: its end never reaches the room
     EXPECT_NE(r.getChildByTag(tag::boxFirst), nullptr);
 }
@@ -65,8 +64,8 @@ TEST_F(RoomTest, OtherStatesTakeTheTouchAndPutOutNothing) {
     for (PlayState state : {PlayState::zukan, PlayState::ending, PlayState::inviteDialog}) {
         r.setPlayState(state);
         r.touchReleased = false;
-        director().touch(TouchPhase::Began, {100, 400});
-        director().touch(TouchPhase::Ended, {100, 400});
+        runtime->touch(TouchPhase::Began, {100, 400});
+        runtime->touch(TouchPhase::Ended, {100, 400});
         EXPECT_TRUE(r.touchReleased) << dumpValue(state);
         EXPECT_EQ(r.getChildByTag(tag::food), nullptr) << dumpValue(state);
     }

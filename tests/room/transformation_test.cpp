@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "engine/settings_store.h"
 #include "platform/ad_network.h"
 #include "room/data/lottery_bands.h"
@@ -10,8 +10,6 @@
 #include "room_fixture.h"
 #include "room_probe.h"
 #include "sprites/kakureru_sprite.h"
-
-using engine::director;
 
 namespace {
 
@@ -88,7 +86,7 @@ TEST_F(RoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
         room.catTypeChange();
         EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);
         EXPECT_EQ(*room.counterFor("nSushi"), c.before + 1);
-        EXPECT_EQ(director().settings().getInteger("nSushi"), c.before + 1);
+        EXPECT_EQ(runtime->services().settings().getInteger("nSushi"), c.before + 1);
         EXPECT_EQ(savedOnDisk(runtime->options(), "nSushi"), c.before + 1);
         int medals = 0;
         for (const std::string& text : probe::bannerTexts(room)) medals += text == probe::medalText;

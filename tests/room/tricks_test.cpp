@@ -5,7 +5,6 @@
 #include "room/tags.h"
 #include "room_fixture.h"
 
-
 namespace {
 
 void play(GameLayer& room, int trick, float r) {

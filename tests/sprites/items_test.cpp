@@ -11,11 +11,9 @@
 
 #include "../room/room_fixture.h"
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/services.h"
 #include "sprites/items.h"
-
-using engine::director;
 
 namespace {
 
@@ -87,11 +85,11 @@ TEST_F(ItemsTest, HitCountsCansAndLuckyNiboshiAndLeavesOnTheNextFrame) {
         auto item = Items::create(c.kind);
         item->setPosition(50, 1000);
         room.addChild(item, 3, 3);
-        director().audio().clearCalls();
+        runtime->services().audio().clearCalls();
         EXPECT_EQ(item->hitItem(), c.countsAsCan);
         EXPECT_EQ(item->getState(), 1);
-        ASSERT_EQ(director().audio().calls().size(), 1u);
-        EXPECT_EQ(director().audio().calls()[0].file, "SE_system46.mp3");
+        ASSERT_EQ(runtime->services().audio().calls().size(), 1u);
+        EXPECT_EQ(runtime->services().audio().calls()[0].file, "SE_system46.mp3");
         EXPECT_EQ(item->getParent(), &room);  // still there this frame
         frames(1);
         EXPECT_EQ(item->getParent(), nullptr);
@@ -103,10 +101,10 @@ TEST_F(ItemsTest, DeleteIsSilentAndCountsOnlyACan) {
     for (auto kind : {Items::LuckyNiboshi, Items::Nekokan}) {
         auto item = Items::create(kind);
         room.addChild(item, 3, 3);
-        director().audio().clearCalls();
+        runtime->services().audio().clearCalls();
         EXPECT_EQ(item->deleteItems(), kind == Items::Nekokan);
         EXPECT_EQ(item->getState(), 1);
-        EXPECT_TRUE(director().audio().calls().empty());
+        EXPECT_TRUE(runtime->services().audio().calls().empty());
         frames(1);
         EXPECT_EQ(item->getParent(), nullptr);
     }
