@@ -27,7 +27,7 @@ TEST_F(ActionsTest, SequenceStepsLandOnTheFrameTheirDelaysAddUpTo) {
     auto n = Node::create();
     scene->addChild(n);
     std::vector<std::uint64_t> calls;
-    auto mark = [&] { calls.push_back(director().frames()); };
+    auto mark = [&] { calls.push_back(engine_test::frameCount()); };
     n->runAction(
         Sequence::create({DelayTime::create(0), CallFunc::create(mark), FadeIn::create(1.2), DelayTime::create(1.5),
                           CallFunc::create(mark), FadeOut::create(1.0), CallFunc::create(mark)}));

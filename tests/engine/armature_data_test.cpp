@@ -7,7 +7,6 @@
 
 #include "engine/armature.h"
 #include "engine/armature_data.h"
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
@@ -76,11 +75,11 @@ TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::director().reset();
+        engine_test::reset();
         SetUp();
         warnings.clear();
-        engine::director().fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
-        engine::director().armatures().addArmatureText(kFile, c.text);
+        services().fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
+        services().armatures().addArmatureText(kFile, c.text);
         auto arm = engine::Armature::create("rig");
         arm->play("a");
         frames(3);
@@ -108,7 +107,7 @@ TEST_F(ArmatureFileTest, TenThousandKeysStillLandOnTheRightValue) {
     for (int i = 0; i < 10000; ++i)
         keys += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(i) + R"(, "value": )" +
                 std::to_string(i * 2) + "}";
-    engine::director().armatures().addArmatureText(
+    services().armatures().addArmatureText(
         "rig/rig.ExportJson", withBones(R"({"name": "b"})", R"({"name": "a", "frame_rate": 50, "loop": false,
                                                              "bones": {"b": {"x": [)" +
                                                                 keys + "]}}}"));
@@ -120,11 +119,11 @@ TEST_F(ArmatureFileTest, TenThousandKeysStillLandOnTheRightValue) {
 }
 
 TEST_F(ArmatureFileTest, OlderFilesStillNameTheirAnimations) {
-    engine::director().armatures().addArmatureText(
+    services().armatures().addArmatureText(
         "cat/cat.ExportJson",
         R"({"content_scale": 1.0, "armature_data": [{"name": "cat", "bone_data": []}],
             "animation_data": [{"name": "cat", "mov_data": [{"name": "walk", "dr": 24, "lp": false}, {"name": "sleep"}]}]})");
-    const auto* names = engine::director().armatures().animationsOf("cat");
+    const auto* names = services().armatures().animationsOf("cat");
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, (std::set<std::string>{"sleep", "walk"}));
     auto cat = engine::Armature::create("cat");
@@ -137,10 +136,10 @@ TEST_F(ArmatureFileTest, OlderFilesStillNameTheirAnimations) {
 }
 
 TEST_F(ArmatureFileTest, TheTestBotFollowsTheDocumentedFormatWithoutAWarning) {
-    engine::director().fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
-    engine::director().armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
+    services().fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
+    services().armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    const auto* data = engine::director().armatures().data("testBot").get();
+    const auto* data = services().armatures().data("testBot").get();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->bones.size(), 3u);
     EXPECT_EQ(data->animationNames, (std::set<std::string>{"idle", "wave"}));

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/armature.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/texture_cache.h"
@@ -28,7 +27,7 @@ std::string rig(const std::string& bones, const std::string& animations) {
 class ArmatureTest : public EngineWarningsTest {
 protected:
     engine::Ptr<engine::Armature> load(const std::string& text) {
-        engine::director().armatures().addArmatureText("rig/rig.ExportJson", text);
+        services().armatures().addArmatureText("rig/rig.ExportJson", text);
         auto a = engine::Armature::create("rig");
         scene->addChild(a);
         return a;
@@ -53,7 +52,7 @@ TEST_F(ArmatureTest, EachTweenAtItsKeysHalfwayAndBetween) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tween);
-        engine::director().reset();
+        engine_test::reset();
         SetUp();
         auto a = load(
             rig(R"({"name": "b"})", std::string(R"({"name": "move", "frame_rate": 50, "duration": 40, "loop": false,
@@ -142,7 +141,7 @@ TEST_F(ArmatureTest, SpeedScalesThePlayPositionAndAChangeNeverJumps) {
     };
     for (const Case c : {Case{0.6f, 6}, Case{1.2f, 12}, Case{1, 10}}) {
         SCOPED_TRACE(c.speed);
-        engine::director().reset();
+        engine_test::reset();
         SetUp();
         auto a = load(file);
         a->play("run");
@@ -151,7 +150,7 @@ TEST_F(ArmatureTest, SpeedScalesThePlayPositionAndAChangeNeverJumps) {
         EXPECT_NEAR(a->currentFrame(), c.after10, 1e-3);
         EXPECT_NEAR(x(*a), c.after10, 1e-2);
     }
-    engine::director().reset();
+    engine_test::reset();
     SetUp();
     auto a = load(file);
     a->play("run");

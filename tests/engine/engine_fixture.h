@@ -1,30 +1,48 @@
 #pragma once
 // A clean engine with a running scene, for tests of the engine's semantics.
+// The director is driven from engine_fixture.cpp, so a change to it rebuilds
+// that file and the tests of the director, not every engine test.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/services.h"
+
+namespace engine_test {
+// Drops scenes, selectors, actions, listeners, files and pictures; the
+// window stays.
+void reset();
+// A window of that frame showing that design area.
+void setView(engine::Size frame = {640, 1136}, engine::Size design = {640, 1136});
+void clearView();
+void runWithScene(const engine::Ptr<engine::Scene>& scene);
+engine::Scene* runningScene();
+// n frames of 0.02 s.
+void frames(int n);
+void pause();
+void resume();
+// Frames run since the last reset.
+std::uint64_t frameCount();
+}  // namespace engine_test
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& d = engine::director();
-        d.reset();
-        d.setOpenGLView(std::make_shared<engine::GLView>());
+        engine_test::reset();
+        engine_test::setView();
         scene = engine::Scene::create();
-        d.runWithScene(scene);
+        engine_test::runWithScene(scene);
     }
-    void TearDown() override { engine::director().reset(); }
+    void TearDown() override { engine_test::reset(); }
 
-    // n frames of 0.02 s.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::director().mainLoop(0.02);
-    }
+    void frames(int n) { engine_test::frames(n); }
+    // What the scene's nodes run on.
+    engine::Services& services() const { return scene->services(); }
 
     engine::Ptr<engine::Scene> scene;
 };

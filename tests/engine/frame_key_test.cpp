@@ -34,7 +34,7 @@ public:
     using EngineTest::frames;
     FrameKey keyNow() {
         FrameKey k;
-        k.build(director().getRunningScene());
+        k.build(engine_test::runningScene());
         return k;
     }
     Ptr<Node> parent;
@@ -88,7 +88,7 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
         {"a child removed", [](FrameKeyTest& t) { t.label->removeFromParent(); }},
         {"a fade starts",
          [](FrameKeyTest& t) {
-             director().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
+             engine::Services::ambient().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
              t.frames(2);
          }},
     };
@@ -102,7 +102,7 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
 }
 
 TEST_F(FrameKeyTest, AFadeChangesTheKeyEveryFrameUntilItEnds) {
-    director().replaceScene(Scene::create(), Transition::fade(0.2, Color3B::white()));
+    services().replaceScene(Scene::create(), Transition::fade(0.2, Color3B::white()));
     frames(1);
     FrameKey last = keyNow();
     for (int i = 0; i < 8; ++i) {

@@ -1,5 +1,5 @@
-#include "engine/actions.h"
 #include "engine/node.h"
+#include "engine/actions.h"
 
 #include <gtest/gtest.h>
 

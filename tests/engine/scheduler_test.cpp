@@ -1,7 +1,7 @@
+#include "engine/scheduler.h"
 #include "engine/actions.h"
 #include "engine/events.h"
 #include "engine/node.h"
-#include "engine/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST_F(SchedulerTest, IntervalSelectorsFireOnTheFrameTheirIntervalEnds) {
     scene->addChild(n);
     std::vector<std::uint64_t> fired;
     n->schedule("tick", 0.2f, [&](float dt) {
-        fired.push_back(engine::director().frames());
+        fired.push_back(engine_test::frameCount());
         EXPECT_NEAR(dt, 0.2f, 1e-4);
     });
     frames(50);
@@ -92,10 +92,10 @@ TEST_F(SchedulerTest, PausedDirectorRunsNothing) {
     scene->addChild(n);
     int count = 0;
     n->schedule("tick", 0.02f, [&](float) { ++count; });
-    engine::director().pause();
+    engine_test::pause();
     frames(5);
     EXPECT_EQ(count, 0);
-    engine::director().resume();
+    engine_test::resume();
     frames(5);
     EXPECT_EQ(count, 5);
 }

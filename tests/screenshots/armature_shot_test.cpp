@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
-#include "tests/engine/sdl/painter_fixture.h"
 #include "engine/armature.h"
+#include "tests/engine/sdl/painter_fixture.h"
 #include "tests/engine/sdl/pixel_probe.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr Rgb kBody{220, 40, 40}, kHead{40, 60, 220}, kBlink{40, 200, 60}, kArm{
 class ArmatureShotTest : public PainterFixture {};
 
 TEST_F(ArmatureShotTest, TheBotsPartsSitWhereItsBonesPutThemAtThreeFrames) {
-    auto& d = engine::director();
+    auto& d = engine::Services::ambient();
     d.fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
     d.armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
     auto scene = engine::Scene::create();
@@ -63,7 +63,7 @@ TEST_F(ArmatureShotTest, TheBotsPartsSitWhereItsBonesPutThemAtThreeFrames) {
 }
 
 TEST_F(ArmatureShotTest, TurnedAndSquashedTheBotStaysCrispAndInPlace) {
-    auto& d = engine::director();
+    auto& d = engine::Services::ambient();
     d.fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
     d.armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
     auto scene = engine::Scene::create();

@@ -13,11 +13,11 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/director.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/screenshots/art_probe.h"
 
 namespace plate_probe {
@@ -212,14 +212,10 @@ inline std::optional<engine::Rect> lowestInk(const Placed& p, art_probe::Rgba co
 // it draws nothing. The label must not be turned.
 inline std::optional<engine::Rect> inkBox(const Placed& label, int designHeight) {
     const nlohmann::json& n = label.node;
-    auto& d = engine::director();
-    d.reset();
+    engine_test::reset();
     // The screen in the middle of a frame three times its size.
     const engine::Vec2 offset{640, static_cast<float>(designHeight)};
-    auto view = std::make_shared<engine::GLView>();
-    view->frameSize = {3 * offset.x, 3 * offset.y};
-    view->designSize = view->frameSize;
-    d.setOpenGLView(view);
+    engine_test::setView({3 * offset.x, 3 * offset.y}, {3 * offset.x, 3 * offset.y});
     auto renderer = engine::sdl::SdlRenderer::offscreen();
     if (!renderer) return std::nullopt;
 
@@ -249,8 +245,8 @@ inline std::optional<engine::Rect> inkBox(const Placed& label, int designHeight)
     std::string error;
     auto shot = renderer->captureDesignArea(error);
     renderer.reset();
-    d.reset();
-    d.setOpenGLView(nullptr);
+    engine_test::reset();
+    engine_test::clearView();
     if (!shot) return std::nullopt;
 
     int x0 = shot->w, y0 = shot->h, x1 = -1, y1 = -1;

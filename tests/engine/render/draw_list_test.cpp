@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "../engine_fixture.h"
-#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/render/draw_list.h"
 #include "engine/sprite.h"
@@ -21,12 +20,12 @@ class DrawListTest : public EngineTest {
 protected:
     engine::Ptr<engine::Sprite> sprite(const std::string& name, float w = 10, float h = 10) {
         auto s = std::make_shared<engine::Sprite>();
-        s->setTexture(engine::director().textureCache().addPicture(name, {w, h}));
+        s->setTexture(services().textureCache().addPicture(name, {w, h}));
         return s;
     }
     DrawList build() {
         DrawList list;
-        engine::render::buildFrame(engine::director().getRunningScene(), list);
+        engine::render::buildFrame(engine_test::runningScene(), list);
         return list;
     }
     static std::vector<std::string> names(const DrawList& list) {
@@ -105,7 +104,7 @@ TEST_F(DrawListTest, FadeShowsTheOldSceneThenTheNewUnderItsColourAndSlideMovesTh
     scene->addChild(sprite("old"));
     auto next = engine::Scene::create();
     next->addChild(sprite("new"));
-    auto& d = engine::director();
+    auto& d = services();
     d.replaceScene(next, engine::Transition::fade(1.0, {255, 255, 255}));
     frames(13);  // 0.26 s of 1 s: the veil at 52 %
     auto list = build();
@@ -148,7 +147,7 @@ TEST_F(DrawListTest, EqualFramesCompareEqualAndAnyVisibleChangeDoesNot) {
         },
         [&] { label->setString("13"); },
         [&] {
-            a->setTexture(engine::director().textureCache().addPicture("b", {10, 10}));
+            a->setTexture(services().textureCache().addPicture("b", {10, 10}));
         },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/sdl/font_library.h"
+#include "engine/services.h"
+#include "tests/engine/engine_fixture.h"
 
 TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {
     EXPECT_EQ(engine::sdl::familyOf("fonts/Marker Felt.ttf"), "Marker Felt");
@@ -19,7 +20,7 @@ TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {
 }
 
 TEST(FontLibraryTest, EveryGameFontOpensAFaceWithJapaneseGlyphs) {
-    engine::director().reset();
+    engine_test::reset();
     engine::sdl::FontLibrary fonts;
     for (const char* name : {"Arial Hebrew Light", "Marker Felt.ttf", "fonts/Marker Felt.ttf", "Arial Rounded MT Bold",
                              "ヒラギノ角ゴ ProN W3", "Arial"}) {
@@ -38,13 +39,13 @@ public:
         : root_(std::filesystem::temp_directory_path() / ("mofutama-fonts-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(root_ / "fonts");
         std::filesystem::copy_file(from, root_ / "fonts" / as, std::filesystem::copy_options::overwrite_existing);
-        auto& d = engine::director();
-        d.reset();
+        engine_test::reset();
+        auto& d = engine::Services::ambient();
         d.fileUtils().setAssetRoot(root_.string());
         d.fileUtils().addSearchPath("fonts");
     }
     ~ShippedFont() {
-        engine::director().reset();
+        engine_test::reset();
         std::filesystem::remove_all(root_);
     }
     std::string path(const std::string& as) const { return (root_ / "fonts" / as).string(); }
@@ -72,7 +73,7 @@ TEST(FontLibraryTest, AShippedFontIsUsedAndJapaneseFallsBack) {
 
 // Every name the labels use, spelt as they spell it, is the table's face.
 TEST(FontTableTest, EveryLabelFontIsTheRoundedFace) {
-    engine::director().reset();
+    engine_test::reset();
     const auto rounded = engine::sdl::installedFace("MotoyaLMaru");
     ASSERT_FALSE(rounded.file.empty()) << "MotoyaLMaru is not installed (scripts/bootstrap installs it)";
     for (const auto& row : engine::sdl::defaultFontTable()) EXPECT_STREQ(row.family, "MotoyaLMaru") << row.requested;
@@ -116,7 +117,7 @@ TEST(FontTableTest, AMissingFaceFallsBackToShippedThenFontconfig) {
 
 // Text the rounded face cannot show is drawn by a face that can.
 TEST(FontTableTest, TextBeyondTheRoundedFaceFallsBack) {
-    engine::director().reset();
+    engine_test::reset();
     engine::sdl::FontLibrary fonts;
     TTF_Font* rounded = fonts.fontFor("Arial", 24, "ねこ");
     ASSERT_TRUE(rounded);
@@ -131,7 +132,7 @@ TEST(FontTableTest, TextBeyondTheRoundedFaceFallsBack) {
 // Sizes share one open face; each request must still get its own size, and a
 // text rendered at a size must look the same whatever was asked in between.
 TEST(FontLibraryTest, OneFaceServesEverySizeExactly) {
-    engine::director().reset();
+    engine_test::reset();
     engine::sdl::FontLibrary fonts;
     auto render = [&](int px) {
         TTF_Font* f = fonts.fontFor("Arial", px, "ねこ 12");

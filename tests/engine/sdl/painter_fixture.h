@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/services.h"
+#include "tests/engine/engine_fixture.h"
 
 class PainterFixture : public ::testing::Test {
 protected:
@@ -31,7 +32,7 @@ protected:
           "armatures": {"cat": {"w": 110, "h": 110, "color": "#ffffff"}}
         })";
         setFrame({640, 1136}, {640, 1136});
-        auto& d = engine::director();
+        auto& d = engine::Services::ambient();
         d.fileUtils().setAssetRoot(root_.string());
         ASSERT_TRUE(d.textureCache().loadManifest((root_ / "manifest.json").string()));
         renderer_ = engine::sdl::SdlRenderer::offscreen();
@@ -40,19 +41,15 @@ protected:
 
     void TearDown() override {
         renderer_.reset();
-        engine::director().reset();
-        engine::director().setOpenGLView(nullptr);
+        engine_test::reset();
+        engine_test::clearView();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
 
     void setFrame(engine::Size frame, engine::Size design) {
-        auto& d = engine::director();
-        d.reset();
-        auto view = std::make_shared<engine::GLView>();
-        view->frameSize = frame;
-        view->designSize = design;
-        d.setOpenGLView(view);
+        engine_test::reset();
+        engine_test::setView(frame, design);
     }
 
     // Draws the scene and returns its design area.

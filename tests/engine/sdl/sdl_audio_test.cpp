@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/services.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("mofutama-audio-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "sound");
         writeWav(root_ / "sound" / "eat.wav");
-        engine::director().reset();
-        engine::director().fileUtils().setAssetRoot(root_.string());
-        engine::director().fileUtils().addSearchPath("sound");
+        engine_test::reset();
+        engine::Services::ambient().fileUtils().setAssetRoot(root_.string());
+        engine::Services::ambient().fileUtils().addSearchPath("sound");
         engine::setLogSink([this](engine::LogLevel, const std::string& m) { lines_.push_back(m); });
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        engine::director().reset();
+        engine_test::reset();
         std::filesystem::remove_all(root_);
         unsetenv("SDL_AUDIODRIVER");
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/sprite.h"
 #include "tests/engine/sdl/painter_fixture.h"
 #include "tests/engine/sdl/pixel_probe.h"
