@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sdl/viewport.h"
+#include "engine/services.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 void DesktopWindow::toggleMute() {
-    auto& audio = engine::director().audio();
+    auto& audio = engine::Services::ambient().audio();
     audio.setMuted(!audio.isMuted());
 }
 
@@ -75,7 +75,7 @@ bool DesktopWindow::remember() {
     prefs_.width = windowedW_;
     prefs_.height = windowedH_;
     prefs_.fullscreen = isFullscreen();
-    prefs_.muted = engine::director().audio().isMuted();
+    prefs_.muted = engine::Services::ambient().audio().isMuted();
     return saveDesktopPrefs(prefsPath_, prefs_);
 }
 #endif

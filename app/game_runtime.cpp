@@ -191,6 +191,7 @@ engine::Services& GameRuntime::services() const { return director(); }
 engine::Scene* GameRuntime::runningScene() const { return director().getRunningScene(); }
 bool GameRuntime::inTransition() const { return director().inTransition(); }
 engine::Renderer* GameRuntime::renderer() const { return director().renderer(); }
+void GameRuntime::setRenderer(engine::Renderer* renderer) const { director().setRenderer(renderer); }
 void GameRuntime::touch(engine::TouchPhase phase, engine::Vec2 at) const { director().touch(phase, at); }
 void GameRuntime::tap(engine::Vec2 at) const {
     director().touch(engine::TouchPhase::Began, at);

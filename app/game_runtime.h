@@ -68,6 +68,8 @@ public:
     bool inTransition() const;
     // The renderer a front attached, if any.
     engine::Renderer* renderer() const;
+    // Draws every frame from now on; nullptr draws none.
+    void setRenderer(engine::Renderer* renderer) const;
     void touch(engine::TouchPhase phase, engine::Vec2 at) const;
     // Down and up at one point.
     void tap(engine::Vec2 at) const;

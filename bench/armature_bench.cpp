@@ -5,28 +5,37 @@
 #include "alloc_counter.h"
 #include "bench_rig.h"
 #include "bench_room.h"
+#include "engine/armature.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "room/tags.h"
 #include "sprites/items.h"
 
+namespace {
+struct BenchClock final : engine::FrameClock {
+    double time = 0;
+    double totalTime() const override { return time; }
+};
+}  // namespace
+
 static void BM_ArmatureAdvanceAndEmit(benchmark::State& state) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    auto& d = engine::director();
-    d.reset();
-    d.armatures().addArmatureText("rig/rig.ExportJson", bench::richRig("rig"));
+    engine::Services::ambient().armatures().addArmatureText("rig/rig.ExportJson", bench::richRig("rig"));
     auto arm = engine::Armature::create("rig");
+    // Its own clock, moved a frame at a time: the armature alone, no main loop.
+    BenchClock clock;
+    arm->setClock(clock);
     arm->play("walk");
     engine::render::DrawList list;
     std::size_t triangles = 0;
     for (auto _ : state) {
-        d.mainLoop(0.02);
+        clock.time += 0.02;
         list.clear();
         engine::render::appendTree(arm.get(), {}, 1, engine::Color3B::white(), list);
         triangles = list.items().size();
         benchmark::DoNotOptimize(list.vertices().data());
     }
     state.counters["parts drawn"] = static_cast<double>(triangles);
-    d.reset();
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_ArmatureAdvanceAndEmit);
@@ -36,8 +45,8 @@ BENCHMARK(BM_ArmatureAdvanceAndEmit);
 static void BM_RoomFrameAnimatedCat(benchmark::State& state) {
     bench::BenchRoom b("room_frame_cat");
     // Over whatever file the room found: the next cat the room makes plays this.
-    engine::director().armatures().addArmatureText("catButterWhite/catButterWhite.ExportJson",
-                                                   bench::richRig("catButterWhite", "catWhiteFree"));
+    engine::Services::ambient().armatures().addArmatureText("catButterWhite/catButterWhite.ExportJson",
+                                                            bench::richRig("catButterWhite", "catWhiteFree"));
     GameLayer& room = *b.room;
     room.catCreator();
     bench::layFoodAndWalk(b, static_cast<int>(state.range(0)));
@@ -49,7 +58,7 @@ static void BM_RoomFrameAnimatedCat(benchmark::State& state) {
         if (++frames % 100 == 0)
             room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
         b.runtime->frame();
-        engine::render::buildFrame(engine::director().getRunningScene(), list);
+        engine::render::buildFrame(b.runtime->runningScene(), list);
         items = list.items().size();
         if (room.catNode && room.catNode->hasFrames() && room.catNode->isPlaying()) animated = true;
     }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/game_runtime.h"
-#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
 #include "sprites/items.h"
@@ -35,9 +35,9 @@ struct BenchRoom {
         runtime = std::make_unique<GameRuntime>(o);
         runtime->launch();
         if (beforeRoom) beforeRoom();
-        engine::director().replaceScene(GameLayer::createScene());
+        engine::Services::ambient().replaceScene(GameLayer::createScene());
         runtime->frame();
-        for (const auto& c : engine::director().getRunningScene()->getChildren())
+        for (const auto& c : runtime->runningScene()->getChildren())
             if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
         for (int i = 0; i < 150; ++i) runtime->frame();  // past the countdown and the tip
     }

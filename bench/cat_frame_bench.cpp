@@ -28,7 +28,7 @@ std::string exportText() {
 // registration (by the same name) keeps it.
 void useRealCat() {
     static const std::string text = exportText();
-    engine::director().armatures().addArmatureText(kExport, text);
+    engine::Services::ambient().armatures().addArmatureText(kExport, text);
 }
 
 struct CatRoom : bench::BenchRoom {
@@ -82,7 +82,7 @@ static void BM_RoomFrameRealCat(benchmark::State& state) {
             room.touchPos = room.touchPos.y > 600 ? engine::Vec2{320, 450} : engine::Vec2{320, 700};
         b.runtime->frame();
         list.clear();
-        engine::render::buildFrame(engine::director().getRunningScene(), list);
+        engine::render::buildFrame(b.runtime->runningScene(), list);
         benchmark::DoNotOptimize(list);
     }
     state.counters["draw items"] = static_cast<double>(list.items().size());

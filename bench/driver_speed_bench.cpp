@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_room.h"
-#include "engine/director.h"
+#include "engine/services.h"
 #include "process_memory.h"
 
 #ifdef MOFUTAMA_HAVE_SDL
@@ -22,8 +22,7 @@ void hourOfFeeding(bench::BenchRoom& b, EachFrame eachFrame) {
     for (int frame = 0; frame < kFramesPerHour; ++frame) {
         if (frame % 150 == 0) {
             const engine::Vec2 p = spots[(frame / 150) % 4];
-            engine::director().touch(engine::TouchPhase::Began, p);
-            engine::director().touch(engine::TouchPhase::Ended, p);
+            b.runtime->tap(p);
         }
         b.runtime->frame();
         eachFrame(frame);
@@ -59,13 +58,13 @@ static void BM_HourOfFeedingDrawn(benchmark::State& state) {
         bench::BenchRoom b("driver_speed_drawn");
         auto renderer = engine::sdl::SdlRenderer::offscreen();
         renderer->setDrawEachFrame(false);
-        engine::director().setRenderer(renderer.get());
+        b.runtime->setRenderer(renderer.get());
         hourOfFeeding(b, [&](int frame) {
-            if (frame % 50 == 0) renderer->draw(engine::director().getRunningScene());
+            if (frame % 50 == 0) renderer->draw(b.runtime->runningScene());
         });
         simulated += 3600;
         resident = bench::residentMegabytes();
-        engine::director().setRenderer(nullptr);
+        b.runtime->setRenderer(nullptr);
     }
     reportHour(state, simulated, resident);
 }

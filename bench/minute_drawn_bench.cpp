@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_room.h"
-#include "engine/director.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/services.h"
 #include "process_memory.h"
 
 static void BM_MinuteOfPlayDrawn(benchmark::State& state) {
@@ -15,18 +15,17 @@ static void BM_MinuteOfPlayDrawn(benchmark::State& state) {
     for (auto _ : state) {
         bench::BenchRoom b("minute_drawn");
         auto renderer = engine::sdl::SdlRenderer::offscreen();
-        engine::director().setRenderer(renderer.get());
+        b.runtime->setRenderer(renderer.get());
         for (int frame = 0; frame < kFramesPerMinute; ++frame) {
             if (frame % 150 == 0) {
                 const engine::Vec2 p = spots[(frame / 150) % 4];
-                engine::director().touch(engine::TouchPhase::Began, p);
-                engine::director().touch(engine::TouchPhase::Ended, p);
+                b.runtime->tap(p);
             }
             b.runtime->frame();
         }
         resident = bench::residentMegabytes();
-        placeholders = static_cast<double>(engine::director().textureCache().placeholderNames().size());
-        engine::director().setRenderer(nullptr);
+        placeholders = static_cast<double>(engine::Services::ambient().textureCache().placeholderNames().size());
+        b.runtime->setRenderer(nullptr);
     }
     state.counters["RSS after MB"] = resident;
     state.counters["peak RSS MB"] = bench::peakResidentMegabytes();

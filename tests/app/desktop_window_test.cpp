@@ -13,8 +13,8 @@
 #include "app/desktop_window.h"
 #include "app/game_runtime.h"
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/sdl/front_events.h"
+#include "engine/services.h"
 
 void handleWindowEvent(GameRuntime& runtime, engine::sdl::EventTranslator& translator, const SDL_Event& event);
 
@@ -68,7 +68,7 @@ TEST_F(DesktopWindowTest, TitledWithTheGameNotThePhonesView) {
 TEST_F(DesktopWindowTest, FullScreenAndMuteKeys) {
     DesktopWindow window(prefsPath());
     ASSERT_TRUE(window.open({640, 1136})) << SDL_GetError();
-    auto& audio = engine::director().audio();
+    auto& audio = engine::Services::ambient().audio();
     struct Step {
         const char* what;
         SDL_Event event;
@@ -101,7 +101,7 @@ TEST_F(DesktopWindowTest, SizeFullScreenAndMuteComeBackNextTime) {
         send(keyDown(SDLK_m));
         ASSERT_TRUE(window.remember());
     }
-    engine::director().audio().setMuted(false);
+    engine::Services::ambient().audio().setMuted(false);
     const DesktopPrefs saved = loadDesktopPrefs(prefsPath());
     EXPECT_EQ(saved, (DesktopPrefs{500, 700, true, true})) << "the windowed size, not the full screen's";
 

@@ -11,8 +11,8 @@
 
 #include "app/driver.h"
 #include "app/game_runtime.h"
-#include "engine/director.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/services.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ protected:
         runtime_ = std::make_unique<GameRuntime>(options);
         renderer_ = engine::sdl::SdlRenderer::offscreen();
         renderer_->setSkipUnchanged(true);
-        engine::director().setRenderer(renderer_.get());
+        runtime_->setRenderer(renderer_.get());
         runtime_->launch();
     }
     void TearDown() override {
-        engine::director().setRenderer(nullptr);
+        runtime_->setRenderer(nullptr);
         runtime_.reset();
         std::filesystem::remove_all(dir_);
     }

@@ -19,13 +19,14 @@
 #include <SDL_image.h>
 
 #include "engine/armature.h"
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "engine/texture_cache.h"
 #include "game/hiding_layouts.h"
 #include "room/data/trick_catalogue.h"
 #include "room/data/trick_placements.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ struct Coverage {
 class CatMotions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto& d = engine::director();
-        d.reset();
+        engine_test::reset();
+        auto& d = engine::Services::ambient();
         d.fileUtils().setAssetRoot(MOFUTAMA_ARMATURE_DIR);
         d.textureCache().loadManifest((fs::path(MOFUTAMA_ARMATURE_DIR) / "manifest.json").string());
         d.armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
@@ -118,8 +119,10 @@ protected:
         for (int gy = gy0; gy <= gy1; ++gy)
             for (int gx = gx0; gx <= gx1; ++gx) {
                 const float x = gx - Coverage::kMargin + 0.5f, y = gy - Coverage::kMargin + 0.5f;
-                const float b1 = ((x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (y - p0.pos.y)) / det;
-                const float b2 = ((p1.pos.x - p0.pos.x) * (y - p0.pos.y) - (x - p0.pos.x) * (p1.pos.y - p0.pos.y)) / det;
+                const float b1 =
+                    ((x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (y - p0.pos.y)) / det;
+                const float b2 =
+                    ((p1.pos.x - p0.pos.x) * (y - p0.pos.y) - (x - p0.pos.x) * (p1.pos.y - p0.pos.y)) / det;
                 if (b1 < 0 || b2 < 0 || b1 + b2 > 1) continue;
                 const float u = p0.uv.x + b1 * (p1.uv.x - p0.uv.x) + b2 * (p2.uv.x - p0.uv.x);
                 const float v = p0.uv.y + b1 * (p1.uv.y - p0.uv.y) + b2 * (p2.uv.y - p0.uv.y);
@@ -160,7 +163,7 @@ protected:
     }
 
     const engine::anim::AnimationData& animation(const std::string& name) {
-        auto data = engine::director().armatures().data("catButterWhite");
+        auto data = engine::Services::ambient().armatures().data("catButterWhite");
         const auto* a = data ? data->animation(name) : nullptr;
         EXPECT_TRUE(a) << name;
         static const engine::anim::AnimationData none{};
@@ -168,7 +171,7 @@ protected:
     }
 
     std::set<std::string> names() {
-        auto data = engine::director().armatures().data("catButterWhite");
+        auto data = engine::Services::ambient().armatures().data("catButterWhite");
         return data ? data->animationNames : std::set<std::string>{};
     }
 
@@ -238,8 +241,9 @@ TEST_F(CatMotions, DISABLED_EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
             all.y0 = std::min(all.y0, c.y0), all.y1 = std::max(all.y1, c.y1);
         }
         // the trick's extent in its node's box (0..110), then in the room
-        const Rect extent{static_cast<float>(all.x0 - Coverage::kMargin), static_cast<float>(all.y0 - Coverage::kMargin),
-                          static_cast<float>(all.x1 - all.x0 + 1), static_cast<float>(all.y1 - all.y0 + 1)};
+        const Rect extent{static_cast<float>(all.x0 - Coverage::kMargin),
+                          static_cast<float>(all.y0 - Coverage::kMargin), static_cast<float>(all.x1 - all.x0 + 1),
+                          static_cast<float>(all.y1 - all.y0 + 1)};
         for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
             const engine::Size s = screens[shortScreen];
             for (int l = 0; l < static_cast<int>(std::size(tables::hidingLayouts)); ++l) {
@@ -248,8 +252,9 @@ TEST_F(CatMotions, DISABLED_EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                     const KakureruInfo* info = findKakureru(slot.kakureruType);
                     ASSERT_TRUE(info);
                     const Placement at = hidingPosition(slot, shortScreen == 1);
-                    const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
-                    auto tex = engine::director().textureCache().addImage(info->image);
+                    const Vec2 centre =
+                        at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                    auto tex = engine::Services::ambient().textureCache().addImage(info->image);
                     ASSERT_TRUE(tex && !tex->placeholder) << info->image;
                     auto pic = picture(tex->path);
                     ASSERT_TRUE(pic->s) << tex->path;
@@ -261,7 +266,8 @@ TEST_F(CatMotions, DISABLED_EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                 }
                 for (int p = 0; p < 5; ++p) {
                     const Placement at = placementPoint(trick, p, shortScreen == 1);
-                    const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                    const Vec2 centre =
+                        at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
                     const Place* cover = nullptr;
                     for (const Place& place : places)
                         if (place.box.containsPoint(centre)) {
@@ -281,8 +287,8 @@ TEST_F(CatMotions, DISABLED_EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                     EXPECT_TRUE(shown.minX() >= b.minX() && shown.maxX() <= b.maxX() && shown.minY() >= b.minY() &&
                                 shown.maxY() <= b.maxY())
                         << "shows outside " << cover->picture << ": trick x " << shown.minX() << ".." << shown.maxX()
-                        << " y " << shown.minY() << ".." << shown.maxY() << ", cover x " << b.minX() << ".."
-                        << b.maxX() << " y " << b.minY() << ".." << b.maxY();
+                        << " y " << shown.minY() << ".." << shown.maxY() << ", cover x " << b.minX() << ".." << b.maxX()
+                        << " y " << b.minY() << ".." << b.maxY();
                 }
             }
         }
