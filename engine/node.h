@@ -132,6 +132,9 @@ public:
     // the tree; a node still being built uses the ambient ones until then.
     // A node that ran an action or a selector keeps the services it ran on.
     Services& services() const;
+    // Runs this subtree on `services` before it enters a scene made on them
+    // (a layer set up for its scene); a node that has services keeps them.
+    void useServices(Services& services) { attachServices(&services); }
 
     // Listeners attached to this node live and die with it.
     void addListener(const Ptr<EventListener>& listener);

@@ -13,11 +13,14 @@ public:
 };
 
 // The factory every screen uses: value-initialised (every member starts at
-// zero), set up, and dropped again when set-up fails.
+// zero), set up, and dropped again when set-up fails. Given the services of
+// the scene it is for, it is set up on those.
 template <class T>
-engine::Ptr<T> createLayer() {
+engine::Ptr<T> createLayer(engine::Services* services = nullptr) {
     engine::Ptr<T> layer(new (std::nothrow) T());
-    if (!layer || !layer->init()) return nullptr;
+    if (!layer) return nullptr;
+    if (services) layer->useServices(*services);
+    if (!layer->init()) return nullptr;
     return layer;
 }
 
@@ -26,6 +29,6 @@ engine::Ptr<T> createLayer() {
 template <class T>
 engine::Ptr<engine::Scene> createSceneWith() {
     auto scene = engine::Scene::create();
-    if (auto layer = createLayer<T>()) scene->addChild(layer);
+    if (auto layer = createLayer<T>(&scene->services())) scene->addChild(layer);
     return scene;
 }
