@@ -8,31 +8,40 @@
 
 #include "engine/armature.h"
 #include "engine/armature_data.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "engine/texture_cache.h"
+
+namespace {
+// Moved by hand: the armatures alone, no main loop.
+struct FuzzClock final : engine::FrameClock {
+    double time = 0;
+    double totalTime() const override { return time; }
+};
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::setLogSink([](engine::LogLevel, const std::string&) {}), true);
     (void)quiet;
-    auto& d = engine::director();
-    d.reset();
+    auto& d = engine::Services::ambient();
     d.armatures().clear();
     d.textureCache().clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::anim::ParseReport report;
     auto parsed = engine::anim::parseExport(text, "f/f.ExportJson", "f/", report);
     d.armatures().addArmatureText("f/f.ExportJson", text);
+    FuzzClock clock;
     for (const auto& arm : parsed) {
-        auto node = engine::Armature::create(arm->name);
+        auto node = engine::Armature::create(arm->name, d);
+        node->setClock(clock);
         int played = 0;
         for (const auto& name : arm->animationNames) {
             if (++played > 4) break;
             node->play(name);
             node->setSpeedScale(played * 0.7f);
             for (int frame = 0; frame < 3; ++frame) {
-                d.mainLoop(0.37);
+                clock.time += 0.37;
                 engine::render::DrawList list;
                 engine::render::appendTree(node.get(), {}, 1, engine::Color3B::white(), list);
                 for (const auto& v : list.vertices())
