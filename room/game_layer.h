@@ -5,7 +5,6 @@
 // status, banners, wallet, ending, sharing, ads) and the diary in a class
 // of its own (room/diary.h) that the room owns; the members are the game's
 // live state and carry the names the whole team uses.
-#include <array>
 #include <optional>
 #include <string>
 
@@ -181,7 +180,7 @@ public:
     int henshinTrick = 0;
     bool touchReleased = false;
     int itemType = 0;
-    int nekokanNum = 0;
+    int nekokanNum = 0;  // the wallet's count as last read: the wallet keeps it, not the settings
 
     // The saved fields (firstBoot ... niboshiNum, trickCounts) are those of
     // SavedFields (room/saved_fields.h), whose table loads and dumps them.
