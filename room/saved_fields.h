@@ -41,17 +41,11 @@ struct Clamp {
     int high;
 };
 
-namespace clamp {
-inline constexpr Clamp none{INT_MIN, INT_MAX};
-inline constexpr Clamp notBelowZero{0, INT_MAX};
-inline constexpr Clamp zeroOrOne{0, 1};
-}  // namespace clamp
-
 struct SavedField {
     int SavedFields::*member = nullptr;  // null for a trick counter
     std::size_t trick = 0;               // the counter's row in the catalogue
     const char* key = nullptr;
-    Clamp clamp = clamp::none;
+    Clamp clamp{INT_MIN, INT_MAX};
     const char* dumpName = nullptr;
 
     int& of(SavedFields& f) const { return member ? f.*member : f.trickCounts[trick]; }
@@ -60,28 +54,31 @@ struct SavedField {
 
 namespace tables {
 
+inline constexpr Clamp unclamped{INT_MIN, INT_MAX};
+inline constexpr Clamp notBelowZero{0, INT_MAX};
+inline constexpr Clamp zeroOrOne{0, 1};
+
 inline constexpr std::size_t savedScalarCount = 11;
 
 constexpr std::array<SavedField, savedScalarCount + trickCount> makeSavedFields() {
     std::array<SavedField, savedScalarCount + trickCount> t{{
         // clang-format off
-        {&SavedFields::firstBoot,    0, keys::firstBoot,    clamp::none,         "firstBoot"},
-        {&SavedFields::stageNum,     0, keys::stagenum,     clamp::none,         "stageNum"},
-        {&SavedFields::level,        0, keys::level,        clamp::none,         "level"},
-        {&SavedFields::exp,          0, keys::exp,          clamp::none,         "exp"},
-        {&SavedFields::henshinPow,   0, keys::henshinpow,   clamp::none,         "henshinPow"},
-        {&SavedFields::amariNiboshi, 0, keys::amariNiboshi, clamp::notBelowZero, "amariNiboshi"},
-        {&SavedFields::amariNekokan, 0, keys::amariNekokan, clamp::zeroOrOne,    "amariNekokan"},
-        {&SavedFields::medalAll,     0, keys::medalall,     clamp::none,         "medalAll"},
-        {&SavedFields::zukanAll,     0, keys::zukanall,     clamp::none,         "zukanAll"},
-        {&SavedFields::alignment,    0, keys::alignment,    clamp::none,         "alignment"},
-        {&SavedFields::niboshiNum,   0, keys::niboshi,      clamp::none,         "niboshiNum"},
+        {&SavedFields::firstBoot,    0, keys::firstBoot,    unclamped,    "firstBoot"},
+        {&SavedFields::stageNum,     0, keys::stagenum,     unclamped,    "stageNum"},
+        {&SavedFields::level,        0, keys::level,        unclamped,    "level"},
+        {&SavedFields::exp,          0, keys::exp,          unclamped,    "exp"},
+        {&SavedFields::henshinPow,   0, keys::henshinpow,   unclamped,    "henshinPow"},
+        {&SavedFields::amariNiboshi, 0, keys::amariNiboshi, notBelowZero, "amariNiboshi"},
+        {&SavedFields::amariNekokan, 0, keys::amariNekokan, zeroOrOne,    "amariNekokan"},
+        {&SavedFields::medalAll,     0, keys::medalall,     unclamped,    "medalAll"},
+        {&SavedFields::zukanAll,     0, keys::zukanall,     unclamped,    "zukanAll"},
+        {&SavedFields::alignment,    0, keys::alignment,    unclamped,    "alignment"},
+        {&SavedFields::niboshiNum,   0, keys::niboshi,      unclamped,    "niboshiNum"},
         // clang-format on
     }};
     // Then one row per trick: its counter, under its count key.
     for (std::size_t i = 0; i < trickCount; ++i)
-        t[savedScalarCount + i] = {nullptr, i, trickCatalogue[i].countKey, clamp::notBelowZero,
-                                   trickCatalogue[i].countKey};
+        t[savedScalarCount + i] = {nullptr, i, trickCatalogue[i].countKey, notBelowZero, trickCatalogue[i].countKey};
     return t;
 }
 
