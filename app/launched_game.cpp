@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 RuntimeOptions rigOptions(std::string dataDir, Pictures pictures) {
     RuntimeOptions o;
     o.dataDir = std::move(dataDir);
-    o.assetsDir = pictures == Pictures::Built ? defaultAssetsDir(nullptr) : std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
+    o.assetsDir =
+        pictures == Pictures::Built ? defaultAssetsDir(nullptr) : std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
     o.now = kFixedNow;
     return o;
 }

@@ -16,9 +16,7 @@ protected:
     void SetUp() override {
         engine::setLogSink([this](engine::LogLevel, const std::string& m) { log_ += m + "\n"; });
     }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-    }
+    void TearDown() override { engine::setLogSink(nullptr); }
     void write(const std::string& text) { std::ofstream(path()) << text; }
     std::string path() const { return desktopPrefsPath(dir_.str()); }
     testfiles::ScratchDir dir_{"desktop_prefs"};

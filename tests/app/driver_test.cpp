@@ -234,7 +234,7 @@ TEST(Driver, ScriptsAreCheckedBeforeTheyRun) {
     }
     // A folder is no script.
     const testcommand::Result folder = runCommand(std::string(MOFUTAMA_BINARY) + " --headless --data-dir " + testDir() +
-                                      "/data --script " + testDir());
+                                                  "/data --script " + testDir());
     EXPECT_EQ(folder.status, 2);
     EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
 }
