@@ -9,6 +9,7 @@
 #include "tests/support/files.h"
 
 #include "app/autoplay.h"
+#include "app/launched_game.h"
 #include "engine/settings_store.h"
 #include "game/saved_keys.h"
 
@@ -20,9 +21,7 @@ namespace {
 TEST(SavedFields, EveryEntryPlayLeavesIsOneTheNextStartReads) {
     const testfiles::ScratchDir dir("play");
     AutoplayOptions o;
-    o.runtime.dataDir = dir.str();
-    o.runtime.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
-    o.runtime.now = 1700000000;
+    o.runtime = rigOptions(dir.str(), Pictures::Sources);
     o.hours = 2;
     o.seed = 3;
     std::ostringstream out, err;
