@@ -276,7 +276,8 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
         }
         const Rect extent = trickExtent(all);
         const Overflow outOfBox = overflow(extent, armatureBox);
-        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox;
+        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox << " (x " << extent.minX()
+                                     << ".." << extent.maxX() << " y " << extent.minY() << ".." << extent.maxY() << ")";
         int theTables = 0;
         Overflow worst{0, 0, 0, 0};
         for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
