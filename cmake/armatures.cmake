@@ -26,12 +26,17 @@ mofutama_include_view(armature_still engine tools)
 target_link_libraries(armature_still PUBLIC engine)
 add_executable(armature_stills ${CMAKE_SOURCE_DIR}/tools/stills/main.cpp)
 target_link_libraries(armature_stills PRIVATE armature_still)
+set(armature_stills_command $<TARGET_FILE:armature_stills>)
 if(EMSCRIPTEN)
-  # run by node at build time, on the build's own files
-  target_link_options(armature_stills PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  # Run by node at build time, on the build's own files. emcmake's emulator
+  # carries options today's node refuses: its node alone runs the tool. The
+  # module is one file, since this emscripten would fetch() a separate .wasm
+  # by its path, which node's fetch refuses.
+  target_link_options(armature_stills PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+                      -sSINGLE_FILE=1)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 armature_stills_node)
+  set(armature_stills_command ${armature_stills_node} $<TARGET_FILE:armature_stills>)
 endif()
-# CMAKE_CROSSCOMPILING_EMULATOR is node in the browser build, empty elsewhere.
-set(armature_stills_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:armature_stills>)
 set(armature_outputs)
 set(armature_sheets)
 set(MOFUTAMA_ARMATURES catButterWhite catJyarashi)
