@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -180,8 +182,16 @@ TEST_F(StillPose, EachPartSitsWhereTheGameDrawsIt) {
 TEST_F(StillPose, EachStillLooksLikeTheGamesDrawingOfItsFrame) {
     auto& d = engine::director();
     std::string error;
-    const fs::path work = fs::path(testing::TempDir()) / "still-pose";
+    // named for this process: two builds' runs on one machine keep apart
+    const fs::path work = fs::path(testing::TempDir()) / ("still-pose-" + std::to_string(getpid()));
     fs::create_directories(work);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{work};
     auto renderer = engine::sdl::SdlRenderer::offscreen();
     for (const stills::Still& still : set.stills) {
         SCOPED_TRACE(still.name + " (" + still.animation + " at frame " + std::to_string(still.frame) + ")");
