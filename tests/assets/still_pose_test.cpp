@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,7 +131,8 @@ struct Placed {
 
 std::vector<Placed> partsOf(const std::string& svg, engine::Size picture) {
     static const std::regex part(
-        "<g class=\"part\" transform=\"matrix\\(([^)]*)\\)\"(?: opacity=\"([0-9.]+)\")?[^>]*><svg width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+        "<g class=\"part\" transform=\"matrix\\(([^)]*)\\)\"(?: opacity=\"([0-9.]+)\")?[^>]*><svg width=\"([0-9.]+)\" "
+        "height=\"([0-9.]+)\"");
     std::vector<Placed> out;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), part); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
@@ -169,8 +170,8 @@ TEST_F(StillPose, EachPartSitsWhereTheGameDrawsIt) {
                 if (vx.uv == engine::Vec2{1, 0}) tr = vx.pos;
                 if (vx.uv == engine::Vec2{0, 1}) bl = vx.pos;
             }
-            for (const auto& [mine, game] : {std::pair{parts[i].topLeft, tl}, {parts[i].topRight, tr},
-                                             {parts[i].bottomLeft, bl}}) {
+            for (const auto& [mine, game] :
+                 {std::pair{parts[i].topLeft, tl}, {parts[i].topRight, tr}, {parts[i].bottomLeft, bl}}) {
                 EXPECT_NEAR(mine.x, game.x, 0.01f);
                 EXPECT_NEAR(mine.y, game.y, 0.01f);
             }

@@ -41,8 +41,10 @@ bool writeIfChanged(const fs::path& path, const std::string& text, std::string& 
     out << text;
     out.close();
     std::error_code ec;
-    if (!out) error = "cannot write " + tmp.string();
-    else fs::rename(tmp, path, ec);
+    if (!out)
+        error = "cannot write " + tmp.string();
+    else
+        fs::rename(tmp, path, ec);
     if (ec) error = "cannot write " + path.string() + ": " + ec.message();
     return error.empty();
 }

@@ -184,7 +184,8 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
     const std::string w = num(still.size.width), h = num(still.size.height);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
                       "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    auto layers = [&](const std::vector<std::string>& files, const std::string& recolour) -> std::optional<std::string> {
+    auto layers = [&](const std::vector<std::string>& files,
+                      const std::string& recolour) -> std::optional<std::string> {
         std::string s;
         for (const std::string& f : files) {
             const PartSvg layer = inlined(f, recolour);
@@ -210,8 +211,7 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
     }
     std::string cat;
     auto node = stillNode(set, still);
-    if (!paintNode(set, node.get(), still.size, catOnly ? std::string() : still.colour, cat, error))
-        return fail(error);
+    if (!paintNode(set, node.get(), still.size, catOnly ? std::string() : still.colour, cat, error)) return fail(error);
     if (!catOnly && still.clip) {
         // props that run off the picture keep to its rounded frame
         static const std::regex notWord("\\W");
@@ -246,14 +246,15 @@ bool sheetSvg(const StillSet& set, const std::string& animation, int count, floa
     const float width = static_cast<float>(cols) * (cw + pad) + pad;
     const float height = static_cast<float>(rows) * (ch + pad + label) + pad + 22;
     char head[512];
-    std::snprintf(head, sizeof head,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\">\n"
-                  "<rect width=\"100%%\" height=\"100%%\" fill=\"#FFF3DC\"/>\n"
-                  "<text x=\"%g\" y=\"17\" font-family=\"MotoyaLMaru, sans-serif\" font-size=\"14\" fill=\"#5B4636\">"
-                  "%s  %g frames at %g fps, %s</text>\n",
-                  static_cast<double>(width), static_cast<double>(height), static_cast<double>(width),
-                  static_cast<double>(height), static_cast<double>(pad), a->name.c_str(),
-                  static_cast<double>(a->duration), static_cast<double>(a->frameRate), a->loop ? "loops" : "once");
+    std::snprintf(
+        head, sizeof head,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\">\n"
+        "<rect width=\"100%%\" height=\"100%%\" fill=\"#FFF3DC\"/>\n"
+        "<text x=\"%g\" y=\"17\" font-family=\"MotoyaLMaru, sans-serif\" font-size=\"14\" fill=\"#5B4636\">"
+        "%s  %g frames at %g fps, %s</text>\n",
+        static_cast<double>(width), static_cast<double>(height), static_cast<double>(width),
+        static_cast<double>(height), static_cast<double>(pad), a->name.c_str(), static_cast<double>(a->duration),
+        static_cast<double>(a->frameRate), a->loop ? "loops" : "once");
     std::string svg = head;
     for (int i = 0; i < count; ++i) {
         const float frame = a->loop ? a->duration * static_cast<float>(i) / static_cast<float>(count)

@@ -15,16 +15,16 @@
 namespace stills {
 
 struct Still {
-    std::string name;  // the picture's file name, "zHoop.png"
+    std::string name;   // the picture's file name, "zHoop.png"
     std::string where;  // the source file it is described in, for errors
     std::string animation;
     float frame = 0;
     engine::Size size{180, 180};
     float zoom = 1;
-    engine::Vec2 offset;  // of the armature's centre from the picture's, y up
-    float rot = 0;        // degrees clockwise, about the picture's centre
-    std::string colour;   // "#rrggbb": every shape of the cat in that colour
-    std::optional<float> clip;  // corner radius of the rounded frame the cat is cut to
+    engine::Vec2 offset;                        // of the armature's centre from the picture's, y up
+    float rot = 0;                              // degrees clockwise, about the picture's centre
+    std::string colour;                         // "#rrggbb": every shape of the cat in that colour
+    std::optional<float> clip;                  // corner radius of the rounded frame the cat is cut to
     std::vector<std::string> under, over, cut;  // SVG files
 };
 

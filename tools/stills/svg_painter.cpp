@@ -64,8 +64,12 @@ bool paintSvg(const render::DrawList& list, engine::Size design, const PictureSv
         // Design space is y up, SVG y down.
         auto flip = [&](Vec2 p) { return Vec2{p.x, design.height - p.y}; };
         tl = flip(tl), tr = flip(tr), bl = flip(bl);
-        const float m[6] = {(tr.x - tl.x) / box.width,  (tr.y - tl.y) / box.width, (bl.x - tl.x) / box.height,
-                            (bl.y - tl.y) / box.height, tl.x,                      tl.y};
+        const float m[6] = {(tr.x - tl.x) / box.width,
+                            (tr.y - tl.y) / box.width,
+                            (bl.x - tl.x) / box.height,
+                            (bl.y - tl.y) / box.height,
+                            tl.x,
+                            tl.y};
         body += "<g class=\"part\" transform=\"matrix(";
         for (int i = 0; i < 6; ++i) body += (i ? " " : "") + fixed(m[i], 4);
         body += ")\"";
