@@ -10,6 +10,7 @@
 #include "bench_room.h"
 #include "engine/armature.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "room/tags.h"
 #include "sprites/items.h"
 

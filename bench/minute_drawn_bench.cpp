@@ -10,21 +10,14 @@
 
 static void BM_MinuteOfPlayDrawn(benchmark::State& state) {
     constexpr int kFramesPerMinute = 3000;
-    const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
     double resident = 0, placeholders = 0;
     for (auto _ : state) {
         bench::BenchRoom b("minute_drawn");
         auto renderer = engine::sdl::SdlRenderer::offscreen();
         b.runtime->setRenderer(renderer.get());
-        for (int frame = 0; frame < kFramesPerMinute; ++frame) {
-            if (frame % 150 == 0) {
-                const engine::Vec2 p = spots[(frame / 150) % 4];
-                b.runtime->tap(p);
-            }
-            b.runtime->frame();
-        }
+        bench::feedFor(b, kFramesPerMinute, [](int) {});
         resident = bench::residentMegabytes();
-        placeholders = static_cast<double>(engine::Services::ambient().textureCache().placeholderNames().size());
+        placeholders = static_cast<double>(b.runtime->services().textureCache().placeholderNames().size());
         b.runtime->setRenderer(nullptr);
     }
     state.counters["RSS after MB"] = resident;
