@@ -27,9 +27,9 @@
 #include <SDL_image.h>
 
 #include "engine/armature.h"
-#include "engine/director.h"
 #include "engine/render/draw_list.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "tests/engine/engine_fixture.h"
 #include "tools/stills/still.h"
 
 namespace {
@@ -113,7 +113,7 @@ engine::Ptr<engine::Scene> gameScene(const stills::StillSet& set, const stills::
 class StillPose : public testing::Test {
 protected:
     void SetUp() override {
-        engine::director().reset();
+        engine_test::reset();
         std::string error;
         ASSERT_TRUE(stills::readStills(MOFUTAMA_STILLS_FILE, set, error)) << error;
         ASSERT_TRUE(stills::loadArmature(set, error)) << error;
@@ -181,7 +181,6 @@ TEST_F(StillPose, EachPartSitsWhereTheGameDrawsIt) {
 }
 
 TEST_F(StillPose, EachStillLooksLikeTheGamesDrawingOfItsFrame) {
-    auto& d = engine::director();
     std::string error;
     // named for this process: two builds' runs on one machine keep apart
     const fs::path work = fs::path(testing::TempDir()) / ("still-pose-" + std::to_string(getpid()));
@@ -209,10 +208,7 @@ TEST_F(StillPose, EachStillLooksLikeTheGamesDrawingOfItsFrame) {
         SDL_FreeSurface(loaded);
         ASSERT_TRUE(drawn);
 
-        auto view = std::make_shared<engine::GLView>();
-        view->frameSize = {2 * still.size.width, 2 * still.size.height};
-        view->designSize = still.size;
-        d.setOpenGLView(view);
+        engine_test::setView({2 * still.size.width, 2 * still.size.height}, still.size);
         auto scene = gameScene(set, still);
         renderer->draw(scene.get());
         const Surface game = rgba(renderer->frameSurface());

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/log.h"
 #include "tools/stills/still.h"
 

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/armature.h"
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/render/draw_list.h"
+#include "engine/services.h"
 #include "tools/stills/svg_painter.h"
 
 namespace stills {
@@ -141,7 +141,7 @@ bool readStills(const std::string& path, StillSet& out, std::string& error) {
 }
 
 bool loadArmature(const StillSet& set, std::string& error) {
-    auto& d = engine::director();
+    auto& d = engine::Services::ambient();
     const std::string text = readText(set.exportFile);
     if (text.empty()) {
         error = "cannot read " + set.exportFile;
@@ -179,7 +179,7 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
         error = still.where + ": " + still.name + ": " + what;
         return false;
     };
-    const auto* data = engine::director().armatures().data(set.armature).get();
+    const auto* data = engine::Services::ambient().armatures().data(set.armature).get();
     if (!data || !data->animation(still.animation)) return fail("no animation '" + still.animation + "'");
     const std::string w = num(still.size.width), h = num(still.size.height);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
@@ -234,7 +234,7 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
 
 bool sheetSvg(const StillSet& set, const std::string& animation, int count, float zoom, std::string& out,
               std::string& error) {
-    const auto* data = engine::director().armatures().data(set.armature).get();
+    const auto* data = engine::Services::ambient().armatures().data(set.armature).get();
     const engine::anim::AnimationData* a = data ? data->animation(animation) : nullptr;
     if (!a) {
         error = set.armature + " has no animation '" + animation + "'";

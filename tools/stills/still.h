@@ -40,7 +40,7 @@ struct StillSet {
 // False, with `error`, for a file that is not a stills file.
 bool readStills(const std::string& path, StillSet& out, std::string& error);
 
-// Registers the set's export file with the director's armatures, its parts
+// Registers the set's export file with the running engine's armatures, its parts
 // found under the export file's asset folder when they are rendered.
 bool loadArmature(const StillSet& set, std::string& error);
 
