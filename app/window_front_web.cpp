@@ -42,6 +42,7 @@ struct WebFront {
     sdl::EventTranslator translator;
     double lastMs = 0;
     double pending = 0;  // real seconds not yet stepped
+    float pictureScale = 0;  // the design area's, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
@@ -95,6 +96,29 @@ bool fileReady(const std::string& path) {
     return ready != 0;
 }
 
+// A picture the page drew at the screen's resolution (web/loader.js), as a
+// surface; nullptr for one it did not draw (the file then).
+SDL_Surface* pagePixels(const engine::Texture& t) {
+    const int w = EM_ASM_INT({ var p = Module.mofutamaPixels && Module.mofutamaPixels(UTF8ToString($0)); return p ? p.width : 0; },
+                             t.path.c_str());
+    if (w <= 0) return nullptr;
+    const int h = EM_ASM_INT({ return Module.mofutamaPixels(UTF8ToString($0)).height; }, t.path.c_str());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    EM_ASM(
+        {
+            // One declaration a line: a comma here would split the macro.
+            var path = UTF8ToString($0);
+            var p = Module.mofutamaPixels(path);
+            var row = p.width * 4;
+            if ($1) {
+                for (var y = 0; y < p.height; ++y) HEAPU8.set(p.data.subarray(y * row, y * row + row), $1 + y * $2);
+            }
+            Module.mofutamaPixelsTaken(path);
+        },
+        t.path.c_str(), s ? s->pixels : nullptr, s ? s->pitch : 0);
+    return s;
+}
+
 void finish() {
     emscripten_cancel_main_loop();
     front->runtime->shutdown();
@@ -130,7 +154,14 @@ void browserFrame() {
     const double elapsed = (nowMs - f.lastMs) / 1000;
     f.lastMs = nowMs;
     const engine::Size window = windowSize();
-    f.translator.setViewport(sdl::Viewport::fit(window, director().getVisibleSize()), window);
+    const sdl::Viewport viewport = sdl::Viewport::fit(window, director().getVisibleSize());
+    f.translator.setViewport(viewport, window);
+    // The page draws pictures for this screen: twice the design area's
+    // scale, as the built pictures are twice their nominal size.
+    if (viewport.scale != f.pictureScale) {
+        f.pictureScale = viewport.scale;
+        EM_ASM({ Module.mofutamaPictureDensity = $0; }, 2 * viewport.scale);
+    }
     SDL_Event e;
     // A frame held back for its pictures is not what the player sees: what
     // they touch waits for it.
@@ -296,6 +327,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         return 2;
     }
     front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
+    front->renderer->setPixelSource(pagePixels);
     director().setRenderer(front->renderer.get());
     engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     front->lastMs = emscripten_get_now();

@@ -152,7 +152,8 @@ Rect opaqueArea(SDL_Surface* s) {
 
 Picture PictureCache::load(const Texture& picture) {
     SDL_Surface* s = nullptr;
-    if (!picture.placeholder && !picture.path.empty()) {
+    if (!picture.placeholder && !picture.path.empty() && source_) s = source_(picture);
+    if (!s && !picture.placeholder && !picture.path.empty()) {
         // Every picture is a PNG: asking for that format alone keeps the
         // other formats' readers out of a build that links statically.
         if (SDL_RWops* file = SDL_RWFromFile(picture.path.c_str(), "rb")) {
