@@ -105,9 +105,12 @@
       var canvas = document.createElement('canvas');
       canvas.width = sh.w;
       canvas.height = sh.h;
-      var g = canvas.getContext('2d', { willReadFrequently: true });
-      g.drawImage(img, 0, 0);
-      sh.items.forEach(function (it) { pixelsOf[it.path] = g.getImageData(it.x, it.y, it.w, it.h); });
+      sh.g = canvas.getContext('2d', { willReadFrequently: true });
+      sh.g.drawImage(img, 0, 0);
+      // Cut out when the game takes it: the page's title paints from the
+      // sheet itself, sooner.
+      sh.left = sh.items.length;
+      sh.items.forEach(function (it) { pixelsOf[it.path] = { sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h }; });
     }).catch(function (e) {
       // Left to the game's file: its placeholder, with a warning there.
       console.warn('pictures: ' + sh.items.length + ' could not be drawn: ' + e);
@@ -128,11 +131,22 @@
       if (asked.length) ask(asked[0]);
     });
   }
-  Module.mofutamaPixels = function (path) { return pixelsOf[path] || null; };
-  // The game has copied them (app/window_front_web.cpp): they go.
+  // A drawn picture's ImageData, for the game to copy (app/window_front_web.cpp).
+  Module.mofutamaPixels = function (path) {
+    var p = pixelsOf[path];
+    if (!p) return null;
+    if (!p.image) p.image = p.sheet.g.getImageData(p.x, p.y, p.width, p.height);
+    return p.image;
+  };
+  // The game has copied them: they go, and the sheet with its last one.
   Module.mofutamaPixelsTaken = function (path) {
+    var p = pixelsOf[path];
     delete pixelsOf[path];
     delete svgOf[path];
+    if (p && --p.sheet.left === 0) {
+      p.sheet.g.canvas.width = 0;
+      p.sheet.g = null;
+    }
   };
 
   // ---- the title first, then the wasm (compiled as it streams) and the
@@ -146,8 +160,9 @@
     // Drawn now for the page's title; the game takes the same pixels.
     draw(paths).then(function () {
       if (Module.mofutamaTitle) Module.mofutamaTitle(title.files.map(function (f, i) {
-        return { name: f[0], pixels: pixelsOf[paths[i]] };
-      }).filter(function (p) { return p.pixels; }));
+        var p = pixelsOf[paths[i]];
+        return p && { name: f[0], sheet: p.sheet.g.canvas, at: [p.x, p.y, p.width, p.height] };
+      }).filter(function (p) { return p; }));
     });
     return bytes;
   });
