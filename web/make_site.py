@@ -221,12 +221,15 @@ def quantise(png, cache_dir):
     return cached.read_bytes()
 
 
-def encoded(source, stage, cache_dir, jobs):
+def encoded(source, build, stage, cache_dir, jobs):
     """(asset path -> the bytes the site serves for it, picture drawn in
     the page -> [its PNG's size, its viewBox size])."""
     files = {str(p.relative_to(stage)): p for p in sorted(stage.rglob("*")) if p.is_file()}
     out, drawn = {}, {}
     sources = art_sources(source)
+    # The stills composed from an armature's parts (cmake/armatures.cmake).
+    for svg in sorted((build / "armature-pictures").glob("*/*.svg")):
+        sources.setdefault(svg.stem + ".png", svg)
     pngs = [rel for rel in files if rel.endswith(".png") and rel not in sources]
     svgs = [rel for rel in files if rel in sources]
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -282,10 +285,10 @@ def plan_packs(source, files):
     return packs
 
 
-def write_packs(source, stage, site, cache_dir, jobs):
+def write_packs(source, build, stage, site, cache_dir, jobs):
     """The packs in site/packs/ (named after their contents, so that a
     cached one never goes stale) and the plan the page loads them by."""
-    files, drawn = encoded(source, stage, cache_dir, jobs)
+    files, drawn = encoded(source, build, stage, cache_dir, jobs)
     packs_dir = site / "packs"
     if packs_dir.exists():
         shutil.rmtree(packs_dir)
@@ -382,7 +385,7 @@ def main():
         if name != "index.html":
             shutil.copyfile(source / "web" / name, site / name)
     stage_assets(source, build, build / "web-assets", args.font_name, build / "web-cache")
-    plan = write_packs(source, build / "web-assets", site, build / "web-cache", args.jobs)
+    plan = write_packs(source, build, build / "web-assets", site, build / "web-cache", args.jobs)
     plan["wasmBytes"] = (site / "mofutama.wasm").stat().st_size
     # The nominal sizes of what the page paints as the title.
     manifest = json.loads((source / "assets" / "manifest.json").read_text(encoding="utf-8"))["images"]

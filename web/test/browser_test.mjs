@@ -197,7 +197,10 @@ async function titlesCompared(viewport) {
     await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
     await page.goto(origin);
     await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+    // The loading line is the page's own, over the title, not part of it.
+    await page.evaluate(() => { document.getElementById('loading').style.visibility = 'hidden'; });
     const painted = await page.screenshot();
+    await page.evaluate(() => { document.getElementById('loading').style.visibility = ''; });
     letGo();
     await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game', 30000);
     // Still before the title's own animation starts.
