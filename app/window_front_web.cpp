@@ -103,19 +103,26 @@ SDL_Surface* pagePixels(const engine::Texture& t) {
                              t.path.c_str());
     if (w <= 0) return nullptr;
     const int h = EM_ASM_INT({ return Module.mofutamaPixels(UTF8ToString($0)).height; }, t.path.c_str());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // Filled here whole: no cleared surface first (a cleared backdrop costs
+    // a slow phone a tenth of a second).
+    void* pixels = std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    SDL_Surface* s =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (s) {
+        s->flags &= ~SDL_PREALLOC;  // the surface frees its pixels (SDL_free)
+    } else {
+        std::free(pixels);
+        pixels = nullptr;
+    }
     EM_ASM(
         {
             // One declaration a line: a comma here would split the macro.
             var path = UTF8ToString($0);
             var p = Module.mofutamaPixels(path);
-            var row = p.width * 4;
-            if ($1) {
-                for (var y = 0; y < p.height; ++y) HEAPU8.set(p.data.subarray(y * row, y * row + row), $1 + y * $2);
-            }
+            if ($1) HEAPU8.set(p.data, $1);
             Module.mofutamaPixelsTaken(path);
         },
-        t.path.c_str(), s ? s->pixels : nullptr, s ? s->pitch : 0);
+        t.path.c_str(), pixels);
     return s;
 }
 
@@ -163,11 +170,14 @@ void browserFrame() {
         EM_ASM({ Module.mofutamaPictureDensity = $0; }, 2 * viewport.scale);
     }
     SDL_Event e;
-    // A frame held back for its pictures is not what the player sees: what
-    // they touch waits for it.
+    // A scene held back for its pictures is not what the player sees: what
+    // they touch there is not played. A picture new to the scene on screen
+    // (drawn by the page when first shown) holds a frame or two: taps on
+    // that scene still count.
     const bool held = f.renderer->heldBack();
+    const bool unseenScene = held && f.shownScene != director().getRunningScene();
     while (SDL_PollEvent(&e))
-        if (!held) handle(e);
+        if (!unseenScene) handle(e);
     if (f.runtime->inBackground()) return;
     if (f.audio) f.audio->retryWaiting();
 
