@@ -143,7 +143,9 @@ void handle(const SDL_Event& event) {
         // on a computer's keyboard is not a way out of the game there.
         case sdl::FrontEvent::Kind::Back: break;
         case sdl::FrontEvent::Kind::ToggleMute: director().audio().setMuted(!director().audio().isMuted()); break;
-        case sdl::FrontEvent::Kind::Redraw: front->renderer->invalidate(); break;
+        case sdl::FrontEvent::Kind::Redraw:
+            if (front->renderer) front->renderer->invalidate();
+            break;
         // The page's visibility, not the window's focus, says when the
         // player is away (see mofutama_page_hidden); the browser has its own
         // full screen, and a page is not quit but left.
@@ -155,8 +157,30 @@ void handle(const SDL_Event& event) {
     }
 }
 
+// The canvas's renderer, made on the first browser frame; false (and said)
+// when the canvas cannot draw.
+bool attachRenderer() {
+    front->renderer = sdl::SdlRenderer::forWindow(front->window);
+    if (!front->renderer) {
+        const std::string why = std::string("web: no renderer for the canvas: ") + SDL_GetError();
+        engine::logError(why);
+        showStartError(why);
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
+    front->renderer->setPixelSource(pagePixels);
+    director().setRenderer(front->renderer.get());
+    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
+    return true;
+}
+
 void browserFrame() {
     WebFront& f = *front;
+    if (!f.renderer) {
+        if (attachRenderer()) f.lastMs = emscripten_get_now();
+        return;
+    }
     const double nowMs = emscripten_get_now();
     const double elapsed = (nowMs - f.lastMs) / 1000;
     f.lastMs = nowMs;
@@ -331,17 +355,14 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
         std::free(refused);
     }
-    if (front->window) front->renderer = sdl::SdlRenderer::forWindow(front->window);
-    if (!front->renderer) {
-        engine::logError(std::string("web: no renderer for the canvas: ") + SDL_GetError());
+    if (!front->window) {
+        engine::logError(std::string("web: no window for the canvas: ") + SDL_GetError());
         return 2;
     }
-    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
-    front->renderer->setPixelSource(pagePixels);
-    director().setRenderer(front->renderer.get());
-    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     front->lastMs = emscripten_get_now();
-    // One call per browser frame (requestAnimationFrame); never returns.
+    // One call per browser frame (requestAnimationFrame); never returns. The
+    // drawing context is made by the first, so that a slow phone's start is
+    // two shorter tasks, not one long one.
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }

@@ -67,7 +67,10 @@
     var svg = decoder ? decoder.decode(new Uint8Array(bytes, f[1], f[2])) : '';
     svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1] };
   }
-  var SIDE = 4096;  // of one drawing; every browser's canvas holds it
+  var SIDE = 4096;  // of one picture's pixels; every browser's canvas holds it
+  // A sheet's side: a backdrop is drawn alone, the small pictures many to
+  // a sheet, each sheet one task of a few tens of milliseconds on a phone.
+  var SHEET = 1536;
   // Draws the pictures of `paths` (come, not drawn) into pixelsOf, as few
   // documents as fit; settles when all are there (or could not be drawn).
   function draw(paths) {
@@ -83,8 +86,13 @@
     // Shelves: rows of pictures, the tallest first, a gap between.
     var sheets = [], sheet = null, x = 0, y = 0, row = 0;
     items.forEach(function (it) {
-      if (sheet && x + it.w > SIDE) { y += row; x = 0; row = 0; }
-      if (!sheet || y + it.h > SIDE) { sheet = { items: [], w: 0, h: 0 }; sheets.push(sheet); x = 0; y = 0; row = 0; }
+      if (it.w > SHEET || it.h > SHEET) {
+        sheets.push({ items: [it], w: it.w, h: it.h });
+        it.x = it.y = 0;
+        return;
+      }
+      if (sheet && x + it.w > SHEET) { y += row; x = 0; row = 0; }
+      if (!sheet || y + it.h > SHEET) { sheet = { items: [], w: 0, h: 0 }; sheets.push(sheet); x = 0; y = 0; row = 0; }
       it.x = x; it.y = y;
       x += it.w + 2; row = Math.max(row, it.h + 2);
       sheet.w = Math.max(sheet.w, it.x + it.w); sheet.h = Math.max(sheet.h, it.y + it.h);
