@@ -116,6 +116,22 @@ const storedSettings = (page) => page.evaluate(() => new Promise((ok) => {
     };
   };
 }));
+// With no copy running or queued, the settings file as the game last wrote
+// it beside the stored record, both taken in one task: a copy that a later
+// frame starts cannot come between them. Null while a copy is on its way.
+const settledSettings = (page) => page.evaluate(() => new Promise((ok) => {
+  if (!Module.mofutamaSyncIdle()) return ok(null);
+  const path = '/save/settings.json';
+  const local = { text: new TextDecoder().decode(Module.FS.readFile(path)), at: Module.FS.stat(path).mtime.getTime() };
+  const open = indexedDB.open('/save');
+  open.onsuccess = () => {
+    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+    get.onsuccess = () => {
+      open.result.close();
+      ok({ local, stored: { text: new TextDecoder().decode(get.result.contents), at: get.result.timestamp.getTime() } });
+    };
+  };
+}));
 const kept = (st) => Object.fromEntries(Object.entries(st.store).filter(([k]) => !['saveTime', 'NIBOSHI_BONUS'].includes(k)));
 
 // Design units (origin bottom-left) to page pixels, through the same show-all
@@ -542,15 +558,29 @@ try {
       await playing.evaluate(() => { window.blockStorage = false; });
       await tapDesign(playing, 500, 900);
       const cleared = await soon(playing, () => Module.mofutamaSyncIdle() && !window.mofutama.state().save.notice, null, 25000);
-      await waitFor(playing, () => window.mofutama.state().room.niboshiTimer < 5, 'a while before the next credit');
-      const acted = await state(playing);
-      await savesSettled(playing);
-      // What the storage holds, read straight from it: a reload would add
-      // its own time-away credit.
-      const stored = (await storedSettings(playing)).niboshi;
-      check(cleared && stored === acted.store.NIBOSHI,
+      // What the storage holds, read straight from it (a reload would add
+      // its own time-away credit), against what the game last wrote.
+      let both = null;
+      for (let i = 0; i < 40 && !both; i++) {
+        await savesSettled(playing);
+        both = await settledSettings(playing);
+      }
+      const niboshi = (side) => side && JSON.parse(side.text).NIBOSHI;
+      check(cleared && both && both.stored.text === both.local.text,
             'once the storage answers again the next copy runs, is kept, and the notice goes',
-            `notice gone ${cleared}; ${acted.store.NIBOSHI} niboshi in play, ${stored} stored`);
+            `notice gone ${cleared}; ${niboshi(both && both.local)} niboshi written at ${both && both.local.at}, ` +
+            `${niboshi(both && both.stored)} stored with the time ${both && both.stored.at}`);
+      // And so is the next credit of time, which the game writes on its own.
+      const before = (await state(playing)).store.NIBOSHI;
+      const credited = await soon(playing, (n) => window.mofutama.state().store.NIBOSHI > n, before, 15000);
+      both = null;
+      for (let i = 0; i < 40 && !both; i++) {
+        await savesSettled(playing);
+        both = await settledSettings(playing);
+      }
+      check(credited && both && both.stored.text === both.local.text, 'a credit of time after it is stored too',
+            `${before} -> ${niboshi(both && both.local)} niboshi written at ${both && both.local.at}, ` +
+            `${niboshi(both && both.stored)} stored with the time ${both && both.stored.at}`);
     });
     await part('a broken record in the storage', async () => {
       if ((await state(playing)).scene !== 'GameLayer') await enterRoom(playing);
