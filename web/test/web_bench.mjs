@@ -1,9 +1,9 @@
 // The first visit's goals measured: three first visits on the slow phone
 // link (first_visit.mjs) per site, their medians, and Lighthouse's default
 // (mobile, simulated) run against the site served with compression, as
-// many times as visits, medians. With
-// --before, an older site is measured the same way, runs interleaved, so
-// that both columns share the machine's moods.
+// many times as visits, medians. With --before, an older site is measured
+// the same way, runs interleaved, so that both columns share the machine's
+// moods.
 //
 //   node web_bench.mjs SITE_DIR [--before SITE_DIR] [--runs N] [--lighthouse DIR] [--out FILE.md]
 //
