@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "app/launched_game.h"
 #include "app/leave_signals.h"
 #include "app/purchase_view.h"
 #include "app/soak_invariants.h"
@@ -37,20 +38,10 @@ namespace {
 
 constexpr double frameSeconds = 0.02;
 
-engine::Node* screenLayer() {
-    engine::Scene* scene = director().getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& c : scene->getChildren())
-        if (dynamic_cast<SceneState*>(c.get())) return c.get();
-    return nullptr;
-}
-
 std::string screenName() {
-    auto* s = dynamic_cast<SceneState*>(screenLayer());
+    auto* s = dynamic_cast<SceneState*>(runningScreen());
     return s ? s->sceneName() : "";
 }
-
-GameLayer* runningRoom() { return dynamic_cast<GameLayer*>(screenLayer()); }
 
 Vec2 centreOf(const engine::Node* n) {
     const engine::Rect r = n->worldBoundingBox();
@@ -68,7 +59,7 @@ engine::Node* findNode(engine::Node* root, const std::function<bool(engine::Node
 }
 
 engine::Node* findButton(const std::string& image) {
-    return findNode(screenLayer(), [&](engine::Node* n) {
+    return findNode(runningScreen(), [&](engine::Node* n) {
         auto* b = dynamic_cast<engine::Button*>(n);
         return b && b->imageName() == image;
     });
@@ -148,7 +139,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::mt19937_64 rng_;
-    std::unique_ptr<GameRuntime> runtime_;
+    std::unique_ptr<LaunchedGame> game_;
+    GameRuntime& runtime() { return game_->runtime(); }
     SoakInvariants rules_;
     std::string failure_;
 
@@ -177,9 +169,9 @@ void Player::launch(std::int64_t now) {
     o.now = now;
     // Each launch draws its own stream, still fixed by the seed.
     o.seed = static_cast<long>((options_.seed * 1000003u + static_cast<std::uint64_t>(launches_++)) & 0x7fffffff);
-    runtime_ = std::make_unique<GameRuntime>(o);
-    if (!options_.shotsDir.empty()) attachOffscreenRenderer();
-    runtime_->launch();
+    game_ = std::make_unique<LaunchedGame>(o, [this](GameRuntime&) {
+        if (!options_.shotsDir.empty()) attachOffscreenRenderer();
+    });
     lastRoom_ = nullptr;
     lastInRoom_ = false;
 }
@@ -188,7 +180,7 @@ SoakSnapshot Player::snapshot() {
     SoakSnapshot s;
     auto& d = director();
     s.store = d.settings().entries();
-    s.wallet = runtime_->host().wallet().count(keys::nekokanItem);
+    s.wallet = runtime().host().wallet().count(keys::nekokanItem);
     s.now = d.clock().now();
     GameLayer* room = runningRoom();
     if (room && (room != lastRoom_ || !lastInRoom_)) ++roomLife_;
@@ -251,7 +243,7 @@ bool Player::drag(Vec2 from, Vec2 to, int moves) {
     if (!touch(TouchPhase::Began, from)) return false;
     for (int i = 1; i <= moves; ++i) {
         if (!play(frameSeconds * 2)) return false;
-        if (director().hasEnded() || !runtime_) return true;
+        if (director().hasEnded() || !game_) return true;
         const float t = static_cast<float>(i) / static_cast<float>(moves);
         if (!touch(TouchPhase::Moved, from + (to - from) * t)) return false;
     }
@@ -261,16 +253,16 @@ bool Player::drag(Vec2 from, Vec2 to, int moves) {
 bool Player::play(double seconds) {
     const long n = std::max(1L, std::lround(seconds / frameSeconds));
     long ran = 0;
-    for (; ran < n && !director().hasEnded() && !leaveSignal(); ++ran) runtime_->frame(frameSeconds);
+    for (; ran < n && !director().hasEnded() && !leaveSignal(); ++ran) runtime().frame(frameSeconds);
     played_ += static_cast<double>(ran) * frameSeconds;
     timeBy_[whereNow()] += static_cast<double>(ran) * frameSeconds;
     return check({SoakStep::Kind::Frames, static_cast<double>(ran) * frameSeconds, 0, 0});
 }
 
 bool Player::goAway(std::int64_t seconds) {
-    runtime_->background();
-    if (auto* c = runtime_->manualClock()) c->advance(static_cast<double>(seconds));
-    runtime_->foreground();
+    runtime().background();
+    if (auto* c = runtime().manualClock()) c->advance(static_cast<double>(seconds));
+    runtime().foreground();
     away_ += static_cast<double>(seconds);
     ++absences_;
     return check({SoakStep::Kind::Foreground, 0, 0, 0});
@@ -278,13 +270,13 @@ bool Player::goAway(std::int64_t seconds) {
 
 bool Player::restart() {
     // Quitting: the host's end of the app, then a new process on the same data.
-    runtime_->shutdown();
+    runtime().shutdown();
     const auto memory = director().settings().entries();
     const auto flushed = engine::SettingsStore(options_.runtime.dataDir, "settings.json").entries();
     if (auto broken = rules_.beforeRestart(memory, flushed)) return fail(*broken);
-    const int walletBefore = runtime_->host().wallet().count(keys::nekokanItem);
+    const int walletBefore = runtime().host().wallet().count(keys::nekokanItem);
     const std::int64_t quitAt = director().clock().now();
-    runtime_.reset();
+    game_.reset();
     const auto gap = static_cast<std::int64_t>(logUniform(5, 6 * 3600));
     away_ += static_cast<double>(gap);
     launch(quitAt + gap);
@@ -350,7 +342,7 @@ bool Player::actHowtoplay() {
 
 bool Player::actStore() {
     shotIfNew("store");
-    engine::Node* layer = screenLayer();
+    engine::Node* layer = runningScreen();
     if (engine::Node* view = layer ? layer->getChildByTag(PurchaseView::kTag) : nullptr) {
         shotIfNew("purchase");
         const std::string buy = "猫缶を" + std::to_string(PurchaseView::kCansPerTap) + "個もらう (無料)";
@@ -492,13 +484,13 @@ int Player::run(AutoplaySummary& summary) {
     bool dumped = true;
     if (!options_.dumpFile.empty()) {
         std::ofstream file(options_.dumpFile);
-        file << dumpState(*runtime_).dump(2) << "\n";
+        file << dumpState(runtime()).dump(2) << "\n";
         dumped = static_cast<bool>(file);
     }
     // A last restart shows that the end state survives too; a signal asks
     // only for the leave step.
     if (leaveSignal())
-        runtime_->shutdown();
+        runtime().shutdown();
     else if (ok)
         ok = restart();
 

@@ -17,6 +17,7 @@
 #include "app/data_lock.h"
 #include "app/driver.h"
 #include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "app/leave_signals.h"
 #include "app/preview.h"
 #ifndef __EMSCRIPTEN__
@@ -207,15 +208,13 @@ int main(int argc, char** argv) {
         if (options.seed) ap.seed = static_cast<std::uint64_t>(*options.seed);
         // A fixed start keeps a seeded run the same from one day to the next.
         if (!ap.runtime.now) ap.runtime.now = 1767225600;
+        std::optional<TempFolder> newSave;
         if (!dataDirGiven) {
             // Never play on the player's own save unless asked to.
-            std::error_code ec;
-            const auto base = std::filesystem::temp_directory_path(ec) / "mofutama-autoplay";
-            std::filesystem::create_directories(base, ec);
-            std::string pattern = (base / "run-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) return usage("cannot make a data folder for the autoplay");
-            ap.runtime.dataDir = pattern;
-            std::printf("autoplay: playing on a new save in %s\n", pattern.c_str());
+            newSave.emplace("mofutama-autoplay/run-");
+            if (newSave->path().empty()) return usage("cannot make a data folder for the autoplay");
+            ap.runtime.dataDir = newSave->path();
+            std::printf("autoplay: playing on a new save in %s\n", ap.runtime.dataDir.c_str());
         }
         std::fflush(stdout);
         int status = runAutoplay(ap, std::cout, std::cerr);
@@ -223,13 +222,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "autoplay: stopped by signal %d after saving\n", leaveSignal());
             if (status == 0) status = 128 + leaveSignal();
         }
-        if (!dataDirGiven) {
+        if (newSave && status != 0 && status != 128 + leaveSignal()) {
             // A broken run keeps its save to look into.
-            std::error_code ec;
-            if (status == 0 || status == 128 + leaveSignal())
-                std::filesystem::remove_all(ap.runtime.dataDir, ec);
-            else
-                std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
+            newSave->keep();
+            std::fprintf(stderr, "autoplay: the save is kept in %s\n", ap.runtime.dataDir.c_str());
         }
         return status;
     }

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "app/launched_game.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "game/saved_keys.h"
-#include "game/scene_state.h"
 
 using engine::director;
 
@@ -17,11 +17,8 @@ namespace {
 
 // The screen's own layer, so the view shows in its node tree and goes with it.
 engine::Node* screenLayer() {
-    engine::Scene* scene = director().getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& c : scene->getChildren())
-        if (dynamic_cast<SceneState*>(c.get())) return c.get();
-    return scene;
+    if (engine::Node* layer = runningScreen()) return layer;
+    return director().getRunningScene();
 }
 
 engine::Ptr<engine::Label> text(const std::string& s, float size, engine::Color3B colour) {

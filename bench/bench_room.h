@@ -1,12 +1,12 @@
 #pragma once
 // A launched game with a room in play, for benchmarks.
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/log.h"
 #include "room/game_layer.h"
 #include "room/tags.h"
@@ -14,35 +14,26 @@
 
 namespace bench {
 
-inline std::string scratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("mofutama_bench_" + name);
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
-
 struct BenchRoom {
-    std::unique_ptr<GameRuntime> runtime;
+    TempFolder folder;  // the run's data, gone with it
+    std::unique_ptr<LaunchedGame> game;
+    GameRuntime* runtime = nullptr;
     GameLayer* room = nullptr;
 
     // `beforeRoom` runs once the game is up, before the room is built.
-    explicit BenchRoom(const std::string& name, const std::function<void()>& beforeRoom = {}) {
+    explicit BenchRoom(const std::string& name, const std::function<void()>& beforeRoom = {})
+        : folder("mofutama_bench_" + name + "_") {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
-        RuntimeOptions o;
-        o.dataDir = scratchDir(name);
-        o.assetsDir = defaultAssetsDir(nullptr);  // the built pictures, when there are
-        o.now = 1700000000;
+        RuntimeOptions o = rigOptions(folder.path());
         o.seed = 1;
-        runtime = std::make_unique<GameRuntime>(o);
-        runtime->launch();
+        game = std::make_unique<LaunchedGame>(o);
+        runtime = &game->runtime();
         if (beforeRoom) beforeRoom();
-        engine::director().replaceScene(GameLayer::createScene());
-        runtime->frame();
-        for (const auto& c : engine::director().getRunningScene()->getChildren())
-            if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
-        for (int i = 0; i < 150; ++i) runtime->frame();  // past the countdown and the tip
+        room = &game->enterRoom();
+        game->frames(150);  // past the countdown and the tip
     }
     ~BenchRoom() {
-        runtime.reset();
+        game.reset();
         engine::setLogSink(nullptr);
     }
 };
@@ -56,7 +47,23 @@ inline void layFoodAndWalk(BenchRoom& b, int n) {
         b.room->addChild(item, 3, tag::food);
     }
     b.room->touchPos = {320, 700};
-    for (int i = 0; i < 50; ++i) b.runtime->frame();
+    b.game->frames(50);
+}
+
+// A niboshi every three seconds at four spots in turn, for `frames` frames;
+// `eachFrame(frame)` runs after every one.
+template <class EachFrame>
+void feedFor(BenchRoom& b, int frames, EachFrame eachFrame) {
+    const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 150 == 0) {
+            const engine::Vec2 p = spots[(frame / 150) % 4];
+            engine::director().touch(engine::TouchPhase::Began, p);
+            engine::director().touch(engine::TouchPhase::Ended, p);
+        }
+        b.runtime->frame();
+        eachFrame(frame);
+    }
 }
 
 }  // namespace bench

@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "bench_room.h"
 #include "engine/armature.h"
 #include "engine/director.h"
@@ -73,12 +72,8 @@ engine::Ptr<engine::Scene> roomLikeScene() {
 }
 
 void BM_RoomFrameOffscreen(benchmark::State& state) {
-    RuntimeOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "mofutama-bench").string();
-    o.assetsDir = defaultAssetsDir(nullptr);
-    o.now = 1700000000;
-    GameRuntime runtime(o);
-    runtime.launch();
+    const TempFolder dir("mofutama_bench_room_like_");
+    LaunchedGame game(rigOptions(dir.path()));
     auto scene = roomLikeScene();
     director().runWithScene(scene);
     director().mainLoop(0.02);
@@ -116,17 +111,14 @@ BENCHMARK(BM_GameRoomFrameOffscreen)->Unit(benchmark::kMillisecond);
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     for (auto _ : state) {
-        RuntimeOptions o;
-        o.dataDir = bench::scratchDir("start_up");
-        o.assetsDir = defaultAssetsDir(nullptr);
-        o.now = 1700000000;
+        const TempFolder dir("mofutama_bench_start_up_");
+        const RuntimeOptions o = rigOptions(dir.path());
         const auto start = std::chrono::steady_clock::now();
         {
-            GameRuntime runtime(o);
-            runtime.launch();
+            LaunchedGame game(o);
             auto renderer = engine::sdl::SdlRenderer::offscreen();
             director().setRenderer(renderer.get());
-            runtime.frame();
+            game.runtime().frame();
             if (!renderer->hasDrawn()) state.SkipWithError("the first frame was not drawn");
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             director().setRenderer(nullptr);

@@ -14,22 +14,6 @@ namespace {
 
 constexpr int kFramesPerHour = 180000;
 
-// A niboshi every three seconds, at four spots in turn; `eachFrame` runs
-// after every frame.
-template <class EachFrame>
-void hourOfFeeding(bench::BenchRoom& b, EachFrame eachFrame) {
-    const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
-    for (int frame = 0; frame < kFramesPerHour; ++frame) {
-        if (frame % 150 == 0) {
-            const engine::Vec2 p = spots[(frame / 150) % 4];
-            engine::director().touch(engine::TouchPhase::Began, p);
-            engine::director().touch(engine::TouchPhase::Ended, p);
-        }
-        b.runtime->frame();
-        eachFrame(frame);
-    }
-}
-
 void reportHour(benchmark::State& state, double simulated, double residentAfter) {
     state.counters["x realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["RSS after MB"] = residentAfter;
@@ -42,7 +26,7 @@ static void BM_HourOfFeeding(benchmark::State& state) {
     double simulated = 0, resident = 0;
     for (auto _ : state) {
         bench::BenchRoom b("driver_speed");
-        hourOfFeeding(b, [](int) {});
+        bench::feedFor(b, kFramesPerHour, [](int) {});
         simulated += 3600;
         resident = bench::residentMegabytes();
     }
@@ -60,7 +44,7 @@ static void BM_HourOfFeedingDrawn(benchmark::State& state) {
         auto renderer = engine::sdl::SdlRenderer::offscreen();
         renderer->setDrawEachFrame(false);
         engine::director().setRenderer(renderer.get());
-        hourOfFeeding(b, [&](int frame) {
+        bench::feedFor(b, kFramesPerHour, [&](int frame) {
             if (frame % 50 == 0) renderer->draw(engine::director().getRunningScene());
         });
         simulated += 3600;

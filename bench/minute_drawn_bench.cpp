@@ -10,20 +10,12 @@
 
 static void BM_MinuteOfPlayDrawn(benchmark::State& state) {
     constexpr int kFramesPerMinute = 3000;
-    const engine::Vec2 spots[] = {{200, 400}, {440, 600}, {320, 300}, {250, 700}};
     double resident = 0, placeholders = 0;
     for (auto _ : state) {
         bench::BenchRoom b("minute_drawn");
         auto renderer = engine::sdl::SdlRenderer::offscreen();
         engine::director().setRenderer(renderer.get());
-        for (int frame = 0; frame < kFramesPerMinute; ++frame) {
-            if (frame % 150 == 0) {
-                const engine::Vec2 p = spots[(frame / 150) % 4];
-                engine::director().touch(engine::TouchPhase::Began, p);
-                engine::director().touch(engine::TouchPhase::Ended, p);
-            }
-            b.runtime->frame();
-        }
+        bench::feedFor(b, kFramesPerMinute, [](int) {});
         resident = bench::residentMegabytes();
         placeholders = static_cast<double>(engine::director().textureCache().placeholderNames().size());
         engine::director().setRenderer(nullptr);

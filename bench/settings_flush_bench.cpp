@@ -5,7 +5,8 @@
 #include "engine/settings_store.h"
 
 static void BM_FlushAfterChange(benchmark::State& state) {
-    engine::SettingsStore store(bench::scratchDir("flush_changed"), "settings.json");
+    const TempFolder dir("mofutama_bench_flush_changed_");
+    engine::SettingsStore store(dir.path(), "settings.json");
     for (int i = 0; i < 40; ++i) store.setInteger("key" + std::to_string(i), i);
     int v = 0;
     for (auto _ : state) {
@@ -17,7 +18,8 @@ static void BM_FlushAfterChange(benchmark::State& state) {
 BENCHMARK(BM_FlushAfterChange)->Unit(benchmark::kMicrosecond);
 
 static void BM_FlushUnchanged(benchmark::State& state) {
-    engine::SettingsStore store(bench::scratchDir("flush_unchanged"), "settings.json");
+    const TempFolder dir("mofutama_bench_flush_unchanged_");
+    engine::SettingsStore store(dir.path(), "settings.json");
     store.setInteger("NIBOSHI", 100);
     store.flush();
     const int written = store.flushWrites();

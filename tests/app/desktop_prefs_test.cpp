@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include "engine/log.h"
 
 namespace {
@@ -12,19 +14,13 @@ namespace {
 class DesktopPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            ::testing::TempDir() + "/desktop_prefs_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         engine::setLogSink([this](engine::LogLevel, const std::string& m) { log_ += m + "\n"; });
     }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::setLogSink(nullptr); }
     void write(const std::string& text) { std::ofstream(path()) << text; }
-    std::string path() const { return desktopPrefsPath(dir_); }
-    std::string dir_, log_;
+    std::string path() const { return desktopPrefsPath(dir_.str()); }
+    testfiles::ScratchDir dir_{"desktop_prefs"};
+    std::string log_;
 };
 
 }  // namespace
@@ -62,9 +58,9 @@ TEST_F(DesktopPrefsTest, ADamagedFileIsSetAsideNotLost) {
     write("{\"width\": 8");
     EXPECT_EQ(loadDesktopPrefs(path()), DesktopPrefs{});
     bool kept = false;
-    for (const auto& e : std::filesystem::directory_iterator(dir_))
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
         kept |= e.path().filename().string().find("desktop.json.corrupt") == 0;
     EXPECT_TRUE(kept);
     EXPECT_NE(log_.find("desktop preferences"), std::string::npos) << log_;
-    EXPECT_EQ(loadDesktopPrefs(desktopPrefsPath(dir_ + "/nothing-here")), DesktopPrefs{});
+    EXPECT_EQ(loadDesktopPrefs(desktopPrefsPath((dir_ / "nothing-here").string())), DesktopPrefs{});
 }

@@ -4,14 +4,15 @@
 
 #ifdef MOFUTAMA_HAVE_SDL
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <SDL.h>
 
+#include "tests/support/files.h"
+
 #include "app/desktop_prefs.h"
 #include "app/desktop_window.h"
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
@@ -32,26 +33,19 @@ SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            ::testing::TempDir() + "/desktop_window_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        RuntimeOptions options;
-        options.dataDir = dir_;
-        options.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
-        runtime_ = std::make_unique<GameRuntime>(options);
+        runtime_ = std::make_unique<GameRuntime>(rigOptions(dir_.str(), Pictures::Sources));
     }
     void TearDown() override {
         runtime_.reset();
         SDL_Quit();
         unsetenv("SDL_VIDEODRIVER");
-        std::filesystem::remove_all(dir_);
     }
     void send(const SDL_Event& e) { handleWindowEvent(*runtime_, translator_, e); }
-    std::string prefsPath() const { return desktopPrefsPath(dir_); }
+    std::string prefsPath() const { return desktopPrefsPath(dir_.str()); }
 
-    std::string dir_;
+    testfiles::ScratchDir dir_{"desktop_window"};
     std::unique_ptr<GameRuntime> runtime_;
     engine::sdl::EventTranslator translator_;
 };

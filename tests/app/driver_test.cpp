@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/command.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -24,9 +25,7 @@ std::string testDir() {
     return dir;
 }
 
-struct DriverRun {
-    int status;
-    std::string output;
+struct DriverRun : testcommand::Result {
     nlohmann::json dump;
 };
 
@@ -39,12 +38,7 @@ DriverRun runDriver(const std::string& script, const std::string& extraArgs = ""
     std::ofstream(scriptPath) << script;
     const std::string cmd = std::string(MOFUTAMA_BINARY) + " --headless --data-dir " + dir + "/data --now 1700000000 " +
                             extraArgs + " --script " + scriptPath + " --dump " + dumpPath + " 2>&1";
-    DriverRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) r.output += buf;
-    const int raw = p ? pclose(p) : -1;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    DriverRun r{testcommand::run(cmd), {}};
     std::ifstream in(dumpPath);
     if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
     return r;
@@ -141,20 +135,7 @@ TEST(DriverScript, CommentsBlankLinesAndQuotedWords) {
 
 namespace {
 
-struct Command {
-    int status;
-    std::string output;
-};
-
-Command runCommand(const std::string& command) {
-    Command c{};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) c.output += buf;
-    const int raw = p ? pclose(p) : -1;
-    c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return c;
-}
+testcommand::Result runCommand(const std::string& command) { return testcommand::run(command + " 2>&1"); }
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -189,7 +170,7 @@ TEST(Driver, ClearRefusalsAtStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Command r = runCommand("cd " + dir + " && " + c.command);
+        const testcommand::Result r = runCommand("cd " + dir + " && " + c.command);
         EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << "a refused start made a save";
@@ -201,7 +182,7 @@ TEST(Driver, ClearRefusalsAtStart) {
         }
     }
     // A relative XDG_DATA_HOME is ignored: the save goes under HOME.
-    const Command r = runCommand("cd " + dir + " && env XDG_DATA_HOME=there HOME=" + dir + "/home " + game);
+    const testcommand::Result r = runCommand("cd " + dir + " && env XDG_DATA_HOME=there HOME=" + dir + "/home " + game);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/home/.local/share/mofutama/settings.json"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/there"));
@@ -252,8 +233,8 @@ TEST(Driver, ScriptsAreCheckedBeforeTheyRun) {
         EXPECT_TRUE(r.dump.is_null()) << "the script ran";
     }
     // A folder is no script.
-    const Command folder = runCommand(std::string(MOFUTAMA_BINARY) + " --headless --data-dir " + testDir() +
-                                      "/data --script " + testDir());
+    const testcommand::Result folder = runCommand(std::string(MOFUTAMA_BINARY) + " --headless --data-dir " + testDir() +
+                                                  "/data --script " + testDir());
     EXPECT_EQ(folder.status, 2);
     EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
 }

@@ -3,18 +3,16 @@
 // save of its own files.
 #include "app/game_runtime.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
+#include "app/launched_game.h"
+
 TEST(GameRuntimeTest, AStorageThatRefusesTheCopyShowsTheNoticeUntilACopyLands) {
-    RuntimeOptions options;
-    options.dataDir = ::testing::TempDir() + "/game_runtime_storage";
-    std::filesystem::remove_all(options.dataDir);
-    options.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
-    options.now = 1700000000;
-    GameRuntime runtime(options);
-    runtime.launch();
+    const testfiles::ScratchDir dir("storage");
+    LaunchedGame game(rigOptions(dir.str(), Pictures::Sources));
+    GameRuntime& runtime = game.runtime();
     runtime.frame();
     EXPECT_FALSE(runtime.saveStatus().failed);
     EXPECT_FALSE(runtime.saveNoticeShown());
@@ -28,5 +26,4 @@ TEST(GameRuntimeTest, AStorageThatRefusesTheCopyShowsTheNoticeUntilACopyLands) {
     runtime.setStorageStatus({});
     runtime.frame();
     EXPECT_FALSE(runtime.saveNoticeShown());
-    std::filesystem::remove_all(options.dataDir);
 }

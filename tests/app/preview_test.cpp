@@ -2,11 +2,12 @@
 // mistakes it refuses.
 #include "app/preview.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/command.h"
 
 #include "engine/texture_cache.h"
 
@@ -34,26 +35,15 @@ TEST(PreviewFrames, LoopsNeverRepeatFrameZeroAndOneShotsEndOnTheirLast) {
 }
 
 #ifdef MOFUTAMA_HAVE_SDL
-struct PreviewRun {
-    int status;
-    std::string output;
-};
-
-PreviewRun preview(const std::string& args, const std::string& dir) {
-    const std::string cmd = std::string(MOFUTAMA_BINARY) + " --preview " + args +
-                            " --assets " MOFUTAMA_TEST_DATA "/armatures --shots " + dir + " 2>&1";
-    PreviewRun r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p)) r.output += buf;
-    r.status = p ? pclose(p) : -1;
-    return r;
+testcommand::Result preview(const std::string& args, const std::string& dir) {
+    return testcommand::run(std::string(MOFUTAMA_BINARY) + " --preview " + args +
+                            " --assets " MOFUTAMA_TEST_DATA "/armatures --shots " + dir + " 2>&1");
 }
 
 TEST(Preview, WritesASheetAndOnePictureForEachFrame) {
     const std::string dir = ::testing::TempDir() + "/preview_test_sheet";
     std::filesystem::remove_all(dir);
-    const PreviewRun r = preview("testBot wave --frames 3", dir);
+    const testcommand::Result r = preview("testBot wave --frames 3", dir);
     ASSERT_EQ(r.status, 0) << r.output;
     const auto sheet = engine::pngSize(dir + "/testBot-wave-sheet.png");
     ASSERT_TRUE(sheet) << r.output;
@@ -79,7 +69,7 @@ TEST(Preview, RefusesUnknownNamesAndPathsWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const PreviewRun r = preview(c.args, dir);
+        const testcommand::Result r = preview(c.args, dir);
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }

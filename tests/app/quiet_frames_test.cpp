@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 #include "app/driver.h"
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "engine/director.h"
 #include "engine/sdl/sdl_renderer.h"
 
@@ -19,25 +18,19 @@ namespace {
 class QuietFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The process id too: two builds' test runs on one machine share the temporary folder.
-        dir_ = ::testing::TempDir() + "/quiet_frames_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        RuntimeOptions options;
-        options.dataDir = dir_;
-        options.assetsDir = MOFUTAMA_ASSET_DIR;  // the pictures the build rendered
-        options.now = 1700000000;
+        RuntimeOptions options = rigOptions(dir_.str());
         options.seed = 7;
-        runtime_ = std::make_unique<GameRuntime>(options);
-        renderer_ = engine::sdl::SdlRenderer::offscreen();
-        renderer_->setSkipUnchanged(true);
-        engine::director().setRenderer(renderer_.get());
-        runtime_->launch();
+        game_ = std::make_unique<LaunchedGame>(options, [this](GameRuntime&) {
+            renderer_ = engine::sdl::SdlRenderer::offscreen();
+            renderer_->setSkipUnchanged(true);
+            engine::director().setRenderer(renderer_.get());
+        });
+        runtime_ = &game_->runtime();
     }
     void TearDown() override {
         engine::director().setRenderer(nullptr);
-        runtime_.reset();
-        std::filesystem::remove_all(dir_);
+        runtime_ = nullptr;
+        game_.reset();
     }
     void run(const std::string& script) {
         std::vector<ScriptLine> lines;
@@ -52,8 +45,9 @@ protected:
         for (int i = 0; i < frames; ++i) runtime_->frame(0.02);
         return renderer_->drawnFrames() - before;
     }
-    std::string dir_;
-    std::unique_ptr<GameRuntime> runtime_;
+    testfiles::ScratchDir dir_{"quiet_frames"};
+    std::unique_ptr<LaunchedGame> game_;
+    GameRuntime* runtime_ = nullptr;
     std::unique_ptr<engine::sdl::SdlRenderer> renderer_;
 };
 

@@ -1,9 +1,6 @@
 // `mofutama --export / --import / --import-code / --import-undo`, run as a
 // player runs them, on folders a real game wrote.
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +13,7 @@
 #include "app/save_code.h"
 #include "app/save_document.h"
 #include "app/save_transfer.h"
+#include "tests/support/command.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -33,15 +31,8 @@ struct Outcome {
 Outcome run(const std::string& args, const fs::path& scratch, const std::pair<std::string, std::string>& env = {}) {
     const std::string errFile = (scratch / "stderr.txt").string();
     const std::string prefix = env.first.empty() ? "" : env.first + "=" + env.second + " ";
-    const std::string cmd = prefix + std::string(MOFUTAMA_BINARY) + " " + args + " 2>" + errFile;
-    Outcome r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (p && std::fgets(buf, sizeof buf, p)) r.out += buf;
-    const int raw = p ? pclose(p) : -1;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = slurp(errFile);
-    return r;
+    testcommand::Result r = testcommand::run(prefix + std::string(MOFUTAMA_BINARY) + " " + args + " 2>" + errFile);
+    return {r.status, std::move(r.output), slurp(errFile)};
 }
 
 // A cat with some history: level, stock, trick counts, a key no game knows

@@ -1,34 +1,22 @@
 // An hour of simulated play through the real binary: every invariant holds,
 // the player got somewhere, and the same seed plays the same game.
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/command.h"
 #include "tests/support/files.h"
 
 namespace {
 
-struct SoakRun {
-    int status = -1;
-    std::string output;
-};
+using SoakRun = testcommand::Result;
 
 SoakRun autoplay(const std::string& name, const std::string& args) {
     const testfiles::ScratchDir dir(name);
-    const std::string cmd =
-        std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " + args + " 2>&1";
-    SoakRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
-    run.status = pclose(p);
-    return run;
+    return testcommand::run(std::string(MOFUTAMA_BINARY) + " --headless --autoplay --data-dir " + dir.str() + " " +
+                            args + " 2>&1");
 }
 
 // The summary without its line of real time, which differs between runs.
@@ -79,7 +67,7 @@ TEST(Soak, SameSeedPlaysTheSameGame) {
 TEST(Soak, AnUnwritableDumpIsAFailure) {
     const testfiles::ScratchDir dir("dump_dir");
     const SoakRun run = autoplay("unwritable_dump", "--seed 1 --autoplay-hours 0.01 --dump " + dir.str());
-    EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
 }
 
@@ -87,7 +75,7 @@ TEST(Soak, BadHoursAreRefused) {
     for (const char* hours : {"0", "-1", "lots", "1e9"}) {
         SCOPED_TRACE(hours);
         const SoakRun run = autoplay("bad_hours", std::string("--autoplay-hours ") + hours);
-        EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.output;
+        EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find("--autoplay-hours"), std::string::npos) << run.output;
     }
 }

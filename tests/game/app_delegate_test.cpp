@@ -6,7 +6,7 @@
 
 #include "tests/support/files.h"
 
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/settings_store.h"
@@ -19,11 +19,8 @@ using engine::director;
 namespace {
 
 RuntimeOptions optionsFor(engine::Size frame, const std::string& name) {
-    RuntimeOptions o;
-    o.dataDir = testfiles::scratchDirUntilExit(name).string();
-    o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
+    RuntimeOptions o = rigOptions(testfiles::scratchDirUntilExit(name).string(), Pictures::Sources);
     o.frameSize = frame;
-    o.now = 1700000000;
     return o;
 }
 
@@ -41,8 +38,7 @@ TEST(StartUp, ScreenClassFollowsTheFrameHeightOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        GameRuntime rt(optionsFor({c.w, c.h}, "screen"));
-        rt.launch();
+        LaunchedGame game(optionsFor({c.w, c.h}, "screen"));
         EXPECT_EQ(director().settings().getInteger(keys::screenClass), c.shortScreen);
         EXPECT_FLOAT_EQ(director().getVisibleSize().height, c.designHeight);
         EXPECT_FLOAT_EQ(director().getVisibleSize().width, 640);
@@ -72,8 +68,7 @@ TEST(StartUp, ABrowserViewportTakesThePhoneFrameOfItsShape) {
 }
 
 TEST(StartUp, StartsTheAdServicesAndAddsTheSearchPathsInOrder) {
-    GameRuntime rt(optionsFor({640, 1136}, "services"));
-    rt.launch();
+    LaunchedGame game(optionsFor({640, 1136}, "services"));
     const auto& ads = platform::callLog().ads;
     ASSERT_GE(ads.size(), 2u);
     EXPECT_EQ(ads[0]["op"], "init");
@@ -90,8 +85,8 @@ TEST(StartUp, StartsTheAdServicesAndAddsTheSearchPathsInOrder) {
 }
 
 TEST(Lifecycle, TwoBackgroundsInARowKeepTheFirstTimeAndTheReturnCreditsFromIt) {
-    GameRuntime rt(optionsFor({640, 1136}, "lifecycle"));
-    rt.launch();
+    LaunchedGame game(optionsFor({640, 1136}, "lifecycle"));
+    GameRuntime& rt = game.runtime();
     auto& s = director().settings();
     s.setInteger(keys::niboshi, 10);
     rt.background();

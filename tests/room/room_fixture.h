@@ -1,14 +1,13 @@
 #pragma once
 // A launched game with a fresh room running, for tests that reach inside it.
-#include <unistd.h>
-
-#include <filesystem>
-#include <stdexcept>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/game_runtime.h"
+#include "tests/support/files.h"
+
+#include "app/launched_game.h"
 #include "engine/director.h"
 #include "platform/call_log.h"
 #include "room/game_layer.h"
@@ -21,39 +20,28 @@ protected:
     virtual engine::Size frameSize() const { return {640, 1136}; }
 
     void SetUp() override {
-        RuntimeOptions o;
-        // Tests run side by side (ctest -j): one data directory each.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        o.dataDir = ::testing::TempDir() + "/room_" + info->test_suite_name() + "_" + info->name() + "_" +
-                    std::to_string(getpid());
-        std::filesystem::remove_all(o.dataDir);
-        o.assetsDir = std::string(MOFUTAMA_SOURCE_DIR) + "/assets";
-        o.now = 1700000000;
+        // Tests run side by side (ctest -j): one data folder each.
+        dataDir_ = std::make_unique<testfiles::ScratchDir>("room");
+        RuntimeOptions o = rigOptions(dataDir_->str(), Pictures::Sources);
         o.frameSize = frameSize();
-        runtime = std::make_unique<GameRuntime>(o);
-        runtime->launch();
+        game_ = std::make_unique<LaunchedGame>(o);
+        runtime = &game_->runtime();
     }
     void TearDown() override {
-        const std::string dir = runtime ? runtime->options().dataDir : "";
-        runtime.reset();
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        room = nullptr;
+        runtime = nullptr;
+        game_.reset();
+        dataDir_.reset();
     }
 
     // Replaces the title with a new room and runs until play starts.
     GameLayer& enterRoom(double seconds = 2.1) {
-        engine::director().replaceScene(GameLayer::createScene());
-        frames(1);
-        room = nullptr;
-        for (const auto& c : engine::director().getRunningScene()->getChildren())
-            if (auto* g = dynamic_cast<GameLayer*>(c.get())) room = g;
-        if (!room) throw std::runtime_error("no room");
+        room = &game_->enterRoom();
         run(seconds);
         return *room;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->frame(0.02);
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / 0.02 + 0.5)); }
+    void frames(int n) { game_->frames(n); }
+    void run(double seconds) { game_->run(seconds); }
     // Runs until `t` seconds have passed since `since` (director time).
     void runUntil(double since, double t) {
         while (engine::director().totalTime() < since + t - 1e-6) frames(1);
@@ -67,8 +55,12 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<GameRuntime> runtime;
+    GameRuntime* runtime = nullptr;
     GameLayer* room = nullptr;
+
+private:
+    std::unique_ptr<testfiles::ScratchDir> dataDir_;
+    std::unique_ptr<LaunchedGame> game_;
 };
 
 class ShortScreenRoomTest : public RoomTest {

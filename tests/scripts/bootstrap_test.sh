@@ -4,13 +4,8 @@
 # installs, asking apt to wait for dpkg's lock as well; a lock that is never
 # let go ends it with apt's message. apt-get, dpkg-query, sudo and sleep are
 # stand-ins that record what they were asked.
-set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-cat >"$work/bin/apt-get" <<'STUB'
-#!/bin/sh
+. "$(dirname "$0")/stubs.sh"
+stub apt-get <<'STUB'
 echo "$*" >>"$STUB_LOG"
 case " $* " in
 *" update "*)
@@ -21,12 +16,10 @@ case " $* " in
 esac
 exit 0
 STUB
-printf '#!/bin/sh\necho "unknown ok not-installed"\n' >"$work/bin/dpkg-query"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/sleep"
-chmod +x "$work/bin/"*
+stub dpkg-query <<<'echo "unknown ok not-installed"'
+stub sudo <<<'exec "$@"'
+stub sleep <<<'exit 0'
 
-fail() { echo "bootstrap_test: $*" >&2; exit 1; }
 run() {   # lock held for N updates, APT_LOCK_WAIT
   : >"$work/log"
   PATH="$work/bin:$PATH" STUB_LOG="$work/log" LOCK_HELD_FOR=$1 APT_LOCK_WAIT=$2 WEB=0 \

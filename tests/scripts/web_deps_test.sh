@@ -3,13 +3,8 @@
 # the emscripten tools: a first build ends with status 0 and its prefix, a
 # second run finds it, a library that fails to build fails the run, and no
 # run leaves its work folder behind.
-set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-cat >"$work/bin/apt-get" <<'STUB'
-#!/bin/sh
+. "$(dirname "$0")/stubs.sh"
+stub apt-get <<'STUB'
 case " $* " in
 *" --print-uris "*)
   for a in "$@"; do
@@ -22,25 +17,21 @@ case " $* " in
 esac
 exit 0
 STUB
-printf '#!/bin/sh\necho "emcc (fake) 1.0"\n' >"$work/bin/emcc"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/emcmake"
+stub emcc <<<'echo "emcc (fake) 1.0"'
+stub emcmake <<<'exec "$@"'
 # Unpacks "name_1.0-1.dsc" as an empty tree "name-1.0", with the folder the
 # script writes FreeType's module list into.
-cat >"$work/bin/dpkg-source" <<'STUB'
-#!/bin/sh
+stub dpkg-source <<'STUB'
 for a in "$@"; do
   case $a in *.dsc) mkdir -p "${a%%_*}-1.0/include/freetype/config" ;; esac
 done
 STUB
 # Fails the configure step of the library named in FAIL_BUILD.
-cat >"$work/bin/cmake" <<'STUB'
-#!/bin/sh
+stub cmake <<'STUB'
 case " $* " in *"/build-$FAIL_BUILD "*) [ -n "$FAIL_BUILD" ] && exit 1 ;; esac
 exit 0
 STUB
-chmod +x "$work/bin/"*
 
-fail() { echo "web_deps_test: $*" >&2; exit 1; }
 run() {   # cache folder, library to fail ("" none)
   PATH="$work/bin:$PATH" WEB_DEPS_CACHE=$1 FAIL_BUILD=$2 JOBS=1 "$repo/scripts/web-deps" >"$work/out" 2>"$work/err"
 }

@@ -8,10 +8,10 @@
 //
 //   node browser_test.mjs SITE_DIR [--shots DIR]
 import { chromium } from 'playwright-core';
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { check, cutShort, finish, serveSite, waitFor } from './checks.mjs';
 import { firstVisit, LINK, PHONE, CPU_SLOWDOWN } from './first_visit.mjs';
 
 const args = process.argv.slice(2);
@@ -23,39 +23,8 @@ if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
 }
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// ---- a static server, as any web host would be ----
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
 const transferred = {};
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-  const file = path.join(path.resolve(site), rel);
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  const body = fs.readFileSync(file);
-  transferred[rel] = body.length;
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  res.end(body);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}/`;
-
-// ---- checks ----
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-}
-function fatal(what) {
-  check(false, what);
-  throw new Error(what);
-}
+const { server, origin } = await serveSite(site, (rel, bytes) => { transferred[rel] = bytes; });
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mofutama-browser-'));
 const consoleErrors = [];
@@ -75,14 +44,6 @@ async function openGame() {
   await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame', 30000);
   const firstFrameMs = await page.evaluate(() => window.mofutamaFirstFrameAt);
   return { context, page, firstFrameMs, wallMs: Date.now() - started };
-}
-
-async function waitFor(page, predicate, what, timeout = 10000) {
-  try {
-    await page.waitForFunction(predicate, null, { timeout, polling: 50 });
-  } catch (e) {
-    fatal(`waiting for ${what}: ${e.message.split('\n')[0]}`);
-  }
 }
 
 const state = (page) => page.evaluate(() => window.mofutama.state());
@@ -149,7 +110,7 @@ async function tapDesign(page, x, y, how = 'touch') {
 
 async function enterRoom(page) {
   const start = (await state(page)).nodes.find((n) => n.image === 'startButton.png');
-  if (!start) fatal('the title has a Start button');
+  if (!start) throw new Error('the title has no Start button');
   await tapDesign(page, start.x, start.y);
   await waitFor(page, () => window.mofutama.state().room && window.mofutama.state().room.playState === 1, 'play in the room');
 }
@@ -266,7 +227,7 @@ try {
   const titleShot = await page.screenshot();
   if (shots) fs.writeFileSync(path.join(shots, 'title.png'), titleShot);
   const start = s.nodes.find((n) => n.image === 'startButton.png');
-  if (!start) fatal('the title has a Start button');
+  if (!start) throw new Error('the title has no Start button');
   const title = await pixelsOf(page, titleShot, {
     design: designRect(s, 320, s.store['4s3_5'] === 1 ? 480 : 568, 620, s.store['4s3_5'] === 1 ? 940 : 1116),
     start: designRect(s, start.x, start.y, start.width, start.height),
@@ -688,11 +649,9 @@ try {
   console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +
               Object.entries(transferred).map(([k, v]) => `${k} ${kb(v)}`).join(', '));
 } catch (e) {
-  console.log(`FAIL ${e.message}`);
-  failures++;
+  cutShort(e);
 } finally {
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(failures ? `browser test: ${failures} check(s) failed` : 'browser test: all checks held');
-process.exit(failures ? 1 : exitCode);
+finish('browser test', exitCode);

@@ -9,11 +9,11 @@
 // else; --export-to FILE writes the second profile's export there (the round
 // trip with the desktop game).
 import { chromium } from 'playwright-core';
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { check, cutShort, finish, serveSite, waitFor as waitIn } from './checks.mjs';
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -25,27 +25,7 @@ if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
 }
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-const server = http.createServer((req, res) => {
-  const rel = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
-  const file = path.join(path.resolve(site), decodeURIComponent(rel));
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  res.end(fs.readFileSync(file));
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}/`;
-
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-}
+const { server, origin } = await serveSite(site);
 
 // A phone the picture fills, so that the corner button lies over it.
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -64,13 +44,8 @@ async function openProfile() {
   await started(page);
   return { context, page };
 }
-async function waitFor(page, predicate, what, timeout = 20000) {
-  try {
-    await page.waitForFunction(predicate, null, { timeout, polling: 50 });
-  } catch (e) {
-    throw new Error(`waiting for ${what}: ${e.message.split('\n')[0]}`);
-  }
-}
+// A fresh profile's page takes its time.
+const waitFor = (page, predicate, what, timeout = 20000) => waitIn(page, predicate, what, timeout);
 const started = (page) => waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(),
                                    'the game to start', 30000);
 const state = (page) => page.evaluate(() => window.mofutama.state());
@@ -266,11 +241,9 @@ try {
   await second.context.close();
   check(pageErrors.length === 0, 'no page errors', pageErrors.join(' | '));
 } catch (e) {
-  console.log(`FAIL ${e.message}`);
-  failures++;
+  cutShort(e);
 } finally {
   server.close();
   for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
 }
-console.log(failures ? `save controls test: ${failures} check(s) failed` : 'save controls test: all checks held');
-process.exit(failures ? 1 : 0);
+finish('save controls test');

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #ifdef MOFUTAMA_HAVE_SDL
-#include <filesystem>
 
 #include <SDL.h>
 
-#include "app/game_runtime.h"
+#include "app/launched_game.h"
 #include "engine/director.h"
 #include "engine/sdl/front_events.h"
 #include "engine/settings_store.h"
@@ -199,25 +198,20 @@ TEST(FrontEventsTest, FingersAreNoTouchUnlessAskedFor) {
 class WindowRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mofutama-front-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        RuntimeOptions o;
-        o.dataDir = dir_.string();
-        o.assetsDir = defaultAssetsDir(nullptr);
-        o.now = 1700000000;
-        runtime_ = std::make_unique<GameRuntime>(o);
-        runtime_->launch();
+        game_ = std::make_unique<LaunchedGame>(rigOptions(dir_.path()));
+        runtime_ = &game_->runtime();
         translator_.setViewport(engine::sdl::Viewport::fit({640, 1136}, {640, 1136}));
     }
     void TearDown() override {
-        runtime_.reset();
-        std::filesystem::remove_all(dir_);
+        runtime_ = nullptr;
+        game_.reset();
     }
     void send(const SDL_Event& e) { handleWindowEvent(*runtime_, translator_, e); }
     int stored(const char* key) { return engine::director().settings().getInteger(key); }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<GameRuntime> runtime_;
+    TempFolder dir_{"mofutama-front-"};
+    std::unique_ptr<LaunchedGame> game_;
+    GameRuntime* runtime_ = nullptr;
     EventTranslator translator_;
 };
 
