@@ -99,8 +99,12 @@ bool fileReady(const std::string& path) {
 // A picture the page drew at the screen's resolution (web/loader.js), as a
 // surface; nullptr for one it did not draw (the file then).
 SDL_Surface* pagePixels(const engine::Texture& t) {
-    const int w = EM_ASM_INT({ var p = Module.mofutamaPixels && Module.mofutamaPixels(UTF8ToString($0)); return p ? p.width : 0; },
-                             t.path.c_str());
+    const int w = EM_ASM_INT(
+        {
+            var p = Module.mofutamaPixels && Module.mofutamaPixels(UTF8ToString($0));
+            return p ? p.width : 0;
+        },
+        t.path.c_str());
     if (w <= 0) return nullptr;
     const int h = EM_ASM_INT({ return Module.mofutamaPixels(UTF8ToString($0)).height; }, t.path.c_str());
     // Filled here whole: no cleared surface first (a cleared backdrop costs

@@ -144,8 +144,10 @@ TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
         std::string error;
         auto shot = renderer->captureDesignArea(error);
         ASSERT_TRUE(shot) << error;
-        EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 200, 300), {c.expected.r, c.expected.g, c.expected.b}));
-        EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 248, 300), {c.expected.r, c.expected.g, c.expected.b}))
+        EXPECT_TRUE(
+            pixel_probe::near(pixel_probe::atDesign(shot.get(), 200, 300), {c.expected.r, c.expected.g, c.expected.b}));
+        EXPECT_TRUE(
+            pixel_probe::near(pixel_probe::atDesign(shot.get(), 248, 300), {c.expected.r, c.expected.g, c.expected.b}))
             << "drawn into the picture's box whatever its pixels";
         EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 253, 300), {0, 0, 0}));
         EXPECT_EQ(asked, std::vector<std::string>{"red.png"});
