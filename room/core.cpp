@@ -45,21 +45,10 @@ bool GameLayer::init() {
 
     RoomSave save = roomSave();
     shortScreen = shortScreenClass() ? 1 : 0;
-    const RoomSave::Loaded saved = save.load();
-    firstBoot = saved.firstBoot;
-    stageNum = saved.stageNum;
-    level = saved.level;
-    exp = saved.exp;
-    henshinPow = saved.henshinPow;
-    amariNiboshi = saved.amariNiboshi;
-    amariNekokan = saved.amariNekokan;
-    medalAll = saved.medalAll;
-    zukanAll = saved.zukanAll;
-    trickCounts = saved.trickCounts;
-    alignment = saved.alignment;
+    save.load(*this);
     const std::int64_t now = director().clock().now();
 
-    settleNekokanStep(saved.nekokanStep);
+    settleNekokanStep(save.nekokanStep());
     if (firstBoot == 0) {
         niboshiNum = 100;
         // The gift before the mark: a start killed between the two grants
@@ -68,7 +57,7 @@ bool GameLayer::init() {
         save.setFirstBooted(niboshiNum);
         firstNekokanNumCheck();
     } else {
-        niboshiNum = creditTimeAway(saved.niboshi, now - saved.saveTime, level, zukanAll, medalAll);
+        niboshiNum = creditTimeAway(niboshiNum, now - save.saveTime(), level, zukanAll, medalAll);
         save.setTimeAwayCredit(niboshiNum, now);
         oitaNiboshiKaifuku();
     }

@@ -5,7 +5,6 @@
 // status, banners, wallet, ending, sharing, ads) and the diary in a class
 // of its own (room/diary.h) that the room owns; the members are the game's
 // live state and carry the names the whole team uses.
-#include <array>
 #include <optional>
 #include <string>
 
@@ -21,10 +20,11 @@
 #include "room/diary.h"
 #include "room/play_state.h"
 #include "room/room_save.h"
+#include "room/saved_fields.h"
 
 class KakureruSprite;
 
-class GameLayer : public engine::Layer, public SceneState {
+class GameLayer : public engine::Layer, public SceneState, public SavedFields {
 public:
     using Node = engine::Node;
     using TouchEventType = engine::TouchEventType;
@@ -180,22 +180,10 @@ public:
     int henshinTrick = 0;
     bool touchReleased = false;
     int itemType = 0;
-    int firstBoot = 0;
-    int stageNum = 0;
-    int level = 0;
-    int exp = 0;
-    int henshinPow = 0;
-    int amariNiboshi = 0;
-    int amariNekokan = 0;
-    int medalAll = 0;
-    int zukanAll = 0;
-    int alignment = 0;
-    int niboshiNum = 0;
-    int nekokanNum = 0;
+    int nekokanNum = 0;  // the wallet's count as last read: the wallet keeps it, not the settings
 
-    // The 28 trick counters, one per row of the catalogue and in its order;
-    // each is saved and dumped under its row's count key.
-    std::array<int, tables::trickCount> trickCounts{};
+    // The saved fields (firstBoot ... niboshiNum, trickCounts) are those of
+    // SavedFields (room/saved_fields.h), whose table loads and dumps them.
     int& countOf(const TrickInfo& trick) { return trickCounts[trickIndex(trick)]; }
     int countOf(const TrickInfo& trick) const { return trickCounts[trickIndex(trick)]; }
     // The counter of a count key; nullptr for an unknown key.

@@ -5,26 +5,17 @@
 #include "engine/settings_store.h"
 #include "game/saved_keys.h"
 
-RoomSave::Loaded RoomSave::load() const {
-    Loaded s;
-    s.firstBoot = store_.getInteger(keys::firstBoot);
-    s.stageNum = store_.getInteger(keys::stagenum);
-    s.level = store_.getInteger(keys::level);
-    s.exp = store_.getInteger(keys::exp);
-    s.henshinPow = store_.getInteger(keys::henshinpow);
-    s.amariNiboshi = std::max(0, store_.getInteger(keys::amariNiboshi));
-    s.amariNekokan = std::clamp(store_.getInteger(keys::amariNekokan), 0, 1);
-    s.medalAll = store_.getInteger(keys::medalall);
-    s.zukanAll = store_.getInteger(keys::zukanall);
-    for (const TrickInfo& trick : tables::trickCatalogue)
-        s.trickCounts[trickIndex(trick)] = std::max(0, store_.getInteger(trick.countKey));
-    s.alignment = store_.getInteger(keys::alignment);
-    s.niboshi = store_.getInteger(keys::niboshi);
-    s.saveTime = store_.getInteger64(keys::saveTime);
+void RoomSave::load(SavedFields& into) const {
+    for (const SavedField& field : tables::savedFields)
+        field.of(into) = std::clamp(store_.getInteger(field.key), field.clamp.low, field.clamp.high);
+}
+
+std::int64_t RoomSave::saveTime() const { return store_.getInteger64(keys::saveTime); }
+
+std::optional<NekokanStep> RoomSave::nekokanStep() const {
     const auto& entries = store_.entries();
-    if (entries.count(keys::nekokanFrom) && entries.count(keys::nekokanTo))
-        s.nekokanStep = NekokanStep{store_.getInteger(keys::nekokanFrom), store_.getInteger(keys::nekokanTo)};
-    return s;
+    if (!entries.count(keys::nekokanFrom) || !entries.count(keys::nekokanTo)) return std::nullopt;
+    return NekokanStep{store_.getInteger(keys::nekokanFrom), store_.getInteger(keys::nekokanTo)};
 }
 
 int RoomSave::niboshiOthersMayHaveChanged() const { return store_.getInteger(keys::niboshi); }

@@ -4,11 +4,11 @@
 // survives a kill; entries that go together share one flush. A write...
 // setter only writes, and the next flush takes it to disk (its caller says
 // which). Each flush is a disk write at play speed: there are no others.
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "room/data/trick_catalogue.h"
+#include "room/saved_fields.h"
 
 namespace engine {
 class SettingsStore;
@@ -27,26 +27,13 @@ class RoomSave {
 public:
     explicit RoomSave(engine::SettingsStore& store) : store_(store) {}
 
-    // Everything the room reads at set-up. Food on the floor and the counts
-    // are never below none, and at most one can lies on the floor, whatever
-    // a hand-edited file says.
-    struct Loaded {
-        int firstBoot = 0;
-        int stageNum = 0;
-        int level = 0;
-        int exp = 0;
-        int henshinPow = 0;
-        int amariNiboshi = 0;
-        int amariNekokan = 0;
-        int medalAll = 0;
-        int zukanAll = 0;
-        int alignment = 0;
-        int niboshi = 0;
-        std::int64_t saveTime = 0;
-        std::array<int, tables::trickCount> trickCounts{};
-        std::optional<NekokanStep> nekokanStep;
-    };
-    Loaded load() const;
+    // Set-up: every row of the saved-field table into its field, within its
+    // bounds whatever a hand-edited file says.
+    void load(SavedFields& into) const;
+    // The time the stock was last credited up to.
+    std::int64_t saveTime() const;
+    // A can step a kill cut short, when both halves are on record.
+    std::optional<NekokanStep> nekokanStep() const;
 
     // The stock as saved now. The room is not its only writer: the
     // foreground's credit for time away (and the driver's `store`) change it

@@ -1,10 +1,11 @@
-// What the room tells the headless driver: every member under its own name.
+// What the room tells the headless driver: every member under its own name,
+// the saved ones as their table names them.
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "room/data/trick_catalogue.h"
 #include "room/game_layer.h"
+#include "room/saved_fields.h"
 #include "sprites/kakureru_sprite.h"
 
 namespace {
@@ -30,19 +31,8 @@ void GameLayer::dumpState(nlohmann::json& j) const {
     j["itemType"] = itemType;
     j["zukanPage"] = diary.zukanPage;
     j["zukanIndex"] = diary.zukanIndex;
-    j["firstBoot"] = firstBoot;
-    j["stageNum"] = stageNum;
-    j["level"] = level;
-    j["exp"] = exp;
-    j["henshinPow"] = henshinPow;
-    j["amariNiboshi"] = amariNiboshi;
-    j["amariNekokan"] = amariNekokan;
-    j["medalAll"] = medalAll;
-    j["zukanAll"] = zukanAll;
-    j["alignment"] = alignment;
-    j["niboshiNum"] = niboshiNum;
     j["nekokanNum"] = nekokanNum;
-    for (const TrickInfo& trick : tables::trickCatalogue) j[trick.countKey] = countOf(trick);
+    for (const SavedField& field : tables::savedFields) j[field.dumpName] = field.of(*this);
     j["jyarashiCaught"] = jyarashiCaught;
     j["isZukanMini"] = diary.isZukanMini;
     j["isZukanBig"] = diary.isZukanBig;

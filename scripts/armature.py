@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
-"""Builds an armature's export file from its readable sources, and draws its
-frames as SVG (contact sheets, key-pose pictures).
+"""Builds an armature's export file from its readable sources, and the list
+of still pictures to compose from it (which the armature_stills tool poses
+with the game's own player).
 
-  armature.py export  SOURCE_DIR ART_DIR OUT.ExportJson
-  armature.py sheet   SOURCE_DIR ART_DIR ANIMATION OUT.svg [--frames N] [--zoom Z]
-  armature.py sheets  SOURCE_DIR ART_DIR OUT_DIR [--frames N] [--zoom Z]
-  armature.py pictures SOURCE_DIR ART_DIR OUT_DIR
+  armature.py export SOURCE_DIR ART_DIR OUT.ExportJson [--stills STILLS.json]
 
 SOURCE_DIR holds armature.json (bones and parts) and one JSON file per
 animation (any depth below it); ART_DIR holds the part pictures as SVG.
@@ -362,201 +360,53 @@ class Armature:
             "animation_data": [{"name": self.name, "mov_data": movs}],
         }
 
-    # ------------------------------------------------------------ posing
+    # ------------------------------------------------------------ stills
 
     def layer(self, name, where):
         """A backdrop or overlay of a still: pictures/ beside the sources
         first (not a part, so not rendered on its own), then the art folder."""
         for d in (os.path.join(self.source_dir, "pictures"), self.art_dir):
             if os.path.exists(os.path.join(d, name)):
-                return os.path.join(d, name)
+                return os.path.abspath(os.path.join(d, name))
         fail(where, f"no layer {name!r} in pictures/ or the art folder")
 
-    def animation(self, name):
-        for a in self.animations:
-            if a["name"] == name:
-                return a
-        fail(self.source_dir, f"no animation {name!r}")
-
-    def pose(self, a, frame):
-        """World transforms and the shown picture of every visible bone at a frame."""
-        world = {}
-        drawn = []
-        for order, b in enumerate(self.bones):
-            chans = a["tracks"].get(b["name"], {})
-            val = lambda ch, setup: sample(chans[ch], frame) if ch in chans else setup
-            x, y = val("x", b["x"]), val("y", b["y"])
-            rot, sx, sy = val("rot", b["rot"]), val("sx", b["sx"]), val("sy", b["sy"])
-            alpha = val("alpha", b["alpha"])
-            z = val("z", b["z"])
-            local = mul(mul(translate(x, y), rotate(rot)), scale(sx, sy))
-            parent = world.get(b["parent"]) if b["parent"] else None
-            m = mul(parent[0], local) if parent else local
-            alpha *= parent[1] if parent else 1
-            world[b["name"]] = (m, alpha)
-            if not b["displays"] or not self.visible(a, b):
-                continue
-            shown = int(val("show", 0))
-            if 0 <= shown < len(b["displays"]) and alpha > 0:
-                drawn.append((z, order, b, b["displays"][shown], m, alpha))
-        drawn.sort(key=lambda t: (t[0], t[1]))
-        return drawn
-
-    def frame_svg(self, a, frame, zoom=1.0, recolour=None):
-        """One frame as SVG elements, in box coordinates scaled by zoom (y down)."""
-        w, h = self.box
-        flip = (zoom, 0, 0, -zoom, zoom * w / 2, zoom * h / 2)   # box centre, y up -> SVG, y down
-        parts = []
-        for z, order, b, d, m, alpha in self.pose(a, frame):
-            dm = mul(translate(d["x"], d["y"]), mul(rotate(d["rot"]), scale(d["sx"], d["sy"])))
-            # picture pixel (u, v), v down -> picture space y up, pivot at origin
-            pic = (1, 0, 0, -1, -d["px"], d["py"])
-            full = mul(flip, mul(m, mul(dm, pic)))
-            parts.append(f'<g transform="matrix({" ".join(f"{v:.4f}" for v in full)})"'
-                         + (f' opacity="{alpha:.3f}"' if alpha < 1 else "") + ">"
-                         + inner_svg(d["svg"], recolour) + "</g>")
-        return "\n".join(parts)
-
-
-def sample(keys, frame):
-    if frame <= keys[0][0]:
-        return keys[0][1]
-    for i in range(len(keys) - 1):
-        f0, v0, t = keys[i]
-        f1, v1, _ = keys[i + 1]
-        if frame < f1:
-            if t == "step" or isinstance(v0, str):
-                return v0
-            s = (frame - f0) / (f1 - f0)
-            return v0 + (v1 - v0) * ease(t, s)
-    return keys[-1][1]
-
-
-def ease(t, s):
-    if t == "linear":
-        return s
-    if t == "in":
-        return s * s
-    if t == "out":
-        return 1 - (1 - s) ** 2
-    if t == "inout":
-        return 2 * s * s if s < 0.5 else 1 - 2 * (1 - s) ** 2
-    if isinstance(t, list):
-        x1, y1, x2, y2 = t
-        lo, hi = 0.0, 1.0
-        for _ in range(30):
-            u = (lo + hi) / 2
-            x = 3 * (1 - u) ** 2 * u * x1 + 3 * (1 - u) * u * u * x2 + u ** 3
-            lo, hi = (u, hi) if x < s else (lo, u)
-        u = (lo + hi) / 2
-        return 3 * (1 - u) ** 2 * u * y1 + 3 * (1 - u) * u * u * y2 + u ** 3
-    return s
-
-
-def mul(p, q):
-    a, b, c, d, e, f = p
-    A, B, C, D, E, F = q
-    return (a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D, a * E + c * F + e, b * E + d * F + f)
-
-
-def translate(x, y):
-    return (1, 0, 0, 1, x, y)
-
-
-def rotate(deg):
-    # clockwise in a y-up space
-    r = math.radians(deg)
-    return (math.cos(r), -math.sin(r), math.sin(r), math.cos(r), 0, 0)
-
-
-def scale(sx, sy):
-    return (sx, 0, 0, sy, 0, 0)
-
-
-_inner_cache = {}
-
-
-def inner_svg(path, recolour=None):
-    key = (path, recolour)
-    if key not in _inner_cache:
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        m = re.search(r"<svg\b[^>]*>(.*)</svg>", text, re.S)
-        body = m.group(1) if m else ""
-        vb = re.search(r'viewBox="([^"]+)"', text).group(1)
-        if recolour:
-            body = re.sub(r'(fill|stroke)="#[0-9A-Fa-f]{3,6}"', lambda mm: f'{mm.group(1)}="{recolour}"', body)
-            body = re.sub(r'opacity="[\d.]+"', "", body)
-        w, h = vb.split()[2:4]
-        _inner_cache[key] = f'<svg width="{w}" height="{h}" viewBox="{vb}" overflow="visible">{body}</svg>'
-    return _inner_cache[key]
-
-
-# ---------------------------------------------------------------- commands
-
-def contact_sheet(arm, a, count, zoom):
-    w, h = arm.box
-    cw, ch = w * zoom, h * zoom
-    pad, label = 8, 16
-    cols = min(count, 6)
-    rows = (count + cols - 1) // cols
-    width = cols * (cw + pad) + pad
-    height = rows * (ch + pad + label) + pad + 22
-    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width:.0f}" height="{height:.0f}" '
-           f'viewBox="0 0 {width:.0f} {height:.0f}">',
-           f'<rect width="100%" height="100%" fill="#FFF3DC"/>',
-           f'<text x="{pad}" y="17" font-family="MotoyaLMaru, sans-serif" font-size="14" fill="#5B4636">'
-           f'{a["name"]}  {a["frames"]:g} frames at {a["fps"]:g} fps, {"loops" if a["loop"] else "once"}</text>']
-    for i in range(count):
-        frame = a["frames"] * i / count if a["loop"] else a["frames"] * i / max(1, count - 1)
-        x = pad + (i % cols) * (cw + pad)
-        y = 22 + pad + (i // cols) * (ch + pad + label)
-        out.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{cw:.1f}" height="{ch:.1f}" fill="#FFFFFF" '
-                   f'stroke="#D9A877" stroke-width="1"/>')
-        out.append(f'<g transform="translate({x:.1f} {y:.1f})">{arm.frame_svg(a, frame, zoom)}</g>')
-        out.append(f'<text x="{x + 3:.1f}" y="{y + ch + 13:.1f}" font-family="MotoyaLMaru, sans-serif" '
-                   f'font-size="11" fill="#5B4636">frame {frame:.1f}</text>')
-    out.append("</svg>")
-    return "\n".join(out)
-
-
-def picture_svg(arm, still, where):
-    """A still picture composed from one animation's frame, over optional
-    backdrop and overlay SVGs from the art folder."""
-    w, h = still["size"]
-    a = arm.animation(still["animation"])
-    frame = number(where, still.get("frame", 0))
-    zoom = number(where, still.get("zoom", 1))
-    ox, oy = still.get("offset", [0, 0])
-    rot = still.get("rot", 0)
-    bw, bh = arm.box
-    # centre the armature's box on the picture's centre, then shift
-    tx = w / 2 - bw * zoom / 2 + ox
-    ty = h / 2 - bh * zoom / 2 - oy
-    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">']
-    # "cut" layers are holes through the whole picture: what a tint cannot
-    # darken (the diary shows its hidden picture tinted black).
-    cuts = still.get("cut", [])
-    if cuts:
-        out.append(f'<mask id="cut" maskUnits="userSpaceOnUse" x="0" y="0" width="{w}" height="{h}">'
-                   f'<rect width="{w}" height="{h}" fill="#FFFFFF"/>'
-                   + "".join(inner_svg(arm.layer(c, where), "#000000") for c in cuts) + '</mask><g mask="url(#cut)">')
-    for layer in still.get("under", []):
-        out.append(inner_svg(arm.layer(layer, where)))
-    cat = (f'<g transform="rotate({rot} {w / 2} {h / 2}) translate({tx:.2f} {ty:.2f})">'
-           + arm.frame_svg(a, frame, zoom, still.get("colour")) + "</g>")
-    if "clip" in still:
-        # props that run off the picture keep to its rounded frame
-        cid = re.sub(r"\W", "_", os.path.splitext(still["name"])[0]) + "-clip"
-        out.append(f'<clipPath id="{cid}"><rect width="{w}" height="{h}" rx="{number(where, still["clip"])}"/></clipPath>')
-        cat = f'<g clip-path="url(#{cid})">{cat}</g>'
-    out.append(cat)
-    for layer in still.get("over", []):
-        out.append(inner_svg(arm.layer(layer, where)))
-    if cuts:
-        out.append("</g>")
-    out.append("</svg>")
-    return "\n".join(out)
+    def stills(self, export_path):
+        """What the stills tool composes (pictures.json beside armature.json,
+        plus each animation's "diary" entry), checked and with every file
+        resolved: the tool poses them with the game's own player."""
+        found = []
+        p = os.path.join(self.source_dir, "pictures.json")
+        if os.path.exists(p):
+            found += [(s, p) for s in read_json(p)]
+        found += [(dict(a["diary"], animation=a["name"]), a["file"]) for a in self.animations if a["diary"]]
+        names = {a["name"] for a in self.animations}
+        out = []
+        for still, where in found:
+            name = still.get("name") or fail(where, "a picture needs a name")
+            w = f"{where}: picture {name!r}"
+            if still.get("animation") not in names:
+                fail(w, f"shows no animation of {self.name} ({still.get('animation')!r})")
+            entry = {"name": name, "where": where, "animation": still["animation"],
+                     "frame": number(w, still.get("frame", 0)),
+                     "size": [number(w, v) for v in still.get("size", [180, 180])],
+                     "zoom": number(w, still.get("zoom", 1)),
+                     "offset": [number(w, v) for v in still.get("offset", [0, 0])],
+                     "rot": number(w, still.get("rot", 0))}
+            if "colour" in still:
+                if not (isinstance(still["colour"], str) and re.fullmatch(r"#[0-9a-fA-F]{6}", still["colour"])):
+                    fail(w, f"colour {still['colour']!r} is not #rrggbb")
+                entry["colour"] = still["colour"]
+            if "clip" in still:
+                entry["clip"] = number(w, still["clip"])
+            for key in ("under", "over", "cut"):
+                entry[key] = [self.layer(n, w) for n in still.get(key, [])]
+            out.append(entry)
+        parts = {}
+        for b in self.bones:
+            for d in b["displays"]:
+                parts[d["picture"]] = os.path.abspath(d["svg"])
+        return {"armature": self.name, "export": os.path.abspath(export_path), "box": self.box,
+                "parts": parts, "animations": [a["name"] for a in self.animations], "stills": out}
 
 
 def write(path, text):
@@ -582,34 +432,14 @@ def option(args, name, default):
 
 def main(argv):
     args = list(argv[1:])
-    frames = option(args, "--frames", 12)
-    zoom = option(args, "--zoom", 1.5)
-    if len(args) < 4:
+    stills = option(args, "--stills", "")
+    if len(args) != 4 or args[0] != "export":
         print(__doc__, file=sys.stderr)
         return 2
-    cmd, source, art = args[0], args[1], args[2]
-    arm = Armature(source, art)
-    if cmd == "export" and len(args) == 4:
-        write(args[3], json.dumps(arm.export(), ensure_ascii=False, separators=(",", ":")) + "\n")
-    elif cmd == "sheet" and len(args) == 5:
-        write(args[4], contact_sheet(arm, arm.animation(args[3]), frames, zoom))
-    elif cmd == "sheets" and len(args) == 4:
-        for a in arm.animations:
-            write(os.path.join(args[3], a["name"] + ".svg"), contact_sheet(arm, a, frames, zoom))
-    elif cmd == "pictures" and len(args) == 4:
-        # pictures.json beside armature.json, plus each animation's "diary" entry
-        stills = []
-        p = os.path.join(source, "pictures.json")
-        if os.path.exists(p):
-            stills += [(s, p) for s in read_json(p)]
-        stills += [(dict(a["diary"], animation=a["name"]), a["file"]) for a in arm.animations if a["diary"]]
-        for still, where in stills:
-            name = still.get("name") or fail(where, "a picture needs a name")
-            still.setdefault("size", [180, 180])
-            write(os.path.join(args[3], os.path.splitext(name)[0] + ".svg"), picture_svg(arm, still, where))
-    else:
-        print(__doc__, file=sys.stderr)
-        return 2
+    arm = Armature(args[1], args[2])
+    write(args[3], json.dumps(arm.export(), ensure_ascii=False, separators=(",", ":")) + "\n")
+    if stills:
+        write(stills, json.dumps(arm.stills(args[3]), ensure_ascii=False, indent=1) + "\n")
     return 0
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/armature.py on small hand-made sources: what it writes into the
-export file, and that a fault in a source stops it with the file and the
-field named."""
+export file and the stills file, and that a fault in a source stops it with
+the file and the field named. The stills tool (ARMATURE_STILLS, set by the
+build) composes from what it writes."""
 import json
 import os
 import subprocess
@@ -57,13 +58,14 @@ class Sources:
         with open(os.path.join(self.src, name), "w") as f:
             f.write(data if isinstance(data, str) else json.dumps(data))
 
-    def export(self):
-        out = os.path.join(self.dir.name, "out", "bot.ExportJson")
-        r = subprocess.run([sys.executable, SCRIPT, "export", self.src, self.art, out],
-                           capture_output=True, text=True)
+    def export(self, stills=False):
+        out = os.path.join(self.dir.name, "out", "bot", "bot.ExportJson")
+        self.stills = os.path.join(self.dir.name, "out", "bot.stills.json")
+        r = subprocess.run([sys.executable, SCRIPT, "export", self.src, self.art, out]
+                           + (["--stills", self.stills] if stills else []), capture_output=True, text=True)
         data = None
         if r.returncode == 0:
-            with open(out) as f:
+            with open(self.stills if stills else out) as f:
                 data = json.load(f)
         return r, data
 
@@ -144,16 +146,50 @@ class ExportTest(unittest.TestCase):
 
 
 class PicturesTest(unittest.TestCase):
-    # A still may be cut to its picture's rounded frame, so props running off
-    # the edge keep the frame's corners; without "clip" nothing is cut.
-    def test_a_clipped_still_is_cut_to_a_rounded_frame_and_others_are_not(self):
+    def sources(self, still):
         wave = dict(WAVE, diary={"name": "zWave.png", "frame": 6, "clip": 18})
-        still = {"name": "plain.png", "animation": "wave"}
         s = Sources(animations=(wave,))
         self.addCleanup(s.dir.cleanup)
         s.write("pictures.json", [still])
+        return s
+
+    # The diary's entry and pictures.json both end in the stills file, every
+    # layer found and named by its whole path, so the tool needs no sources.
+    def test_the_stills_file_lists_every_still_with_its_layers_found(self):
+        s = self.sources({"name": "plain.png", "animation": "wave", "under": ["arm.svg"], "colour": "#112233"})
+        r, stills = s.export(stills=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        by_name = {p["name"]: p for p in stills["stills"]}
+        self.assertEqual(sorted(by_name), ["plain.png", "zWave.png"])
+        self.assertEqual(by_name["plain.png"]["under"], [os.path.join(os.path.abspath(s.art), "arm.svg")])
+        self.assertEqual(by_name["plain.png"]["colour"], "#112233")
+        self.assertEqual((by_name["zWave.png"]["frame"], by_name["zWave.png"]["clip"]), (6, 18))
+        self.assertEqual(stills["parts"]["arm.png"], os.path.join(os.path.abspath(s.art), "arm.svg"))
+
+    STILL_FAULTS = [
+        ("missing layer", {"name": "x.png", "animation": "wave", "under": ["gone.svg"]}, "no layer 'gone.svg'"),
+        ("unknown animation", {"name": "x.png", "animation": "dance"}, "shows no animation of bot ('dance')"),
+        ("bad colour", {"name": "x.png", "animation": "wave", "colour": "red"}, "colour 'red' is not #rrggbb"),
+        ("no name", {"animation": "wave"}, "a picture needs a name"),
+    ]
+
+    def test_each_fault_in_a_still_is_named_with_its_file(self):
+        for what, still, message in self.STILL_FAULTS:
+            with self.subTest(what):
+                r, _ = self.sources(still).export(stills=True)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn("pictures.json", r.stderr)
+                self.assertIn(message, r.stderr)
+
+    # A still may be cut to its picture's rounded frame, so props running off
+    # the edge keep the frame's corners; without "clip" nothing is cut.
+    @unittest.skipUnless(os.environ.get("ARMATURE_STILLS"), "the build's stills tool is not named")
+    def test_a_clipped_still_is_cut_to_a_rounded_frame_and_others_are_not(self):
+        s = self.sources({"name": "plain.png", "animation": "wave"})
+        r, _ = s.export(stills=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
         out = os.path.join(s.dir.name, "pictures")
-        r = subprocess.run([sys.executable, SCRIPT, "pictures", s.src, s.art, out], capture_output=True, text=True)
+        r = subprocess.run([os.environ["ARMATURE_STILLS"], s.stills, out], capture_output=True, text=True)
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(os.path.join(out, "zWave.svg")) as f:
             clipped = f.read()
@@ -162,6 +198,8 @@ class PicturesTest(unittest.TestCase):
         self.assertIn('<clipPath id="zWave-clip"><rect width="180" height="180" rx="18"/></clipPath>', clipped)
         self.assertIn('clip-path="url(#zWave-clip)"', clipped)
         self.assertNotIn("clip-path", plain)
+        # the cat itself is there: one placed part per shown bone
+        self.assertEqual(plain.count("<g class=\"part\" transform=\"matrix("), 4)
 
 
 class SourceFaultTest(unittest.TestCase):

@@ -134,7 +134,7 @@ TEST_F(RoomSaveTest, HandingFoodBackEmptiesOnlyTheFloorsThatHeldFood) {
         EXPECT_EQ(disk.entries().count(keys::amariNiboshi), c.niboshiOnFloor ? 1u : 0u);
         EXPECT_EQ(disk.entries().count(keys::amariNekokan), c.nekokanOnFloor ? 1u : 0u);
         // The can's way back is on record before the wallet takes it.
-        const auto step = RoomSave(disk).load().nekokanStep;
+        const auto step = RoomSave(disk).nekokanStep();
         EXPECT_EQ(step.has_value(), c.nekokanOnFloor);
         if (step) {
             EXPECT_EQ(step->to, 7);
@@ -147,16 +147,16 @@ TEST_F(RoomSaveTest, HandingFoodBackEmptiesOnlyTheFloorsThatHeldFood) {
 // half of a step (a hand edit) is no step.
 TEST_F(RoomSaveTest, ACanStepIsReadWholeAndErasedWhenDone) {
     writeFile("{\"nekokanFrom\": 4, \"nekokanTo\": 3, \"amariNekokan\": 1}");
-    ASSERT_TRUE(save().load().nekokanStep);
-    EXPECT_EQ(save().load().nekokanStep->from, 4);
+    ASSERT_TRUE(save().nekokanStep());
+    EXPECT_EQ(save().nekokanStep()->from, 4);
     save().setNekokanStepDone();
     engine::SettingsStore disk = onDisk();
-    EXPECT_FALSE(RoomSave(disk).load().nekokanStep);
+    EXPECT_FALSE(RoomSave(disk).nekokanStep());
     EXPECT_EQ(disk.entries(), (std::map<std::string, std::int64_t>{{keys::amariNekokan, 1}}));
 
     store_.reset();
     writeFile("{\"nekokanTo\": 3}");
-    EXPECT_FALSE(save().load().nekokanStep);
+    EXPECT_FALSE(save().nekokanStep());
 }
 
 TEST_F(RoomSaveTest, EveryTrickCountIsReadBackIntoItsOwnRow) {
@@ -165,7 +165,8 @@ TEST_F(RoomSaveTest, EveryTrickCountIsReadBackIntoItsOwnRow) {
         s.writeTrickCount(trick, static_cast<int>(trickIndex(trick)) + 1);
     s.flush();
     engine::SettingsStore disk = onDisk();
-    const RoomSave::Loaded loaded = RoomSave(disk).load();
+    SavedFields loaded;
+    RoomSave(disk).load(loaded);
     for (const TrickInfo& trick : tables::trickCatalogue)
         EXPECT_EQ(loaded.trickCounts[trickIndex(trick)], static_cast<int>(trickIndex(trick)) + 1) << trick.countKey;
 }
@@ -174,7 +175,8 @@ TEST_F(RoomSaveTest, LoadKeepsAHandEditedFileWithinWhatThePlayCanReach) {
     writeFile(R"({"firstBoot": 1, "stagenum": 2, "level": -4, "exp": "lots", "henshinpow": 12,
                  "amariNiboshi": -3, "amariNekokan": 7, "medalall": 1, "zukanall": 1, "alignment": 2,
                  "nSushi": -9, "nMaru": 99999999999, "nNawa": 4, "NIBOSHI": 250, "saveTime": 5000000000})");
-    const RoomSave::Loaded l = save().load();
+    SavedFields l;
+    save().load(l);
     const auto count = [&l](const char* key) { return l.trickCounts[trickIndex(*findTrickByKey(key))]; };
     EXPECT_EQ(l.firstBoot, 1);
     EXPECT_EQ(l.stageNum, 2);
@@ -190,12 +192,13 @@ TEST_F(RoomSaveTest, LoadKeepsAHandEditedFileWithinWhatThePlayCanReach) {
     EXPECT_EQ(count("nMaru"), std::numeric_limits<int>::max());
     EXPECT_EQ(count("nNawa"), 4);
     EXPECT_EQ(count("nRai"), 0);  // missing
-    EXPECT_EQ(l.niboshi, 250);
-    EXPECT_EQ(l.saveTime, 5000000000LL);
+    EXPECT_EQ(l.niboshiNum, 250);
+    EXPECT_EQ(save().saveTime(), 5000000000LL);
 
     writeFile(R"({"amariNekokan": -2})");
     store_.reset();
-    EXPECT_EQ(save().load().amariNekokan, 0);
+    save().load(l);
+    EXPECT_EQ(l.amariNekokan, 0);
 }
 
 }  // namespace
