@@ -42,6 +42,7 @@ struct WebFront {
     sdl::EventTranslator translator;
     double lastMs = 0;
     double pending = 0;  // real seconds not yet stepped
+    float pictureScale = 0;  // the design area's, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
@@ -95,6 +96,40 @@ bool fileReady(const std::string& path) {
     return ready != 0;
 }
 
+// A picture the page drew at the screen's resolution (web/loader.js), as a
+// surface; nullptr for one it did not draw (the file then).
+SDL_Surface* pagePixels(const engine::Texture& t) {
+    const int w = EM_ASM_INT(
+        {
+            var p = Module.mofutamaPixels && Module.mofutamaPixels(UTF8ToString($0));
+            return p ? p.width : 0;
+        },
+        t.path.c_str());
+    if (w <= 0) return nullptr;
+    const int h = EM_ASM_INT({ return Module.mofutamaPixels(UTF8ToString($0)).height; }, t.path.c_str());
+    // Filled here whole: no cleared surface first (a cleared backdrop costs
+    // a slow phone a tenth of a second).
+    void* pixels = std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    SDL_Surface* s =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (s) {
+        s->flags &= ~SDL_PREALLOC;  // the surface frees its pixels (SDL_free)
+    } else {
+        std::free(pixels);
+        pixels = nullptr;
+    }
+    EM_ASM(
+        {
+            // One declaration a line: a comma here would split the macro.
+            var path = UTF8ToString($0);
+            var p = Module.mofutamaPixels(path);
+            if ($1) HEAPU8.set(p.data, $1);
+            Module.mofutamaPixelsTaken(path);
+        },
+        t.path.c_str(), pixels);
+    return s;
+}
+
 void finish() {
     emscripten_cancel_main_loop();
     front->runtime->shutdown();
@@ -112,7 +147,9 @@ void handle(const SDL_Event& event) {
         // on a computer's keyboard is not a way out of the game there.
         case sdl::FrontEvent::Kind::Back: break;
         case sdl::FrontEvent::Kind::ToggleMute: director().audio().setMuted(!director().audio().isMuted()); break;
-        case sdl::FrontEvent::Kind::Redraw: front->renderer->invalidate(); break;
+        case sdl::FrontEvent::Kind::Redraw:
+            if (front->renderer) front->renderer->invalidate();
+            break;
         // The page's visibility, not the window's focus, says when the
         // player is away (see mofutama_page_hidden); the browser has its own
         // full screen, and a page is not quit but left.
@@ -124,19 +161,51 @@ void handle(const SDL_Event& event) {
     }
 }
 
+// The canvas's renderer, made on the first browser frame; false (and said)
+// when the canvas cannot draw.
+bool attachRenderer() {
+    front->renderer = sdl::SdlRenderer::forWindow(front->window);
+    if (!front->renderer) {
+        const std::string why = std::string("web: no renderer for the canvas: ") + SDL_GetError();
+        engine::logError(why);
+        showStartError(why);
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
+    front->renderer->setPixelSource(pagePixels);
+    director().setRenderer(front->renderer.get());
+    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
+    return true;
+}
+
 void browserFrame() {
     WebFront& f = *front;
+    if (!f.renderer) {
+        if (attachRenderer()) f.lastMs = emscripten_get_now();
+        return;
+    }
     const double nowMs = emscripten_get_now();
     const double elapsed = (nowMs - f.lastMs) / 1000;
     f.lastMs = nowMs;
     const engine::Size window = windowSize();
-    f.translator.setViewport(sdl::Viewport::fit(window, director().getVisibleSize()), window);
+    const sdl::Viewport viewport = sdl::Viewport::fit(window, director().getVisibleSize());
+    f.translator.setViewport(viewport, window);
+    // The page draws pictures for this screen: twice the design area's
+    // scale, as the built pictures are twice their nominal size.
+    if (viewport.scale != f.pictureScale) {
+        f.pictureScale = viewport.scale;
+        EM_ASM({ Module.mofutamaPictureDensity = $0; }, 2 * viewport.scale);
+    }
     SDL_Event e;
-    // A frame held back for its pictures is not what the player sees: what
-    // they touch waits for it.
+    // A scene held back for its pictures is not what the player sees: what
+    // they touch there is not played. A picture new to the scene on screen
+    // (drawn by the page when first shown) holds a frame or two: taps on
+    // that scene still count.
     const bool held = f.renderer->heldBack();
+    const bool unseenScene = held && f.shownScene != director().getRunningScene();
     while (SDL_PollEvent(&e))
-        if (!held) handle(e);
+        if (!unseenScene) handle(e);
     if (f.runtime->inBackground()) return;
     if (f.audio) f.audio->retryWaiting();
 
@@ -290,16 +359,14 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
         front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
         std::free(refused);
     }
-    if (front->window) front->renderer = sdl::SdlRenderer::forWindow(front->window);
-    if (!front->renderer) {
-        engine::logError(std::string("web: no renderer for the canvas: ") + SDL_GetError());
+    if (!front->window) {
+        engine::logError(std::string("web: no window for the canvas: ") + SDL_GetError());
         return 2;
     }
-    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
-    director().setRenderer(front->renderer.get());
-    engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     front->lastMs = emscripten_get_now();
-    // One call per browser frame (requestAnimationFrame); never returns.
+    // One call per browser frame (requestAnimationFrame); never returns. The
+    // drawing context is made by the first, so that a slow phone's start is
+    // two shorter tasks, not one long one.
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }

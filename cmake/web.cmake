@@ -61,6 +61,9 @@ target_link_options(mofutama PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
+  # SDL's renderer needs no WebGL extension; enabling every one the browser
+  # has took a third of a slow phone's start-up.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${MOFUTAMA_WEB_LIBFUNCS}"
   "-sEXPORTED_FUNCTIONS=_main,_mofutama_page_hidden,_mofutama_page_shown,_mofutama_back,_mofutama_page_tap,_mofutama_save_elsewhere,_mofutama_sync_done,_mofutama_state_json,_mofutama_export_save,_mofutama_import_save,_mofutama_undo_import,_mofutama_has_backup,_mofutama_set_muted,_mofutama_is_muted,_malloc,_free"

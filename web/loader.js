@@ -5,12 +5,18 @@
 // files stand as stubs until their pack has come. After the first frame the packs of
 // the player's screen class follow one at a time; a pack whose file a frame
 // or a tune waits for (Module.mofutamaNeed) is fetched at once. Nothing is
-// fetched twice.
+// fetched twice. Pictures packed as SVG are drawn here at the screen's
+// resolution when a frame first asks for them (many in one document, which
+// costs a fraction of drawing each alone) and handed to the game as pixels
+// (Module.mofutamaPixels); their files stay the stubs the game reads sizes
+// from.
 (function () {
   var plan = window.mofutamaPlan;
   var packs = plan.packs;
   var title = packs[0], first = packs[1];
   var pendingOf = {};  // '/assets/<path>' -> its pack, while it has not come
+  var svgOf = {};      // '/assets/<path>' -> {svg, w, h}: come, not yet drawn
+  var pixelsOf = {};   // '/assets/<path>' -> ImageData, drawn, not yet taken
   packs.forEach(function (p) {
     p.state = 'waiting';
     if (p !== first && p !== title) p.files.forEach(function (f) { pendingOf['/assets/' + f[0]] = p; });
@@ -49,12 +55,123 @@
     });
   }
 
+  // ---- pictures drawn from SVG ----
+  // Pixels per unit of a picture's viewBox: the game's pictures are made at
+  // twice their nominal size for its design area, so twice the design
+  // area's scale on this screen (said by the game once it runs).
+  function density() {
+    return Module.mofutamaPictureDensity || (window.mofutamaPageDensity ? window.mofutamaPageDensity() : 2);
+  }
+  var decoder = window.TextDecoder ? new TextDecoder() : null;
+  function keepSvg(path, bytes, f) {
+    var svg = decoder ? decoder.decode(new Uint8Array(bytes, f[1], f[2])) : '';
+    svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1] };
+  }
+  var SIDE = 4096;  // of one picture's pixels; every browser's canvas holds it
+  // A sheet's side: a backdrop is drawn alone, the small pictures many to
+  // a sheet, each sheet one task of a few tens of milliseconds on a phone.
+  var SHEET = 1536;
+  // Draws the pictures of `paths` (come, not drawn) into pixelsOf, as few
+  // documents as fit; settles when all are there (or could not be drawn).
+  function draw(paths) {
+    var d = density(), items = [];
+    paths.forEach(function (path) {
+      var s = svgOf[path];
+      if (!s || s.drawing || pixelsOf[path]) return;
+      s.drawing = true;
+      var k = Math.min(d, SIDE / s.w, SIDE / s.h);
+      items.push({ path: path, s: s, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) });
+    });
+    items.sort(function (a, b) { return b.h - a.h; });
+    // Shelves: rows of pictures, the tallest first, a gap between.
+    var sheets = [], sheet = null, x = 0, y = 0, row = 0;
+    items.forEach(function (it) {
+      if (it.w > SHEET || it.h > SHEET) {
+        sheets.push({ items: [it], w: it.w, h: it.h });
+        it.x = it.y = 0;
+        return;
+      }
+      if (sheet && x + it.w > SHEET) { y += row; x = 0; row = 0; }
+      if (!sheet || y + it.h > SHEET) { sheet = { items: [], w: 0, h: 0 }; sheets.push(sheet); x = 0; y = 0; row = 0; }
+      it.x = x; it.y = y;
+      x += it.w + 2; row = Math.max(row, it.h + 2);
+      sheet.w = Math.max(sheet.w, it.x + it.w); sheet.h = Math.max(sheet.h, it.y + it.h);
+      sheet.items.push(it);
+    });
+    return sheets.reduce(function (done, sh) { return done.then(function () { return drawSheet(sh); }); }, Promise.resolve());
+  }
+  function drawSheet(sh) {
+    var text = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="' + sh.w +
+      '" height="' + sh.h + '">' + sh.items.map(function (it) {
+        return '<svg x="' + it.x + '" y="' + it.y + '" width="' + it.w + '" height="' + it.h + '" viewBox="0 0 ' +
+          it.s.w + ' ' + it.s.h + '" preserveAspectRatio="none">' + it.s.svg + '</svg>';
+      }).join('') + '</svg>';
+    var url = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+    var img = new Image();
+    img.src = url;
+    return img.decode().then(function () {
+      var canvas = document.createElement('canvas');
+      canvas.width = sh.w;
+      canvas.height = sh.h;
+      sh.g = canvas.getContext('2d', { willReadFrequently: true });
+      sh.g.drawImage(img, 0, 0);
+      // Cut out when the game takes it: the page's title paints from the
+      // sheet itself, sooner.
+      sh.left = sh.items.length;
+      sh.items.forEach(function (it) { pixelsOf[it.path] = { sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h }; });
+    }).catch(function (e) {
+      // Left to the game's file: its placeholder, with a warning there.
+      console.warn('pictures: ' + sh.items.length + ' could not be drawn: ' + e);
+      sh.items.forEach(function (it) { delete svgOf[it.path]; });
+    }).then(function () { URL.revokeObjectURL(url); });
+  }
+  // What frames ask for in one turn is drawn together in the next.
+  var asked = [], drawing = null;
+  function ask(path) {
+    if (asked.indexOf(path) < 0) asked.push(path);
+    if (drawing) return;
+    drawing = new Promise(function (ok) { setTimeout(ok, 0); }).then(function () {
+      var paths = asked;
+      asked = [];
+      return draw(paths);
+    }).then(function () {
+      drawing = null;
+      if (asked.length) ask(asked[0]);
+    });
+  }
+  // A drawn picture's ImageData, for the game to copy (app/window_front_web.cpp).
+  Module.mofutamaPixels = function (path) {
+    var p = pixelsOf[path];
+    if (!p) return null;
+    if (!p.image) p.image = p.sheet.g.getImageData(p.x, p.y, p.width, p.height);
+    return p.image;
+  };
+  // The game has copied them: they go, and the sheet with its last one.
+  Module.mofutamaPixelsTaken = function (path) {
+    var p = pixelsOf[path];
+    delete pixelsOf[path];
+    delete svgOf[path];
+    if (p && --p.sheet.left === 0) {
+      p.sheet.g.canvas.width = 0;
+      p.sheet.g = null;
+    }
+  };
+
   // ---- the title first, then the wasm (compiled as it streams) and the
   // first pack side by side ----
   var titleCame = fetchPack(title, 'title').then(function (bytes) {
-    if (Module.mofutamaTitle) Module.mofutamaTitle(title.files.map(function (f) {
-      return { name: f[0], blob: new Blob([new Uint8Array(bytes, f[1], f[2])], { type: 'image/png' }) };
-    }));
+    var paths = title.files.map(function (f) {
+      var path = '/assets/' + f[0];
+      if (f[3]) keepSvg(path, bytes, f);
+      return path;
+    });
+    // Drawn now for the page's title; the game takes the same pixels.
+    draw(paths).then(function () {
+      if (Module.mofutamaTitle) Module.mofutamaTitle(title.files.map(function (f, i) {
+        var p = pixelsOf[paths[i]];
+        return p && { name: f[0], sheet: p.sheet.g.canvas, at: [p.x, p.y, p.width, p.height] };
+      }).filter(function (p) { return p; }));
+    });
     return bytes;
   });
   var afterTitle = titleCame.catch(function () {});
@@ -95,9 +212,13 @@
     var FS = Module.FS;
     p.files.forEach(function (f) {
       var path = '/assets/' + f[0];
+      delete pendingOf[path];
+      if (f[3]) {
+        if (p !== title) keepSvg(path, bytes, f);
+        return;  // its stub stays: the game reads its size there
+      }
       mkdirs(FS, path);
       FS.writeFile(path, new Uint8Array(bytes, f[1], f[2]));
-      delete pendingOf[path];
     });
     p.state = 'here';
   }
@@ -164,12 +285,19 @@
     idleRunning = true;
     next();
   };
-  // 1 when the file holds its contents, else 0 (and its pack is on its way).
+  // 1 when the file holds its contents (or its picture is drawn), else 0
+  // (and its pack is on its way, or its picture being drawn).
   Module.mofutamaNeed = function (path) {
     var p = pendingOf[path];
-    if (!p) return 1;
-    get(p);
-    return 0;
+    if (p) {
+      get(p);
+      return 0;
+    }
+    if (svgOf[path] && !pixelsOf[path]) {
+      ask(path);
+      return 0;
+    }
+    return 1;
   };
   Module.mofutamaPacks = function () {
     return packs.map(function (p) { return { name: p.name, state: p.state, bytes: p.bytes }; });

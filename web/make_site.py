@@ -4,8 +4,12 @@
 The assets are what the desktop build's asset folder holds (pictures,
 armatures, sounds rendered into <build>/assets), the in-tree picture
 manifest, and the game's font cut down to the characters of the game's
-texts. Pictures are quantised (pngquant) and sounds taken as Ogg Vorbis
-where the build made them, each under the name the game uses.
+texts. A picture drawn from an SVG source goes as that source made
+self-contained (rsvg-convert's own SVG output: text turned into outlines,
+every id its picture's own, so that the page can draw many in one), which
+the page draws at the screen's resolution when the picture is first shown;
+the others are quantised (pngquant). Sounds go as Ogg Vorbis where the
+build made them. Each keeps the name the game uses.
 
 They go into packs fetched by web/loader.js as the game needs them: the
 first screen's pack before the game starts (the other files stand in it as
@@ -118,14 +122,62 @@ def stage_assets(source, build, stage, font_name, cache_dir):
     subset_font(text_characters(source), stage / font_name, cache_dir)
 
 
+def art_sources(source):
+    """Built picture path (relative to the asset folder) -> its SVG source."""
+    root = source / "assets" / "art"
+    return {str(Path(*svg.relative_to(root).parts[1:]).with_suffix(".png")): svg for svg in root.rglob("*.svg")}
+
+
 def art_groups(source):
     """Built picture path (relative to the asset folder) -> its art group."""
     root = source / "assets" / "art"
-    groups = {}
-    for svg in root.rglob("*.svg"):
-        rel = svg.relative_to(root)
-        groups[str(Path(*rel.parts[1:]).with_suffix(".png"))] = rel.parts[0]
-    return groups
+    return {rel: svg.relative_to(root).parts[0] for rel, svg in art_sources(source).items()}
+
+
+# Outline coordinates to a hundredth of a unit: a fiftieth of a pixel at
+# four pixels a unit, and a third of the bytes.
+LONG_NUMBER = re.compile(r"-?\d+\.\d{3,}")
+PATH_DATA = re.compile(r'(\sd=")([^"]*)(")')
+SVG_ID = re.compile(r'\bid="([^"]+)"')
+
+
+def short_number(m):
+    text = f"{float(m.group(0)):.2f}".rstrip("0").rstrip(".")
+    return "0" if text in ("", "-0") else text
+
+
+def self_contained_svg(svg, cache_dir):
+    """(the inside of `svg` as rsvg-convert draws it: text as outlines, no
+    font needed; its ids made its own; its viewBox [w, h]). Kept by the
+    hash of the source."""
+    data = svg.read_bytes()
+    key = hashlib.sha256(b"svg1" + data).hexdigest()[:20]
+    cached = cache_dir / "svg" / f"{key}.svg"
+    if not cached.exists():
+        done = subprocess.run(["rsvg-convert", "--format", "svg", str(svg)], capture_output=True)
+        if done.returncode != 0:
+            fail(f"rsvg-convert cannot redraw {svg}: {done.stderr.decode(errors='replace').strip()}")
+        text = done.stdout.decode("utf-8")
+        text = PATH_DATA.sub(lambda m: m.group(1) + LONG_NUMBER.sub(short_number, m.group(2)) + m.group(3), text)
+        # Many pictures share one document in the page: each id is given
+        # its picture's prefix, and every reference to it with it.
+        prefix = "p" + key[:8] + "-"
+        ids = set(SVG_ID.findall(text))
+        text = SVG_ID.sub(lambda m: f'id="{prefix}{m.group(1)}"', text)
+        text = re.sub(r"(url\(#|href=\"#)([^)\"]+)",
+                      lambda m: m.group(1) + (prefix + m.group(2) if m.group(2) in ids else m.group(2)), text)
+        root = re.search(r"<svg\b[^>]*>", text)
+        end = text.rfind("</svg>")
+        view = re.search(r'viewBox="([^"]+)"', root.group(0)) if root else None
+        if not root or end < 0 or not view:
+            fail(f"rsvg-convert's drawing of {svg} has no <svg viewBox>")
+        w, h = (float(v) for v in view.group(1).replace(",", " ").split()[2:4])
+        cached.parent.mkdir(parents=True, exist_ok=True)
+        tmp = cached.with_suffix(f".{os.getpid()}.tmp")
+        tmp.write_text(json.dumps([w, h]) + "\n" + text[root.end():end].strip(), encoding="utf-8")
+        os.replace(tmp, cached)
+    head, inner = cached.read_text(encoding="utf-8").split("\n", 1)
+    return inner.encode("utf-8"), json.loads(head)
 
 
 def screen_classes(names):
@@ -169,14 +221,25 @@ def quantise(png, cache_dir):
     return cached.read_bytes()
 
 
-def encoded(stage, cache_dir, jobs):
-    """Asset path -> the bytes the site serves for it."""
+def encoded(source, build, stage, cache_dir, jobs):
+    """(asset path -> the bytes the site serves for it, picture drawn in
+    the page -> [its PNG's size, its viewBox size])."""
     files = {str(p.relative_to(stage)): p for p in sorted(stage.rglob("*")) if p.is_file()}
-    out = {}
-    pngs = [rel for rel in files if rel.endswith(".png")]
+    out, drawn = {}, {}
+    sources = art_sources(source)
+    # The stills composed from an armature's parts (cmake/armatures.cmake).
+    for svg in sorted((build / "armature-pictures").glob("*/*.svg")):
+        sources.setdefault(svg.stem + ".png", svg)
+    pngs = [rel for rel in files if rel.endswith(".png") and rel not in sources]
+    svgs = [rel for rel in files if rel in sources]
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for rel, data in zip(pngs, pool.map(lambda r: quantise(files[r], cache_dir), pngs)):
             out[rel] = data
+        for rel, (data, view) in zip(svgs, pool.map(lambda r: self_contained_svg(sources[r], cache_dir), svgs)):
+            out[rel] = data
+            # The game reads a picture's file for its size: the page keeps
+            # the built one's there.
+            drawn[rel] = [list(png_header_size(files[rel].read_bytes()[:24])), view]
     for rel, path in files.items():
         if rel.endswith(".ogg") and rel[:-4] + ".mp3" in files:
             continue  # served under the .mp3 name
@@ -184,7 +247,7 @@ def encoded(stage, cache_dir, jobs):
             out[rel] = files[rel[:-4] + ".ogg"].read_bytes()
         elif rel not in out:
             out[rel] = path.read_bytes()
-    return out
+    return out, drawn
 
 
 def png_header_size(data):
@@ -222,10 +285,10 @@ def plan_packs(source, files):
     return packs
 
 
-def write_packs(source, stage, site, cache_dir, jobs):
+def write_packs(source, build, stage, site, cache_dir, jobs):
     """The packs in site/packs/ (named after their contents, so that a
     cached one never goes stale) and the plan the page loads them by."""
-    files = encoded(stage, cache_dir, jobs)
+    files, drawn = encoded(source, build, stage, cache_dir, jobs)
     packs_dir = site / "packs"
     if packs_dir.exists():
         shutil.rmtree(packs_dir)
@@ -235,7 +298,8 @@ def write_packs(source, stage, site, cache_dir, jobs):
     for name, cls, members in plan_packs(source, files):
         blob, entries = bytearray(), []
         for rel in members:
-            entries.append([rel, len(blob), len(files[rel])])
+            # A picture the page draws: its viewBox's size beside it.
+            entries.append([rel, len(blob), len(files[rel])] + ([drawn[rel][1]] if rel in drawn else []))
             blob += files[rel]
         digest = hashlib.sha256(bytes(blob)).hexdigest()[:12]
         url = f"packs/{name}-{digest}.bin"
@@ -246,6 +310,9 @@ def write_packs(source, stage, site, cache_dir, jobs):
         if name == "title":
             title_members = set(members)
     for rel, data in files.items():
+        if rel in drawn:
+            plan["stubs"][rel] = drawn[rel][0]
+            continue
         if rel in first_members or rel in title_members:
             continue
         size = png_header_size(data) if rel.endswith(".png") else None
@@ -318,11 +385,11 @@ def main():
         if name != "index.html":
             shutil.copyfile(source / "web" / name, site / name)
     stage_assets(source, build, build / "web-assets", args.font_name, build / "web-cache")
-    plan = write_packs(source, build / "web-assets", site, build / "web-cache", args.jobs)
+    plan = write_packs(source, build, build / "web-assets", site, build / "web-cache", args.jobs)
     plan["wasmBytes"] = (site / "mofutama.wasm").stat().st_size
     # The nominal sizes of what the page paints as the title.
     manifest = json.loads((source / "assets" / "manifest.json").read_text(encoding="utf-8"))["images"]
-    plan["nominal"] = {rel: [manifest[rel]["w"], manifest[rel]["h"]] for rel, _, _ in plan["packs"][0]["files"]}
+    plan["nominal"] = {rel: [manifest[rel]["w"], manifest[rel]["h"]] for rel, *_ in plan["packs"][0]["files"]}
     page = (source / "web" / "index.html").read_text(encoding="utf-8")
     if "/*@PLAN@*/null" not in page:
         fail("web/index.html has no /*@PLAN@*/null for the loading plan")

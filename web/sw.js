@@ -2,7 +2,8 @@
 // cache. Installed after the page's first frame, it keeps what that frame
 // needed (the browser's own cache answers: nothing comes twice), then what
 // the page fetches through it, then, when the page says it has all it
-// wants, the rest of its screen class. The page lets a new version take
+// wants, the rest of its screen class, and last the other class's pictures
+// (a turned phone or another window of the other shape plays offline too). The page lets a new version take
 // over when the player leaves, and the old cache goes then.
 const VERSION = '@VERSION@';
 const CORE = @CORE@;
@@ -33,8 +34,9 @@ self.addEventListener('activate', (event) => {
 // One file at a time: the player may still be playing.
 async function fill(screenClass) {
   const cache = await caches.open(CACHE);
-  for (const [url, cls] of FILES) {
-    if (cls && cls !== screenClass) continue;
+  const own = FILES.filter(([, cls]) => !cls || cls === screenClass);
+  const other = FILES.filter(([, cls]) => cls && cls !== screenClass);
+  for (const [url] of own.concat(other)) {
     if (await cache.match(url, { ignoreSearch: true })) continue;
     try {
       const res = await fetch(url);

@@ -105,15 +105,20 @@ namespace {
 Rect opaqueArea(SDL_Surface* s) {
     if (SDL_HasColorKey(s)) return {};
     if (s->format->Amask == 0 && !s->format->palette) return {0, 0, 1, 1};
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Four bytes a pixel with alpha are read as they are; the rest through
+    // a copy in ARGB (a copy of a backdrop costs a slow phone a tenth of a
+    // second).
+    const bool direct = s->format->BytesPerPixel == 4 && s->format->Amask != 0;
+    SDL_Surface* argb = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return {};
+    const Uint32 alphaMask = argb->format->Amask;
     Rect out;
     if (SDL_LockSurface(argb) == 0 && argb->w > 0 && argb->h > 0) {
         const int w = argb->w, h = argb->h;
         auto solid = [&](int x, int y) {
             const auto* row =
                 reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            return (row[x] >> 24) == 0xff;
+            return (row[x] & alphaMask) == alphaMask;
         };
         auto allSolid = [&](int x0, int y0, int x1, int y1) {
             for (int y = y0; y < y1; ++y)
@@ -144,7 +149,7 @@ Rect opaqueArea(SDL_Surface* s) {
         }
         SDL_UnlockSurface(argb);
     }
-    SDL_FreeSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
     return out;
 }
 
@@ -152,7 +157,8 @@ Rect opaqueArea(SDL_Surface* s) {
 
 Picture PictureCache::load(const Texture& picture) {
     SDL_Surface* s = nullptr;
-    if (!picture.placeholder && !picture.path.empty()) {
+    if (!picture.placeholder && !picture.path.empty() && source_) s = source_(picture);
+    if (!s && !picture.placeholder && !picture.path.empty()) {
         // Every picture is a PNG: asking for that format alone keeps the
         // other formats' readers out of a build that links statically.
         if (SDL_RWops* file = SDL_RWFromFile(picture.path.c_str(), "rb")) {

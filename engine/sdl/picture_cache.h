@@ -1,6 +1,7 @@
 #pragma once
 // Textures for the engine's pictures: the PNG file when there is one, else a
 // placeholder of the manifest's size and colour that shows the file name.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,12 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
 
     Picture get(const Texture& picture);
+    // Pixels made elsewhere (a browser draws some pictures itself, at the
+    // screen's resolution): asked first for every picture with a file; a
+    // surface it returns is the picture's, and freed here; nullptr leaves it
+    // to the file.
+    using PixelSource = std::function<SDL_Surface*(const Texture&)>;
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
 
 private:
     // What the key is made of, to check a remembered address still means
@@ -43,6 +50,7 @@ private:
     SDL_Surface* makePlaceholder(const Texture& picture);
     SDL_Renderer* renderer_;
     TextCache& text_;
+    PixelSource source_;
     std::map<std::string, Picture> textures_;
     // Building the key costs more than the copy of a small picture.
     std::unordered_map<const Texture*, Seen> seen_;

@@ -29,6 +29,7 @@ public:
     // The list last drawn by paint(scene, ...).
     const render::DrawList& lastList() const { return list_; }
     std::size_t cachedTexts() const { return text_.size(); }
+    void setPixelSource(PictureCache::PixelSource source) { pictures_.setPixelSource(std::move(source)); }
 
 private:
     void drawItem(const render::DrawList& list, const render::DrawItem& item, const Affine& base);

@@ -104,7 +104,13 @@ bool SdlRenderer::prepareOffscreen(Size frame) {
         return false;
     }
     painter_ = std::make_unique<ScenePainter>(renderer_);
+    if (pixelSource_) painter_->setPixelSource(pixelSource_);
     return true;
+}
+
+void SdlRenderer::setPixelSource(PictureCache::PixelSource source) {
+    pixelSource_ = std::move(source);
+    if (painter_) painter_->setPixelSource(pixelSource_);
 }
 
 void SdlRenderer::render(Scene* scene) {
@@ -120,11 +126,9 @@ void SdlRenderer::render(Scene* scene) {
     heldBack_ = false;
     if (ready_) {
         for (const render::DrawItem& item : list_.items()) {
-            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) {
-                heldBack_ = true;
-                return;
-            }
+            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) heldBack_ = true;
         }
+        if (heldBack_) return;
     }
     key_.build(list_);
     int w = 0, h = 0;

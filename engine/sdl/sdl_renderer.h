@@ -44,8 +44,11 @@ public:
     // Whether a picture's file holds its pixels yet (a browser fetches them
     // as they are needed). A frame showing one that does not is held back:
     // neither drawn nor presented, the last one stays. Unset, every picture
-    // is ready. Checked where unchanged frames are skipped.
+    // is ready. Checked where unchanged frames are skipped; every picture
+    // of a held frame is asked about, so that all can be on their way at once.
     void setPictureGate(std::function<bool(const Texture&)> ready) { ready_ = std::move(ready); }
+    // Where pictures' pixels come from before their files (PictureCache).
+    void setPixelSource(PictureCache::PixelSource source);
     // The last render() held its frame back.
     bool heldBack() const { return heldBack_; }
     // The next frame is drawn whatever it shows (the window was exposed).
@@ -88,6 +91,7 @@ private:
     std::string device_;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<ScenePainter> painter_;
+    PictureCache::PixelSource pixelSource_;
     Viewport viewport_;
     std::weak_ptr<Node> lastScene_;
     bool drawEachFrame_ = true;

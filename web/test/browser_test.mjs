@@ -159,6 +159,63 @@ function designRect(s, cx, cy, w, h) {
   return [(left + (cx - w / 2) * scale) * r, (top + (dh - cy - h / 2) * scale) * r, w * scale * r, h * scale * r];
 }
 
+// The title the page paints while the game loads against the game's own,
+// on a fresh phone of `viewport` at a pixel ratio of 3: the game is held
+// back (its wasm not answered) while the page's painting is taken, then let
+// go. The share of the design area's pixels that differ by more than a
+// little in any channel, and the screen class the game chose.
+async function titlesCompared(viewport) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    let letGo;
+    const held = new Promise((ok) => { letGo = ok; });
+    await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
+    await page.goto(origin);
+    await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+    // The loading line is the page's own, over the title, not part of it.
+    await page.evaluate(() => { document.getElementById('loading').style.visibility = 'hidden'; });
+    const painted = await page.screenshot();
+    await page.evaluate(() => { document.getElementById('loading').style.visibility = ''; });
+    letGo();
+    await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game', 30000);
+    // Still before the title's own animation starts.
+    await page.waitForTimeout(300);
+    const drawn = await page.screenshot();
+    const s = await state(page);
+    const clip = (await page.evaluate(() => window.mofutamaTitleRects(innerWidth, innerHeight, 3))).clip.map((v) => v * 3);
+    const differing = await page.evaluate(async ([a, b, [x, y, w, h]]) => {
+      const read = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(Math.round(x), Math.round(y), Math.round(w), Math.round(h)).data;
+      };
+      const pa = await read(a), pb = await read(b);
+      let n = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        if (Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2])) > 24) n++;
+      }
+      return n / (pa.length / 4);
+    }, [painted.toString('base64'), drawn.toString('base64'), clip]);
+    if (shots) {
+      const name = `${viewport.width}x${viewport.height}`;
+      fs.writeFileSync(path.join(shots, `title-page-${name}.png`), painted);
+      fs.writeFileSync(path.join(shots, `title-game-${name}.png`), drawn);
+    }
+    await context.close();
+    return { differing, short: s.store['4s3_5'] === 1 };
+  } finally {
+    await browser.close();
+  }
+}
+
 let exitCode = 0;
 try {
   // ---- first visit: the title, then the room ----
@@ -247,6 +304,16 @@ try {
         `NIBOSHI ${s.store.NIBOSHI}`);
   // The service worker keeps the game: it starts again with no network.
   await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+  // The other screen class's pictures are kept too, for a turned phone or a
+  // window of the other shape: they come while the player plays, before
+  // the network goes.
+  const otherPacks = fs.readdirSync(path.join(site, 'packs')).filter((f) => /-short-/.test(f)).map((f) => `packs/${f}`);
+  const otherKept = await soon(page, (want) => caches.keys().then((names) => Promise.all(names.map((n) => caches.open(n)
+    .then((c) => c.keys())))).then((lists) => {
+    const have = new Set(lists.flat().map((r) => new URL(r.url).pathname.slice(1)));
+    return want.every((u) => have.has(u));
+  }), otherPacks, 30000);
+  check(otherPacks.length > 0 && otherKept, "the other screen class's packs are kept for offline play", otherPacks.join(', '));
   await context.setOffline(true);
   await page.reload();
   await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game offline');
@@ -553,6 +620,15 @@ try {
   check(refusedPage.url().startsWith(origin), 'the browser\'s back stays on the game\'s page', refusedPage.url());
   check(refusedErrors.length === 0, 'no page errors without storage', refusedErrors.join(' | '));
   await refused.close();
+
+  // ---- the page's own title is the game's, on both screen classes ----
+  for (const [viewport, short] of [[{ width: 400, height: 600 }, true], [{ width: 390, height: 844 }, false]]) {
+    const { differing, short: isShort } = await titlesCompared(viewport);
+    const what = `${viewport.width}x${viewport.height}, ${short ? 'short' : 'tall'}`;
+    check(isShort === short, `the game takes ${what} for its screen class`);
+    check(differing < 0.01, `the page paints the title the game then draws (${what})`,
+          `${(differing * 100).toFixed(2)} % of the pixels differ`);
+  }
 
   // ---- a first visit on a slow phone link ----
   const visit = await firstVisit(site);

@@ -1,8 +1,9 @@
 // The first visit's goals measured: three first visits on the slow phone
 // link (first_visit.mjs) per site, their medians, and Lighthouse's default
-// (mobile, simulated) run against the site served with compression. With
-// --before, an older site is measured the same way, runs interleaved, so
-// that both columns share the machine's moods.
+// (mobile, simulated) run against the site served with compression, as
+// many times as visits, medians. With --before, an older site is measured
+// the same way, runs interleaved, so that both columns share the machine's
+// moods.
 //
 //   node web_bench.mjs SITE_DIR [--before SITE_DIR] [--runs N] [--lighthouse DIR] [--out FILE.md]
 //
@@ -11,7 +12,8 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import { firstVisit, median, LINK, PHONE, CPU_SLOWDOWN } from './first_visit.mjs';
 import { startServer } from './throttle_server.mjs';
 
@@ -34,11 +36,12 @@ async function lighthouse(site) {
   const server = await startServer({ root: site });
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'mofutama-lh-')), 'report.json');
   try {
-    execFileSync(path.join(lighthouseDir, 'node_modules', '.bin', 'lighthouse'),
-                 [server.origin, '--chrome-flags=--headless=new --no-sandbox', '--output=json', `--output-path=${out}`,
-                  '--max-wait-for-load=120000', '--quiet'],
-                 { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' }, stdio: 'inherit',
-                   timeout: 300000 });
+    // Not a synchronous child: the site is served from this process.
+    await promisify(execFile)(path.join(lighthouseDir, 'node_modules', '.bin', 'lighthouse'),
+                              [server.origin, '--chrome-flags=--headless=new --no-sandbox', '--output=json',
+                               `--output-path=${out}`, '--max-wait-for-load=120000', '--quiet'],
+                              { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' },
+                                timeout: 300000 });
     const r = JSON.parse(fs.readFileSync(out, 'utf8'));
     if (r.runtimeError) return { failed: r.runtimeError.code };
     if (!r.categories.performance.score) return { failed: 'no performance score' };
@@ -66,8 +69,21 @@ for (let i = 0; i < runs; i++) {
     results[name].visits.push(v);
   }
 }
+// As many Lighthouse runs as visits, interleaved too, each figure their
+// median: one run moves by a tenth of the score with the machine's load.
 if (lighthouseDir) {
-  for (const [name, dir] of Object.entries(sites)) results[name].lighthouse = await lighthouse(dir);
+  const runsOf = {};
+  for (let i = 0; i < runs; i++) {
+    for (const [name, dir] of Object.entries(sites)) (runsOf[name] ||= []).push(await lighthouse(dir));
+  }
+  for (const [name, all] of Object.entries(runsOf)) {
+    const ok = all.filter((r) => !r.failed);
+    console.log(`${name} Lighthouse: ` + all.map((r) => (r.failed ? `failed (${r.failed})` : `${r.score}, TBT ${Math.round(r.tbt)} ms`)).join('; '));
+    results[name].lighthouse = ok.length
+      ? Object.fromEntries(Object.keys(ok[0]).map((k) => [k, median(ok.map((r) => r[k]))]))
+      : all[0];
+    results[name].lighthouse.runs = ok.length;
+  }
 }
 
 const s = (ms) => (ms === null || ms === undefined ? '-' : `${(ms / 1000).toFixed(1)} s`);
@@ -87,7 +103,7 @@ const rows = [
 const lh = (f) => (r) => (r.lighthouse.failed ? `failed (${r.lighthouse.failed})` : f(r.lighthouse));
 if (lighthouseDir) {
   rows.push(
-    ['Lighthouse performance', '≥ 95', lh((l) => String(l.score))],
+    ['Lighthouse performance', '≥ 95', lh((l) => `${l.score} (median of ${l.runs})`)],
     ['Lighthouse time to interactive', '≤ 8 s', lh((l) => s(l.tti))],
     ['Lighthouse total blocking time', '≤ 200 ms', lh((l) => `${Math.round(l.tbt)} ms`)],
     ['Lighthouse speed index', '-', lh((l) => s(l.si))],
@@ -103,7 +119,7 @@ const lines = [
   `${PHONE.viewport.height} at a pixel ratio of ${PHONE.deviceScaleFactor}, touch, the processor slowed ` +
   `${CPU_SLOWDOWN}x) over web/test/throttle_server.mjs (${LINK.bitsPerSecond / 1e6} Mbit/s shared by every ` +
   `connection, ${LINK.delayMs} ms before each response, gzip); Lighthouse 12's default mobile run against the site ` +
-  `served with gzip and no throttle of ours. Machine: ${os.cpus().length} cores, load average ${load} (1/5/15 min) at the end.`,
+  `served with gzip and no throttle of ours, as many runs as visits (medians). Machine: ${os.cpus().length} cores, load average ${load} (1/5/15 min) at the end.`,
   '',
   `| goal | target | ${Object.keys(sites).join(' | ')} |`,
   `|---|---|${Object.keys(sites).map(() => '---').join('|')}|`,

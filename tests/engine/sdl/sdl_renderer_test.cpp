@@ -3,7 +3,9 @@
 #ifdef MOFUTAMA_HAVE_SDL
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/director.h"
@@ -73,6 +75,84 @@ TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
     auto shot = renderer_->captureDesignArea(error);
     ASSERT_TRUE(shot) << error;
     EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 200, 300), {0, 255, 0}));
+}
+
+namespace {
+
+void writeFilled(const std::filesystem::path& path, int w, int h, SDL_Color c) {
+    SDL_Surface* file = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(file);
+    SDL_FillRect(file, nullptr, SDL_MapRGBA(file->format, c.r, c.g, c.b, c.a));
+    ASSERT_EQ(IMG_SavePNG(file, path.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(file);
+}
+
+}  // namespace
+
+// Every picture a held frame shows is asked about in that frame, not one
+// per frame: a browser fetches or draws them all at once.
+TEST_F(SdlRendererTest, AHeldFrameAsksForAllItsPictures) {
+    writeFilled(root_ / "red.png", 100, 60, {0, 255, 0, 255});
+    writeFilled(root_ / "blue.png", 100, 60, {0, 255, 0, 255});
+    auto scene = engine::Scene::create();
+    for (const char* name : {"red.png", "blue.png"}) {
+        auto s = engine::Sprite::create(name);
+        s->setPosition(200, 300);
+        scene->addChild(s);
+    }
+    std::vector<std::string> asked;
+    renderer_->setSkipUnchanged(true);
+    renderer_->setPictureGate([&](const engine::Texture& t) {
+        asked.push_back(t.name);
+        return false;
+    });
+    renderer_->render(scene.get());
+    EXPECT_TRUE(renderer_->heldBack());
+    EXPECT_EQ(asked, (std::vector<std::string>{"red.png", "blue.png"}));
+}
+
+// Pixels from the front end (a browser's own drawing at the screen's
+// resolution) stand in for the file, at whatever size they come; without
+// them the file is read.
+TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
+    writeFilled(root_ / "red.png", 100, 60, {0, 255, 0, 255});
+    struct Case {
+        const char* what;
+        bool given;
+        SDL_Color expected;
+    };
+    const Case cases[] = {
+        {"pixels given, three times the file's", true, {0, 0, 255, 255}},
+        {"no pixels: the file", false, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto renderer = engine::sdl::SdlRenderer::offscreen();
+        std::vector<std::string> asked;
+        renderer->setPixelSource([&](const engine::Texture& t) -> SDL_Surface* {
+            asked.push_back(t.name);
+            if (!c.given) return nullptr;
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 180, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+            return s;
+        });
+        auto scene = engine::Scene::create();
+        auto s = engine::Sprite::create("red.png");
+        s->setPosition(200, 300);
+        scene->addChild(s);
+        renderer->draw(scene.get());
+        renderer->draw(scene.get());  // the picture is made once
+        std::string error;
+        auto shot = renderer->captureDesignArea(error);
+        ASSERT_TRUE(shot) << error;
+        EXPECT_TRUE(
+            pixel_probe::near(pixel_probe::atDesign(shot.get(), 200, 300), {c.expected.r, c.expected.g, c.expected.b}));
+        EXPECT_TRUE(
+            pixel_probe::near(pixel_probe::atDesign(shot.get(), 248, 300), {c.expected.r, c.expected.g, c.expected.b}))
+            << "drawn into the picture's box whatever its pixels";
+        EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 253, 300), {0, 0, 0}));
+        EXPECT_EQ(asked, std::vector<std::string>{"red.png"});
+    }
 }
 
 TEST_F(SdlRendererTest, WritingToAnImpossiblePathFailsWithAReason) {
