@@ -4,6 +4,7 @@
 // app's background and foreground.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +43,7 @@ struct WebFront {
     sdl::EventTranslator translator;
     double lastMs = 0;
     double pending = 0;  // real seconds not yet stepped
-    float pictureScale = 0;  // the design area's, last said to the page
+    double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
@@ -109,13 +110,13 @@ SDL_Surface* pagePixels(const engine::Texture& t) {
     const int h = EM_ASM_INT({ return Module.mofutamaPixels(UTF8ToString($0)).height; }, t.path.c_str());
     // Filled here whole: no cleared surface first (a cleared backdrop costs
     // a slow phone a tenth of a second).
-    void* pixels = std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    void* pixels = SDL_malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     SDL_Surface* s =
         pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (s) {
         s->flags &= ~SDL_PREALLOC;  // the surface frees its pixels (SDL_free)
     } else {
-        std::free(pixels);
+        SDL_free(pixels);
         pixels = nullptr;
     }
     EM_ASM(
@@ -192,10 +193,12 @@ void browserFrame() {
     const sdl::Viewport viewport = sdl::Viewport::fit(window, director().getVisibleSize());
     f.translator.setViewport(viewport, window);
     // The page draws pictures for this screen: twice the design area's
-    // scale, as the built pictures are twice their nominal size.
-    if (viewport.scale != f.pictureScale) {
-        f.pictureScale = viewport.scale;
-        EM_ASM({ Module.mofutamaPictureDensity = $0; }, 2 * viewport.scale);
+    // scale, as the built pictures are twice their nominal size, in the
+    // screen's pixels (the window's size is in the page's CSS pixels).
+    const double density = 2 * viewport.scale * emscripten_get_device_pixel_ratio();
+    if (density != f.pictureDensity) {
+        f.pictureDensity = density;
+        EM_ASM({ Module.mofutamaPictureDensity = $0; }, density);
     }
     SDL_Event e;
     // A scene held back for its pictures is not what the player sees: what

@@ -179,10 +179,14 @@ async function titlesCompared(viewport) {
     const painted = await page.screenshot();
     await page.evaluate(() => { document.getElementById('loading').style.visibility = ''; });
     letGo();
-    await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && window.mofutama.state(), 'the game', 30000);
-    // Still before the title's own animation starts.
-    await page.waitForTimeout(300);
+    // The game's first shown frame, still before the title's own animation.
+    await waitFor(page, () => {
+      const st = window.mofutamaFirstFrameAt !== undefined && window.mofutama.state();
+      return st && st.web.drawnFrames > 0 && st.web.sceneShown && !st.web.heldBack;
+    }, 'the game', 30000);
     const drawn = await page.screenshot();
+    // Pictures the game asks for later are drawn as finely as the page's own.
+    const densities = await page.evaluate(() => [Module.mofutamaPictureDensity, window.mofutamaPageDensity()]);
     const s = await state(page);
     const clip = (await page.evaluate(() => window.mofutamaTitleRects(innerWidth, innerHeight, 3))).clip.map((v) => v * 3);
     const differing = await page.evaluate(async ([a, b, [x, y, w, h]]) => {
@@ -210,7 +214,7 @@ async function titlesCompared(viewport) {
       fs.writeFileSync(path.join(shots, `title-game-${name}.png`), drawn);
     }
     await context.close();
-    return { differing, short: s.store['4s3_5'] === 1 };
+    return { differing, short: s.store['4s3_5'] === 1, densities };
   } finally {
     await browser.close();
   }
@@ -623,9 +627,11 @@ try {
 
   // ---- the page's own title is the game's, on both screen classes ----
   for (const [viewport, short] of [[{ width: 400, height: 600 }, true], [{ width: 390, height: 844 }, false]]) {
-    const { differing, short: isShort } = await titlesCompared(viewport);
+    const { differing, short: isShort, densities: [game, page] } = await titlesCompared(viewport);
     const what = `${viewport.width}x${viewport.height}, ${short ? 'short' : 'tall'}`;
     check(isShort === short, `the game takes ${what} for its screen class`);
+    check(Math.abs(game - page) < 0.01 * page, `the game draws its pictures in the screen's pixels, as the page does (${what})`,
+          `${game} pixels a unit, the page ${page}`);
     check(differing < 0.01, `the page paints the title the game then draws (${what})`,
           `${(differing * 100).toFixed(2)} % of the pixels differ`);
   }
