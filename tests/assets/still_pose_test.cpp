@@ -231,4 +231,10 @@ TEST_F(StillPose, EachStillLooksLikeTheGamesDrawingOfItsFrame) {
 }
 
 }  // namespace
+#else
+// Said, not silently left out: a build without the stills, rsvg-convert or SDL
+// does not compare them.
+TEST(StillPose, NeedsTheStillsRsvgConvertAndSdl) {
+    GTEST_SKIP() << "this build has no stills file, rsvg-convert, SDL or rendered art";
+}
 #endif
