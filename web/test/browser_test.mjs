@@ -125,8 +125,10 @@ const elsewhereShown = (page) => page.evaluate(() => {
 // The screenshot's pixels, read back through a 2D canvas in the page: for
 // each named rectangle (page pixels), its colours in coarse buckets and the
 // share of its pixels brighter than the page's black.
-async function pixelsOf(page, png, rects) {
-  return page.evaluate(async ([b64, rects]) => {
+// Gives the page window.shotCanvas(b64): a screenshot decoded into a 2D
+// canvas, whose pixels the page then reads back.
+const installShotCanvas = (page) => page.evaluate(() => {
+  window.shotCanvas = async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -135,7 +137,14 @@ async function pixelsOf(page, png, rects) {
     c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    const out = { width: c.width, height: c.height };
+    return g;
+  };
+});
+async function pixelsOf(page, png, rects) {
+  await installShotCanvas(page);
+  return page.evaluate(async ([b64, rects]) => {
+    const g = await window.shotCanvas(b64);
+    const out = { width: g.canvas.width, height: g.canvas.height };
     for (const [name, [x, y, w, h]] of Object.entries(rects)) {
       const d = g.getImageData(Math.round(x), Math.round(y), Math.max(1, Math.round(w)), Math.max(1, Math.round(h))).data;
       const buckets = new Set();
@@ -189,18 +198,10 @@ async function titlesCompared(viewport) {
     const densities = await page.evaluate(() => [Module.mofutamaPictureDensity, window.mofutamaPageDensity()]);
     const s = await state(page);
     const clip = (await page.evaluate(() => window.mofutamaTitleRects(innerWidth, innerHeight, 3))).clip.map((v) => v * 3);
+    await installShotCanvas(page);
     const differing = await page.evaluate(async ([a, b, [x, y, w, h]]) => {
-      const read = async (b64) => {
-        const img = new Image();
-        img.src = 'data:image/png;base64,' + b64;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        return g.getImageData(Math.round(x), Math.round(y), Math.round(w), Math.round(h)).data;
-      };
+      const read = async (b64) =>
+        (await window.shotCanvas(b64)).getImageData(Math.round(x), Math.round(y), Math.round(w), Math.round(h)).data;
       const pa = await read(a), pb = await read(b);
       let n = 0;
       for (let i = 0; i < pa.length; i += 4) {
