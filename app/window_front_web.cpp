@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -37,12 +38,13 @@ struct WebFront {
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<sdl::SdlRenderer> renderer;
     sdl::SdlAudioEngine* audio = nullptr;
-    // Files known to hold their contents (web/loader.js fetches the rest).
-    std::unordered_set<std::string> readyFiles;
+    // Files known to hold their contents (web/loader.js fetches the rest),
+    // with the finest pixels per unit their pictures were asked at.
+    std::unordered_map<std::string, double> readyFiles;
     SDL_Window* window = nullptr;
     sdl::EventTranslator translator;
     double lastMs = 0;
-    double pending = 0;  // real seconds not yet stepped
+    double pending = 0;         // real seconds not yet stepped
     double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
@@ -89,12 +91,39 @@ void comeBack() {
     front->pending = 0;
 }
 
-// Whether a packed file has come; one that has not is asked for first.
-bool fileReady(const std::string& path) {
-    if (front->readyFiles.count(path)) return true;
-    const int ready = EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
-    if (ready) front->readyFiles.insert(path);
-    return ready != 0;
+// Whether a packed file has come; one that has not is asked for first. A
+// picture the page draws is asked again when it is shown finer than ever
+// before (`density`: pixels per unit of its nominal size): the page draws it
+// again at that, and the game draws from what it has meanwhile.
+bool fileReady(const std::string& path, double density) {
+    auto known = front->readyFiles.find(path);
+    if (known != front->readyFiles.end() && known->second >= density) return true;
+    const int ready = EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0), $1) : 1; },
+                                 path.c_str(), density);
+    if (!ready) return false;
+    if (known == front->readyFiles.end())
+        front->readyFiles.emplace(path, density);
+    else
+        known->second = density;
+    return true;
+}
+
+// Pictures the page has drawn again, finer, since the last frame: their
+// textures are made again from the new pixels.
+void takeRedrawnPictures() {
+    const std::intptr_t at = EM_ASM_INT({
+        var paths = Module.mofutamaRedrawn ? Module.mofutamaRedrawn() : '';
+        return paths ? allocateUTF8(paths) : 0;
+    });
+    char* text = reinterpret_cast<char*>(at);
+    if (!text) return;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (end > 0) front->renderer->redrawPicture(std::string(rest.substr(0, end)));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::free(text);
 }
 
 // A picture the page drew at the screen's resolution (web/loader.js), as a
@@ -173,7 +202,8 @@ bool attachRenderer() {
         emscripten_cancel_main_loop();
         return false;
     }
-    front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
+    front->renderer->setPictureGate(
+        [](const engine::Texture& t, float density) { return fileReady(t.path, static_cast<double>(density)); });
     front->renderer->setPixelSource(pagePixels);
     director().setRenderer(front->renderer.get());
     engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
@@ -192,13 +222,20 @@ void browserFrame() {
     const engine::Size window = windowSize();
     const sdl::Viewport viewport = sdl::Viewport::fit(window, director().getVisibleSize());
     f.translator.setViewport(viewport, window);
-    // The page draws pictures for this screen: twice the design area's
-    // scale, as the built pictures are twice their nominal size, in the
-    // screen's pixels (the window's size is in the page's CSS pixels).
+    // Each picture is asked for at the size it is shown (the renderer's
+    // gate); this is the page's measure for what it draws before that is
+    // known (the title, what it draws ahead): twice the design area's scale
+    // in the screen's pixels (the window's size is in the page's CSS
+    // pixels), as a backdrop shown at twice its size needs.
     const double density = 2 * viewport.scale * emscripten_get_device_pixel_ratio();
     if (density != f.pictureDensity) {
         f.pictureDensity = density;
-        EM_ASM({ Module.mofutamaPictureDensity = $0; }, density);
+        EM_ASM(
+            {
+                Module.mofutamaPictureDensity = $0;
+                Module.mofutamaDesignWidth = $1;
+            },
+            density, director().getVisibleSize().width);
     }
     SDL_Event e;
     // A scene held back for its pictures is not what the player sees: what
@@ -232,11 +269,18 @@ void browserFrame() {
         finish();
         return;
     }
+    takeRedrawnPictures();
     if (engine::Scene* scene = director().getRunningScene()) {
         f.renderer->render(scene);
         f.renderer->present();
     }
     if (f.renderer->heldBack()) return;
+    if (f.shownScene != director().getRunningScene()) {
+        // The page draws ahead, while idle, what the scenes after it need.
+        EM_ASM({
+            if (Module.mofutamaSceneShown) Module.mofutamaSceneShown();
+        });
+    }
     f.shownScene = director().getRunningScene();
     if (++f.browserFrames == 1) {
         EM_ASM({
@@ -334,7 +378,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     front->translator.setFingerTouch(true);
     auto audio = std::make_unique<sdl::SdlAudioEngine>();
     front->audio = audio.get();
-    audio->setFileGate(fileReady);
+    audio->setFileGate([](const std::string& path) { return fileReady(path, 0); });
     director().setAudio(std::move(audio));
     engine::setReplacedFileObserver([](const std::string&) { syncSaves(); });
     front->runtime->host().onTweet = [](const std::string& text) {

@@ -56,51 +56,68 @@
   }
 
   // ---- pictures drawn from SVG ----
-  // Pixels per unit of a picture's viewBox: the game's pictures are made at
-  // twice their nominal size for its design area, so twice the design
-  // area's scale on this screen (said by the game once it runs).
+  // Pixels per unit of a picture's viewBox (its nominal size) where the game
+  // has not said how large it shows one: twice the design area's scale on
+  // this screen, as a backdrop shown at twice its size needs (said by the
+  // game once it runs). The game asks for each picture at the size it shows
+  // it (Module.mofutamaNeed) and again when it shows it larger.
   function density() {
     return Module.mofutamaPictureDensity || (window.mofutamaPageDensity ? window.mofutamaPageDensity() : 2);
   }
   var decoder = window.TextDecoder ? new TextDecoder() : null;
+  // svgOf[path]: {svg, w, h, drawn: the density of its last pixels (0:
+  // none yet), want: the finest asked, drawing, taken: the game holds
+  // pixels of it, bad: it cannot be drawn (the game's placeholder then)}.
   function keepSvg(path, bytes, f) {
     var svg = decoder ? decoder.decode(new Uint8Array(bytes, f[1], f[2])) : '';
-    svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1] };
+    svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1], drawn: 0, want: 0 };
   }
   var SIDE = 4096;  // of one picture's pixels; every browser's canvas holds it
   // A sheet's side: a backdrop is drawn alone, the small pictures many to
   // a sheet, each sheet one task of a few tens of milliseconds on a phone.
   var SHEET = 1536;
-  // Draws the pictures of `paths` (come, not drawn) into pixelsOf, as few
-  // documents as fit; settles when all are there (or could not be drawn).
-  function draw(paths) {
-    var d = density(), items = [];
+  // Draws the pictures of `paths` (come, and wanted finer than drawn) into
+  // pixelsOf, each at its wanted density, as few documents as fit in sheets
+  // of `side`; settles when all are there (or could not be drawn).
+  function draw(paths, side) {
+    side = side || SHEET;
+    var items = [];
     paths.forEach(function (path) {
       var s = svgOf[path];
-      if (!s || s.drawing || pixelsOf[path]) return;
+      if (!s || s.drawing || s.bad || s.want <= s.drawn) return;
       s.drawing = true;
-      var k = Math.min(d, SIDE / s.w, SIDE / s.h);
-      items.push({ path: path, s: s, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) });
+      var k = Math.min(s.want, SIDE / s.w, SIDE / s.h);
+      items.push({ path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) });
     });
+    return Promise.all(pack(items, side).map(function (sh) { return drawSheet(sh); }));
+  }
+  // Shelves: rows of pictures, the tallest first, a gap between.
+  function pack(items, side) {
     items.sort(function (a, b) { return b.h - a.h; });
-    // Shelves: rows of pictures, the tallest first, a gap between.
     var sheets = [], sheet = null, x = 0, y = 0, row = 0;
     items.forEach(function (it) {
-      if (it.w > SHEET || it.h > SHEET) {
+      if (it.w > side || it.h > side) {
         sheets.push({ items: [it], w: it.w, h: it.h });
         it.x = it.y = 0;
         return;
       }
-      if (sheet && x + it.w > SHEET) { y += row; x = 0; row = 0; }
-      if (!sheet || y + it.h > SHEET) { sheet = { items: [], w: 0, h: 0 }; sheets.push(sheet); x = 0; y = 0; row = 0; }
+      if (sheet && x + it.w > side) { y += row; x = 0; row = 0; }
+      if (!sheet || y + it.h > side) { sheet = { items: [], w: 0, h: 0 }; sheets.push(sheet); x = 0; y = 0; row = 0; }
       it.x = x; it.y = y;
       x += it.w + 2; row = Math.max(row, it.h + 2);
       sheet.w = Math.max(sheet.w, it.x + it.w); sheet.h = Math.max(sheet.h, it.y + it.h);
       sheet.items.push(it);
     });
-    return sheets.reduce(function (done, sh) { return done.then(function () { return drawSheet(sh); }); }, Promise.resolve());
+    return sheets;
   }
+  // One sheet at a time, in turn: each is one task of its own.
+  var sheetsDone = Promise.resolve();
   function drawSheet(sh) {
+    sheetsDone = sheetsDone.then(function () { return rasterise(sh); });
+    return sheetsDone;
+  }
+  var redrawn = [];  // pictures the game holds older pixels of, drawn finer
+  function rasterise(sh) {
     var text = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="' + sh.w +
       '" height="' + sh.h + '">' + sh.items.map(function (it) {
         return '<svg x="' + it.x + '" y="' + it.y + '" width="' + it.w + '" height="' + it.h + '" viewBox="0 0 ' +
@@ -110,6 +127,7 @@
     var img = new Image();
     img.src = url;
     return img.decode().then(function () {
+      URL.revokeObjectURL(url);
       var canvas = document.createElement('canvas');
       canvas.width = sh.w;
       canvas.height = sh.h;
@@ -118,12 +136,44 @@
       // Cut out when the game takes it: the page's title paints from the
       // sheet itself, sooner.
       sh.left = sh.items.length;
-      sh.items.forEach(function (it) { pixelsOf[it.path] = { sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h }; });
-    }).catch(function (e) {
+      sh.items.forEach(function (it) {
+        var old = pixelsOf[it.path];
+        if (old) release(old);
+        pixelsOf[it.path] = { sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h };
+        it.s.drawing = false;
+        it.s.drawn = it.k;
+        if (it.s.taken) redrawn.push(it.path);
+        // Asked for finer while this was drawn.
+        if (it.s.want > it.k) ask(it.path);
+      });
+    }, function (e) {
+      URL.revokeObjectURL(url);
+      if (sh.items.length > 1) {
+        // One bad picture spoils its whole document: the others are drawn
+        // one by one, so that only the bad one is lost.
+        return sh.items.reduce(function (done, it) {
+          it.x = it.y = 0;
+          return done.then(function () { return rasterise({ items: [it], w: it.w, h: it.h }); });
+        }, Promise.resolve());
+      }
+      var it = sh.items[0];
+      it.s.drawing = false;
+      if (it.s.drawn) {
+        // Its coarser pixels stay; no finer ones are tried again.
+        it.s.want = it.s.drawn;
+        console.warn('pictures: ' + it.path + ' could not be drawn finer: ' + e);
+        return;
+      }
       // Left to the game's file: its placeholder, with a warning there.
-      console.warn('pictures: ' + sh.items.length + ' could not be drawn: ' + e);
-      sh.items.forEach(function (it) { delete svgOf[it.path]; });
-    }).then(function () { URL.revokeObjectURL(url); });
+      it.s.bad = true;
+      console.warn('pictures: ' + it.path + ' could not be drawn: ' + e);
+    });
+  }
+  function release(p) {
+    if (--p.sheet.left === 0 && p.sheet.g) {
+      p.sheet.g.canvas.width = 0;
+      p.sheet.g = null;
+    }
   }
   // What frames ask for in one turn is drawn together in the next.
   var asked = [], drawing = null;
@@ -146,23 +196,84 @@
     if (!p.image) p.image = p.sheet.g.getImageData(p.x, p.y, p.width, p.height);
     return p.image;
   };
-  // The game has copied them: they go, and the sheet with its last one.
+  // The game has copied them: they go, and the sheet with its last one. The
+  // picture's source stays, to be drawn finer if it is shown larger.
   Module.mofutamaPixelsTaken = function (path) {
     var p = pixelsOf[path];
     delete pixelsOf[path];
-    delete svgOf[path];
-    if (p && --p.sheet.left === 0) {
-      p.sheet.g.canvas.width = 0;
-      p.sheet.g = null;
-    }
+    if (svgOf[path]) svgOf[path].taken = true;
+    if (p) release(p);
   };
+  // The pictures drawn finer since the last call, one path a line.
+  Module.mofutamaRedrawn = function () {
+    var out = redrawn.filter(function (path) { return pixelsOf[path]; }).join('\n');
+    redrawn = [];
+    return out;
+  };
+  // Every picture the page draws, as far as it has: for tests.
+  Module.mofutamaPictures = function () {
+    var out = {};
+    Object.keys(svgOf).forEach(function (path) {
+      var s = svgOf[path];
+      out[path] = { drawn: s.drawn, want: s.want, bad: !!s.bad, taken: !!s.taken };
+    });
+    return out;
+  };
+
+  // ---- drawn ahead while idle ----
+  // Once the player is past the title, the pictures that have come and that
+  // no frame has asked for yet are drawn in idle time, a small sheet a task,
+  // at the size most of them are shown: their own, or twice it for a
+  // backdrop made half as wide as the design area; one shown larger is drawn
+  // again when first shown so. Their first frame then only copies them.
+  var IDLE_SHEET = 512;
+  var scenesShown = 0, ahead = null;
+  Module.mofutamaSceneShown = function () {
+    if (++scenesShown === 2 && !window.mofutamaNoDrawAhead) drawAhead();
+  };
+  function idle(then) {
+    if (window.requestIdleCallback) requestIdleCallback(then, { timeout: 2000 });
+    else setTimeout(then, 50);
+  }
+  function drawAhead() {
+    if (ahead) return;
+    ahead = true;
+    (function round() {
+      idle(function () {
+        var base = density() / 2, paths = [];
+        packs.forEach(function (p) {
+          if (p.state !== 'here' || !ours(p)) return;
+          p.files.forEach(function (f) {
+            var path = '/assets/' + f[0], s = svgOf[path];
+            if (s && !s.drawn && !s.drawing && !s.bad && !s.want) paths.push(path);
+          });
+        });
+        if (!paths.length) {
+          // More may come with the packs still on their way.
+          if (packs.some(wanted)) setTimeout(round, 500);
+          else ahead = false;
+          return;
+        }
+        // Only as many as make one sheet: the next waits for the next idle time.
+        var one = pack(paths.map(function (path) {
+          var s = svgOf[path], k = Math.min(base * (2 * s.w === Module.mofutamaDesignWidth ? 2 : 1), SIDE / s.w, SIDE / s.h);
+          return { path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) };
+        }), IDLE_SHEET)[0];
+        one.items.forEach(function (it) { it.s.want = it.k; it.s.drawing = true; });
+        drawSheet(one).then(round, round);
+      });
+    })();
+  }
 
   // ---- the title first, then the wasm (compiled as it streams) and the
   // first pack side by side ----
   var titleCame = fetchPack(title, 'title').then(function (bytes) {
     var paths = title.files.map(function (f) {
       var path = '/assets/' + f[0];
-      if (f[3]) keepSvg(path, bytes, f);
+      if (f[3]) {
+        keepSvg(path, bytes, f);
+        svgOf[path].want = density();
+      }
       return path;
     });
     // Drawn now for the page's title; the game takes the same pixels.
@@ -255,8 +366,11 @@
   // The rest, after the first frame: one pack at a time, the player's
   // screen class only.
   var idleRunning = false;
+  function ours(p) {
+    return !p['class'] || p['class'] === Module.mofutamaScreenClass;
+  }
   function wanted(p) {
-    return p.state === 'waiting' && (!p['class'] || p['class'] === Module.mofutamaScreenClass);
+    return p.state === 'waiting' && ours(p);
   }
   function next() {
     var p = packs.filter(wanted)[0];
@@ -287,17 +401,20 @@
   };
   // 1 when the file holds its contents (or its picture is drawn), else 0
   // (and its pack is on its way, or its picture being drawn).
-  Module.mofutamaNeed = function (path) {
+  Module.mofutamaNeed = function (path, shown) {
     var p = pendingOf[path];
     if (p) {
       get(p);
       return 0;
     }
-    if (svgOf[path] && !pixelsOf[path]) {
+    var s = svgOf[path];
+    if (!s || s.bad) return 1;
+    var k = Math.min(shown || density(), SIDE / s.w, SIDE / s.h);
+    if (k > s.want) {
+      s.want = k;
       ask(path);
-      return 0;
     }
-    return 1;
+    return s.drawn ? 1 : 0;
   };
   Module.mofutamaPacks = function () {
     return packs.map(function (p) { return { name: p.name, state: p.state, bytes: p.bytes }; });

@@ -214,6 +214,47 @@ void buildFrame(const Scene* scene, DrawList& out) {
     if (const Node* overlay = d.overlay()) appendTree(overlay, base, 1, Color3B::white(), out);
 }
 
+float drawnScale(const DrawList& list, const DrawItem& item) {
+    if (!item.texture) return 0;
+    const Size nominal = item.texture->size;
+    if (nominal.width <= 0 || nominal.height <= 0) return 0;
+    // A length in design units over the same length in the picture's own.
+    auto ratio = [](float dx, float dy, float px, float py) {
+        const float along = std::hypot(px, py);
+        return along > 1e-3f ? std::hypot(dx, dy) / along : 0.0f;
+    };
+    const Affine& m = item.transform;
+    switch (item.kind) {
+    case ItemKind::Quad: {
+        const float w = item.local.size.width, h = item.local.size.height;
+        return std::max(ratio(m.a * w, m.b * w, item.uv.size.width * nominal.width, 0),
+                        ratio(m.c * h, m.d * h, 0, item.uv.size.height * nominal.height));
+    }
+    case ItemKind::Triangles: {
+        // The map is affine within a triangle: its edges say how far it
+        // stretches, without inverting the thin ones a sweep makes.
+        float most = 0;
+        const auto& v = list.vertices();
+        const auto& idx = list.indices();
+        for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const std::size_t a = item.firstVertex + static_cast<std::size_t>(idx[item.firstIndex + i + e]);
+                const std::size_t b =
+                    item.firstVertex + static_cast<std::size_t>(idx[item.firstIndex + i + (e + 1) % 3]);
+                if (a >= v.size() || b >= v.size()) continue;
+                most = std::max(
+                    most, ratio(v[b].pos.x - v[a].pos.x, v[b].pos.y - v[a].pos.y,
+                                (v[b].uv.x - v[a].uv.x) * nominal.width, (v[b].uv.y - v[a].uv.y) * nominal.height));
+            }
+        }
+        return most;
+    }
+    case ItemKind::Polygon:
+    case ItemKind::Text: return 0;
+    }
+    return 0;
+}
+
 }  // namespace engine::render
 
 namespace engine {

@@ -105,6 +105,12 @@ void appendTree(const Node* node, const Affine& parentToDesign, float parentAlph
 // The running scene with the director's transition, the whole design area.
 void buildFrame(const Scene* scene, DrawList& out);
 
+// How large a textured item draws its picture: design units per unit of the
+// picture's nominal size along its most stretched direction (2 for a
+// picture shown at twice its size, whatever its rotation); 0 for an item
+// with no picture or nothing drawn.
+float drawnScale(const DrawList& list, const DrawItem& item);
+
 inline Color3B multiply(Color3B a, Color3B b) {
     return {static_cast<std::uint8_t>(a.r * b.r / 255), static_cast<std::uint8_t>(a.g * b.g / 255),
             static_cast<std::uint8_t>(a.b * b.b / 255)};

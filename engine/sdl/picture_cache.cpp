@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <SDL_image.h>
 
@@ -70,6 +71,18 @@ SDL_Surface* placeholderSurface(Size size, Color3B color, const std::string& lab
 
 PictureCache::~PictureCache() {
     for (auto& [k, p] : textures_) SDL_DestroyTexture(p.texture);
+}
+
+void PictureCache::forget(const std::string& path) {
+    if (path.empty()) return;
+    std::erase_if(seen_, [&](const auto& entry) { return entry.second.path == path; });
+    // The path is the key's second field.
+    const std::string field = '\x1f' + path + '\x1f';
+    std::erase_if(textures_, [&](const auto& entry) {
+        if (entry.first.find(field) == std::string::npos) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
 }
 
 Picture PictureCache::get(const Texture& picture) {

@@ -36,6 +36,9 @@ public:
     // to the file.
     using PixelSource = std::function<SDL_Surface*(const Texture&)>;
     void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    // Finer pixels for the picture of this file came: its texture goes and
+    // the next get() makes it again.
+    void forget(const std::string& path);
 
 private:
     // What the key is made of, to check a remembered address still means

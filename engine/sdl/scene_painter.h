@@ -30,6 +30,7 @@ public:
     const render::DrawList& lastList() const { return list_; }
     std::size_t cachedTexts() const { return text_.size(); }
     void setPixelSource(PictureCache::PixelSource source) { pictures_.setPixelSource(std::move(source)); }
+    void forgetPicture(const std::string& path) { pictures_.forget(path); }
 
 private:
     void drawItem(const render::DrawList& list, const render::DrawItem& item, const Affine& base);

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include <cmath>
 #include <string_view>
 
 #include <SDL_image.h>
@@ -43,6 +44,14 @@ bool drawsOnTheCpu(std::string_view glDevice) {
     for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
         if (glDevice.find(cpu) != std::string_view::npos) return true;
     return false;
+}
+
+float pictureDensity(float scale, float pixelsPerUnit) {
+    if (!(scale > 1)) return pixelsPerUnit;
+    // A hair over a step (rounding in the transforms) is that step: twice
+    // is twice, not 2.83.
+    const float steps = std::ceil(std::log2(scale) * 2 - 1e-3f);
+    return std::exp2(steps / 2) * pixelsPerUnit;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
@@ -113,6 +122,11 @@ void SdlRenderer::setPixelSource(PictureCache::PixelSource source) {
     if (painter_) painter_->setPixelSource(pixelSource_);
 }
 
+void SdlRenderer::redrawPicture(const std::string& path) {
+    if (painter_) painter_->forgetPicture(path);
+    invalidate();
+}
+
 void SdlRenderer::render(Scene* scene) {
     lastScene_ = scene ? scene->weak_from_this() : std::weak_ptr<Node>();
     drawn_ = false;
@@ -125,8 +139,17 @@ void SdlRenderer::render(Scene* scene) {
     render::buildFrame(scene, list_);
     heldBack_ = false;
     if (ready_) {
+        Size frame = frameOfView();
+        if (window_) {
+            int fw = 0, fh = 0;
+            SDL_GetRendererOutputSize(renderer_, &fw, &fh);
+            frame = {static_cast<float>(fw), static_cast<float>(fh)};
+        }
+        const float perUnit = Viewport::fit(frame, director().getVisibleSize()).scale;
         for (const render::DrawItem& item : list_.items()) {
-            if (item.texture && !item.texture->placeholder && !ready_(*item.texture)) heldBack_ = true;
+            if (!item.texture || item.texture->placeholder) continue;
+            const float density = pictureDensity(render::drawnScale(list_, item), perUnit);
+            if (!ready_(*item.texture, density)) heldBack_ = true;
         }
         if (heldBack_) return;
     }

@@ -25,6 +25,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // An OpenGL device name (GL_RENDERER) of a rasteriser that runs on the CPU.
 bool drawsOnTheCpu(std::string_view glDevice);
 
+// The pixels per unit of a picture's nominal size it is drawn from, for a
+// picture drawn `scale` times its size on a frame of `pixelsPerUnit` per
+// design unit: never less than its size (one that grows from nothing is not
+// drawn tiny), rounded up to a power of the square root of two, so that a
+// picture growing or shrinking a little keeps its pixels.
+float pictureDensity(float scale, float pixelsPerUnit);
+
 class SdlRenderer : public Renderer {
 public:
     // Draws into `window`; nullptr (with a logged reason) when SDL can't.
@@ -42,11 +49,17 @@ public:
     // neither drawn nor presented. Windows start with it on.
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
     // Whether a picture's file holds its pixels yet (a browser fetches them
-    // as they are needed). A frame showing one that does not is held back:
-    // neither drawn nor presented, the last one stays. Unset, every picture
-    // is ready. Checked where unchanged frames are skipped; every picture
-    // of a held frame is asked about, so that all can be on their way at once.
-    void setPictureGate(std::function<bool(const Texture&)> ready) { ready_ = std::move(ready); }
+    // as they are needed, and draws some itself). A frame showing one that
+    // does not is held back: neither drawn nor presented, the last one
+    // stays. Unset, every picture is ready. Checked where unchanged frames
+    // are skipped; every picture of a held frame is asked about, so that
+    // all can be on their way at once. Each is asked with the pixels per
+    // unit of its nominal size it is shown at (pictureDensity).
+    using PictureGate = std::function<bool(const Texture&, float density)>;
+    void setPictureGate(PictureGate ready) { ready_ = std::move(ready); }
+    // Newer pixels of the picture of this file are ready: its next frame
+    // draws from them.
+    void redrawPicture(const std::string& path);
     // Where pictures' pixels come from before their files (PictureCache).
     void setPixelSource(PictureCache::PixelSource source);
     // The last render() held its frame back.
@@ -96,7 +109,7 @@ private:
     std::weak_ptr<Node> lastScene_;
     bool drawEachFrame_ = true;
     bool skipUnchanged_ = false;
-    std::function<bool(const Texture&)> ready_;
+    PictureGate ready_;
     bool heldBack_ = false;
     render::DrawList list_;
     render::FrameKey key_, lastKey_;

@@ -13,6 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { check, cutShort, finish, serveSite, waitFor } from './checks.mjs';
 import { firstVisit, LINK, PHONE, CPU_SLOWDOWN } from './first_visit.mjs';
+import { firstUse } from './first_use.mjs';
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -221,6 +222,49 @@ async function titlesCompared(viewport) {
   }
 }
 
+// One picture of a pack spoiled on its way (its SVG made unreadable): the
+// pictures drawn beside it in one document are drawn all the same, the
+// spoiled one is left to the game's placeholder, with a warning naming it.
+// `shown`: pictures the room shows from the start; the victim is a small one.
+async function oneBadPicture(shown) {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const plan = JSON.parse(html.match(/window\.mofutamaPlan = (\{.*?\});\s*\n/s)[1]);
+  let victim = null, victimPack = null;
+  for (const p of plan.packs.slice(2)) {
+    for (const f of p.files) {
+      if (!victim && f[3] && f[3][0] < 200 && f[3][1] < 200 && shown.includes(f[0])) { victim = f; victimPack = p; }
+    }
+  }
+  if (!victim) throw new Error('no small picture of the room to spoil');
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  try {
+    // No service worker: its fetches would pass the route by.
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const warnings = [];
+    page.on('console', (m) => { if (/^pictures: /.test(m.text())) warnings.push(m.text()); });
+    await page.route(`**/${victimPack.url}`, async (route) => {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      body.fill('<'.charCodeAt(0), victim[1], victim[1] + victim[2]);
+      await route.fulfill({ response, body });
+    });
+    await page.goto(origin);
+    await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined, 'the first frame', 30000);
+    await enterRoom(page);
+    await waitFor(page, () => window.mofutama.state().web.sceneShown, 'the room shown');
+    const pictures = await page.evaluate(() => Module.mofutamaPictures());
+    const path0 = `/assets/${victim[0]}`;
+    const asked = Object.entries(pictures).filter(([p, v]) => v.want > 0 && p !== path0);
+    const besides = victimPack.files.filter((f) => f[3] && f !== victim && pictures[`/assets/${f[0]}`]?.want > 0);
+    await context.close();
+    return { victim: victim[0], pictures, warnings, bad: pictures[path0], undrawn: asked.filter(([, v]) => !v.drawn).map(([p]) => p),
+             besides: besides.length };
+  } finally {
+    await browser.close();
+  }
+}
+
 let exitCode = 0;
 try {
   // ---- first visit: the title, then the room ----
@@ -294,6 +338,15 @@ try {
   const fps = ((await framesDrawn(page)) - f0) / ((Date.now() - t0) / 1000);
   check(fps > 2, 'the room animates', `${fps.toFixed(1)} frames per second`);
   if (shots) fs.writeFileSync(path.join(shots, 'room.png'), await page.screenshot());
+
+  // ---- a spoiled picture spoils no other ----
+  const roomShown = s.nodes.map((n) => n.image).filter((n) => n);
+  const spoiled = await oneBadPicture(roomShown);
+  check(spoiled.bad && spoiled.bad.bad && spoiled.undrawn.length === 0 && spoiled.besides > 0,
+        'a picture that cannot be drawn leaves the others of its pack drawn',
+        `${spoiled.victim}: ${JSON.stringify(spoiled.bad)}; ${spoiled.besides} asked beside it; undrawn: ${spoiled.undrawn.join(' ') || 'none'}`);
+  check(spoiled.warnings.length === 1 && spoiled.warnings[0].includes(spoiled.victim),
+        'one warning names the picture that cannot be drawn', spoiled.warnings.join(' | '));
 
   // ---- a reload, then a browser restart, keep the saves ----
   // Away from the room's niboshi credit: one landing as the page goes is kept
@@ -651,6 +704,14 @@ try {
               `before; second visit title ` +
               `${visit.secondTitleMs.toFixed(0)} ms; by file: ` +
               Object.entries(visit.byFile).map(([k, v]) => `${k} ${(v / 1024).toFixed(0)} KB`).join(', '));
+
+  // ---- a scene's first showing: its longest frame, drawn ahead or not ----
+  const hitch = {};
+  for (const drawAhead of [false, true]) hitch[drawAhead] = await firstUse(site, { drawAhead });
+  const hitchText = (r) => `longest frame ${r.longestFrameMs.toFixed(0)} ms, shown ${r.tapToShownMs.toFixed(0)} ms after the tap`;
+  console.log(`the store's first showing (${PHONE.viewport.width}x${PHONE.viewport.height}@${PHONE.deviceScaleFactor}, ` +
+              `CPU ${CPU_SLOWDOWN}x): nothing drawn ahead: ${hitchText(hitch.false)}; drawn ahead while idle ` +
+              `(${hitch.true.drawnAheadMs} ms): ${hitchText(hitch.true)}`);
 
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +

@@ -161,3 +161,57 @@ TEST_F(DrawListTest, EqualFramesCompareEqualAndAnyVisibleChangeDoesNot) {
 }
 
 }  // namespace
+
+// How large an item draws its picture, against its nominal size: the scale
+// of every ancestor counts, rotation does not, the longer stretch wins, and a
+// textured mesh is read off its corners.
+TEST_F(DrawListTest, DrawnScaleIsTheLargestStretchOfThePicture) {
+    struct Case {
+        const char* what;
+        float parentScale, scaleX, scaleY, rotation;
+        float expected;
+    };
+    const Case cases[] = {
+        {"as it is", 1, 1, 1, 0, 1},
+        {"twice", 1, 2, 2, 0, 2},
+        {"under a parent at three", 3, 1, 1, 0, 3},
+        {"wide and flat: the wider", 1, 2.5f, 0.5f, 0, 2.5f},
+        {"tall and thin, turned", 1, 0.5f, 1.5f, 90, 1.5f},
+        {"turned 30 degrees", 1, 2, 2, 30, 2},
+        {"mirrored", 1, -2, 1, 0, 2},
+        {"shrunk to nothing", 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        auto parent = std::make_shared<engine::Node>();
+        parent->setScale(c.parentScale);
+        auto s = sprite("pic", 40, 20);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        parent->addChild(s);
+        scene->addChild(parent);
+        const DrawList list = build();
+        ASSERT_EQ(list.items().size(), 1u);
+        EXPECT_NEAR(engine::render::drawnScale(list, list.items()[0]), c.expected, 1e-4);
+    }
+}
+
+TEST_F(DrawListTest, DrawnScaleOfAMeshAndOfWhatHasNoPicture) {
+    DrawList list;
+    auto picture = services().textureCache().addPicture("part", {50, 20});
+    // The whole picture on a quad 150 x 20 design units, turned a quarter.
+    const engine::render::Vertex v[4] = {
+        {{0, 0}, {0, 1}}, {{0, 150}, {1, 1}}, {{-20, 150}, {1, 0}}, {{-20, 0}, {0, 0}}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    list.addTriangles(picture, v, 4, quad, 6);
+    // Half the picture across the same 150 units: six times its size.
+    const engine::render::Vertex half[4] = {
+        {{0, 0}, {0, 1}}, {{150, 0}, {0.5f, 1}}, {{150, 10}, {0.5f, 0.5f}}, {{0, 10}, {0, 0.5f}}};
+    list.addTriangles(picture, half, 4, quad, 6);
+    list.addFill({}, {0, 0, 100, 100}, {255, 0, 0}, 1);
+    ASSERT_EQ(list.items().size(), 3u);
+    EXPECT_NEAR(engine::render::drawnScale(list, list.items()[0]), 3, 1e-4);
+    EXPECT_NEAR(engine::render::drawnScale(list, list.items()[1]), 6, 1e-4);
+    EXPECT_EQ(engine::render::drawnScale(list, list.items()[2]), 0) << "a fill has no picture";
+}

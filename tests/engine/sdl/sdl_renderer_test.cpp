@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -56,7 +57,7 @@ TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
     bool here = false;
     int asked = 0;
     renderer_->setSkipUnchanged(true);
-    renderer_->setPictureGate([&](const engine::Texture& t) {
+    renderer_->setPictureGate([&](const engine::Texture& t, float) {
         ++asked;
         EXPECT_NE(t.path.find("red.png"), std::string::npos) << t.path;
         return here;
@@ -102,7 +103,7 @@ TEST_F(SdlRendererTest, AHeldFrameAsksForAllItsPictures) {
     }
     std::vector<std::string> asked;
     renderer_->setSkipUnchanged(true);
-    renderer_->setPictureGate([&](const engine::Texture& t) {
+    renderer_->setPictureGate([&](const engine::Texture& t, float) {
         asked.push_back(t.name);
         return false;
     });
@@ -153,6 +154,89 @@ TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
         EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), 253, 300), {0, 0, 0}));
         EXPECT_EQ(asked, std::vector<std::string>{"red.png"});
     }
+}
+
+// Pictures are asked for at the size they are shown, in the frame's pixels,
+// in steps of the square root of two, never below their own size.
+TEST(PictureDensity, RoundsUpToAStepAndNeverBelowThePicturesSize) {
+    struct Case {
+        float scale, perUnit, expected;
+    };
+    const Case cases[] = {
+        {0, 1.83f, 1.83f},  // growing from nothing: its own size
+        {0.3f, 2, 2},       // shown small: still its own size
+        {1, 2, 2},
+        {1.0001f, 1, 1},  // a hair over: rounding in the transforms
+        {1.01f, 1, 1.41421f},
+        {1.3f, 1, 1.41421f},
+        {1.41421f, 1, 1.41421f},  // on a step: that step
+        {1.5f, 1, 2},
+        {2, 1.83f, 3.66f},  // a backdrop at twice its size
+        {2.2f, 1, 2.82843f},
+        {5, 1, 5.65685f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(engine::sdl::pictureDensity(c.scale, c.perUnit), c.expected, 1e-4)
+            << c.scale << " at " << c.perUnit;
+}
+
+// The gate hears each picture's density: its shown size times the frame's
+// pixels per design unit, through the step above.
+TEST_F(SdlRendererTest, TheGateIsToldHowFineEachPictureIsShown) {
+    setFrame({1280, 2272}, {640, 1136});  // two pixels a design unit
+    for (const char* name : {"red.png", "blue.png", "white.png"}) writeFilled(root_ / name, 100, 60, {0, 255, 0, 255});
+    auto scene = engine::Scene::create();
+    struct Shown {
+        const char* name;
+        float scale;
+    };
+    for (const Shown& p : {Shown{"red.png", 1}, Shown{"blue.png", 2.5f}, Shown{"white.png", 0.01f}}) {
+        auto s = engine::Sprite::create(p.name);
+        s->setScale(p.scale);
+        s->setPosition(300, 500);
+        scene->addChild(s);
+    }
+    std::vector<std::pair<std::string, float>> asked;
+    renderer_->setSkipUnchanged(true);
+    renderer_->setPictureGate([&](const engine::Texture& t, float density) {
+        asked.emplace_back(t.name, density);
+        return true;
+    });
+    renderer_->render(scene.get());
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].first, "red.png");
+    EXPECT_NEAR(asked[0].second, 2, 1e-4);
+    EXPECT_NEAR(asked[1].second, 2 * 2.82843f, 1e-3);
+    EXPECT_NEAR(asked[2].second, 2, 1e-4) << "a picture shown tiny is asked for at its own size";
+}
+
+// Finer pixels of a picture replace its texture once the renderer is told,
+// and not before: a picture is otherwise made once.
+TEST_F(SdlRendererTest, ARedrawnPictureIsTakenAgain) {
+    writeFilled(root_ / "red.png", 100, 60, {0, 255, 0, 255});
+    SDL_Color now{0, 0, 255, 255};
+    int made = 0;
+    renderer_->setPixelSource([&](const engine::Texture&) -> SDL_Surface* {
+        ++made;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, now.r, now.g, now.b, 255));
+        return s;
+    });
+    auto scene = engine::Scene::create();
+    auto s = engine::Sprite::create("red.png");
+    s->setPosition(200, 300);
+    scene->addChild(s);
+    auto centre = [&] {
+        auto shot = shoot(scene.get());
+        return shot ? pixel_probe::atDesign(shot.get(), 200, 300) : pixel_probe::Rgb{};
+    };
+    EXPECT_TRUE(pixel_probe::near(centre(), {0, 0, 255}));
+    now = {255, 255, 0, 255};
+    EXPECT_TRUE(pixel_probe::near(centre(), {0, 0, 255})) << "kept until told";
+    renderer_->redrawPicture(s->getTexture()->path);
+    renderer_->redrawPicture("elsewhere/blue.png");  // no such picture here: nothing happens
+    EXPECT_TRUE(pixel_probe::near(centre(), {255, 255, 0}));
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(SdlRendererTest, WritingToAnImpossiblePathFailsWithAReason) {
