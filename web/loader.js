@@ -77,10 +77,9 @@
   // a sheet, each sheet one task of a few tens of milliseconds on a phone.
   var SHEET = 1536;
   // Draws the pictures of `paths` (come, and wanted finer than drawn) into
-  // pixelsOf, each at its wanted density, as few documents as fit in sheets
-  // of `side`; settles when all are there (or could not be drawn).
-  function draw(paths, side) {
-    side = side || SHEET;
+  // pixelsOf, each at its wanted density, as few documents as fit; settles
+  // when all are there (or could not be drawn).
+  function draw(paths) {
     var items = [];
     paths.forEach(function (path) {
       var s = svgOf[path];
@@ -89,7 +88,7 @@
       var k = Math.min(s.want, SIDE / s.w, SIDE / s.h);
       items.push({ path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) });
     });
-    return Promise.all(pack(items, side).map(function (sh) { return drawSheet(sh); }));
+    return Promise.all(pack(items, SHEET).map(function (sh) { return drawSheet(sh); }));
   }
   // Shelves: rows of pictures, the tallest first, a gap between.
   function pack(items, side) {
@@ -399,8 +398,10 @@
     idleRunning = true;
     next();
   };
-  // 1 when the file holds its contents (or its picture is drawn), else 0
-  // (and its pack is on its way, or its picture being drawn).
+  // 1 when the file holds its contents (or its picture is drawn, at any
+  // density), else 0 (and its pack is on its way, or its picture being
+  // drawn). `shown`: the pixels per unit of its nominal size a frame shows
+  // the picture at; finer than it was drawn, it is drawn again so.
   Module.mofutamaNeed = function (path, shown) {
     var p = pendingOf[path];
     if (p) {
