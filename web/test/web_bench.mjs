@@ -1,5 +1,6 @@
 // The first visit's goals measured: three first visits on the slow phone
-// link (first_visit.mjs) per site, their medians, and Lighthouse's default
+// link (first_visit.mjs) per site, their medians, the store's first showing
+// after the room (first_use.mjs), and Lighthouse's default
 // (mobile, simulated) run against the site served with compression, as
 // many times as visits, medians. With --before, an older site is measured
 // the same way, runs interleaved, so that both columns share the machine's
@@ -15,6 +16,7 @@ import path from 'node:path';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { firstVisit, median, LINK, PHONE, CPU_SLOWDOWN } from './first_visit.mjs';
+import { firstUse } from './first_use.mjs';
 import { startServer } from './throttle_server.mjs';
 
 const args = process.argv.slice(2);
@@ -69,6 +71,14 @@ for (let i = 0; i < runs; i++) {
     results[name].visits.push(v);
   }
 }
+// A scene's first showing after the room (first_use.mjs), interleaved too.
+for (let i = 0; i < runs; i++) {
+  for (const [name, dir] of Object.entries(sites)) {
+    const u = await firstUse(dir);
+    console.log(`${name} first use ${i + 1}: longest frame ${u.longestFrameMs.toFixed(0)} ms, shown ${u.tapToShownMs.toFixed(0)} ms after the tap`);
+    (results[name].uses ||= []).push(u);
+  }
+}
 // As many Lighthouse runs as visits, interleaved too, each figure their
 // median: one run moves by a tenth of the score with the machine's load.
 if (lighthouseDir) {
@@ -99,6 +109,8 @@ const rows = [
   ['second visit: title shown', '≤ 1 s', (r) => s(med(r, 'secondTitleMs'))],
   ['second visit: bytes from the network', '0', (r) => String(med(r, 'secondBytes'))],
   ['wasm, gzipped', '≤ 600 KB', (r) => kb(r.visits[0].byFile['mofutama.wasm'] || 0)],
+  ["the store's first showing: longest frame", '-', (r) => `${Math.round(median(r.uses.map((u) => u.longestFrameMs)))} ms`],
+  ["the store's first showing: tap to shown", '-', (r) => s(median(r.uses.map((u) => u.tapToShownMs)))],
 ];
 const lh = (f) => (r) => (r.lighthouse.failed ? `failed (${r.lighthouse.failed})` : f(r.lighthouse));
 if (lighthouseDir) {
