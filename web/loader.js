@@ -127,6 +127,7 @@
     img.src = url;
     return img.decode().then(function () {
       URL.revokeObjectURL(url);
+      var startedAt = performance.now();
       var canvas = document.createElement('canvas');
       canvas.width = sh.w;
       canvas.height = sh.h;
@@ -145,6 +146,7 @@
         // Asked for finer while this was drawn.
         if (it.s.want > it.k) ask(it.path);
       });
+      sh.ms = performance.now() - startedAt;
     }, function (e) {
       URL.revokeObjectURL(url);
       if (sh.items.length > 1) {
@@ -234,6 +236,22 @@
     if (window.requestIdleCallback) requestIdleCallback(then, { timeout: 2000 });
     else setTimeout(then, 50);
   }
+  // A sheet's pictures read out as the game takes them, and the sheet let
+  // go: the game's first frame of them only copies.
+  function cutOut(sh) {
+    if (!sh.g) return;
+    var startedAt = performance.now();
+    sh.items.forEach(function (it) {
+      var p = pixelsOf[it.path];
+      if (p && p.sheet === sh && !p.image) p.image = sh.g.getImageData(p.x, p.y, p.width, p.height);
+    });
+    sh.g.canvas.width = 0;
+    sh.g = null;
+    aheadTasks.push(Math.round(performance.now() - startedAt));
+  }
+  // How long each of its tasks took (ms): for tests.
+  var aheadTasks = [];
+  Module.mofutamaAheadTasks = function () { return aheadTasks; };
   function drawAhead() {
     if (ahead) return;
     ahead = true;
@@ -259,7 +277,10 @@
           return { path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) };
         }), IDLE_SHEET)[0];
         one.items.forEach(function (it) { it.s.want = it.k; it.s.drawing = true; });
-        drawSheet(one).then(round, round);
+        drawSheet(one).then(function () {
+          if (one.ms !== undefined) aheadTasks.push(Math.round(one.ms));
+          idle(function () { cutOut(one); round(); });
+        }, round);
       });
     })();
   }

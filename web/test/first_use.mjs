@@ -4,8 +4,9 @@
 // room; once every pack of the screen class has come and the page is idle
 // (what it draws ahead drawn), the store's button is tapped. Figures: the
 // longest gap between two of the browser's frames from the tap until a
-// second after the store shows, and the time from the tap to the store
-// shown. With { drawAhead: false } the page draws nothing ahead.
+// second after the store shows, the time from the tap to the store shown,
+// and the page's own tasks of drawing ahead. With
+// { drawAhead: false } the page draws nothing ahead.
 //
 //   node first_use.mjs SITE_DIR [--runs N] [--no-draw-ahead]
 import { chromium } from 'playwright-core';
@@ -72,6 +73,9 @@ export async function firstUse(site, { drawAhead = true, timeoutMs = 120000 } = 
       return Object.values(Module.mofutamaPictures()).every((p) => p.drawn || p.bad);
     }), timeoutMs);
     const drawnAheadMs = Date.now() - idleSince;
+    // The page's own tasks of drawing ahead (a picture sheet drawn, a
+    // sheet read out), in milliseconds.
+    const aheadTasks = await page.evaluate(() => (Module.mofutamaAheadTasks ? Module.mofutamaAheadTasks() : []));
     await page.waitForTimeout(1000);
     const at = await nodePoint(page, { tag: STORE_BUTTON });
     if (!at) throw new Error('first use: the room has no store button');
@@ -89,7 +93,9 @@ export async function firstUse(site, { drawAhead = true, timeoutMs = 120000 } = 
     let longest = 0;
     for (let i = 1; i < times.length; i++) longest = Math.max(longest, times[i] - times[i - 1]);
     await context.close();
-    return { longestFrameMs: longest, tapToShownMs: shownAt - tappedAt, drawnAheadMs };
+    return { longestFrameMs: longest, tapToShownMs: shownAt - tappedAt, drawnAheadMs,
+             aheadTasks: aheadTasks.length, aheadOver50: aheadTasks.filter((t) => t > 50).length,
+             aheadLongestTaskMs: Math.max(0, ...aheadTasks) };
   } finally {
     await browser.close();
     await server.close();
@@ -108,7 +114,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   for (let i = 0; i < runs; i++) {
     const r = await firstUse(site, { drawAhead: !args.includes('--no-draw-ahead') });
     console.log(`run ${i + 1}: longest frame ${r.longestFrameMs.toFixed(0)} ms, store shown ` +
-                `${r.tapToShownMs.toFixed(0)} ms after the tap (drawn ahead in ${r.drawnAheadMs} ms)`);
+                `${r.tapToShownMs.toFixed(0)} ms after the tap (drawn ahead in ${r.drawnAheadMs} ms, ` +
+                `${r.aheadTasks} tasks, ${r.aheadOver50} over 50 ms, the longest ${r.aheadLongestTaskMs.toFixed(0)} ms)`);
     out.push(r);
   }
   if (runs > 1) {
