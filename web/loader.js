@@ -228,9 +228,15 @@
   // backdrop made half as wide as the design area; one shown larger is drawn
   // again when first shown so. Their first frame then only copies them.
   var IDLE_SHEET = 512;
-  var scenesShown = 0, ahead = null;
+  // Past the title: a scene shown after the player's first touch (the
+  // title's own story plays untouched, and a page only looked at draws
+  // nothing ahead).
+  var touched = false, ahead = null;
+  ['pointerdown', 'touchstart', 'mousedown'].forEach(function (kind) {
+    window.addEventListener(kind, function () { touched = true; }, { capture: true, passive: true });
+  });
   Module.mofutamaSceneShown = function () {
-    if (++scenesShown === 2 && !window.mofutamaNoDrawAhead) drawAhead();
+    if (touched && !window.mofutamaNoDrawAhead) drawAhead();
   };
   function idle(then) {
     if (window.requestIdleCallback) requestIdleCallback(then, { timeout: 2000 });
