@@ -240,8 +240,8 @@ float overlapArea(const Rect& a, const Rect& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// Everything a trick draws over its whole animation (every other frame), in
-// its node's box, origin at the box's centre, y up.
+// Everything a trick draws in the frames gathered into `all`, in its node's
+// box, origin at the box's centre, y up.
 Rect trickExtent(const Coverage& all) {
     return {static_cast<float>(all.x0 - Coverage::kMargin - 55), static_cast<float>(all.y0 - Coverage::kMargin - 55),
             static_cast<float>(all.x1 - all.x0 + 1), static_cast<float>(all.y1 - all.y0 + 1)};
