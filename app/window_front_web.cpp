@@ -333,9 +333,9 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
 namespace {
 
 // One step of the game's start per browser frame: the save and the
-// pictures' list read, then the title made, then (in browserFrame) the
-// canvas's drawing context. True when the game has launched; false (and
-// said) when it cannot.
+// pictures' list read, the window made, the title made, then (in
+// browserFrame) the canvas's drawing context. True once the game has
+// launched; false before, and (said) when it cannot start.
 bool startStep() {
     WebFront& f = *front;
     switch (f.startStep++) {
@@ -353,22 +353,32 @@ bool startStep() {
             EM_ASM({ Module.mofutamaShare(UTF8ToString($0)); }, text.c_str());
         };
         const engine::Size frame = f.options.frameSize;
-        const int cssWidth = EM_ASM_INT({ return window.innerWidth; });
-        const int cssHeight = EM_ASM_INT({ return window.innerHeight; });
-        director().glViewFactory = [cssWidth, cssHeight, frame](const std::string& title) {
+        director().glViewFactory = [frame](const std::string& title) {
             auto view = std::make_shared<engine::GLView>();
             view->title = title;
             view->frameSize = frame;
-            // Resizable: SDL keeps the canvas at the page's size, in device
-            // pixels. Made for GL at once: a renderer would make it again.
-            front->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                             std::max(cssWidth, 1), std::max(cssHeight, 1),
-                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+            if (front->window) SDL_SetWindowTitle(front->window, title.c_str());
             return view;
         };
         return false;
     }
     case 1: {
+        // Resizable: SDL keeps the canvas at the page's size, in device
+        // pixels. Made for GL at once: a renderer would make it again.
+        const int cssWidth = EM_ASM_INT({ return window.innerWidth; });
+        const int cssHeight = EM_ASM_INT({ return window.innerHeight; });
+        f.window = SDL_CreateWindow(nullptr, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(cssWidth, 1),
+                                    std::max(cssHeight, 1),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        if (!f.window) {
+            const std::string why = std::string("web: no window for the canvas: ") + SDL_GetError();
+            engine::logError(why);
+            showStartError(why);
+            emscripten_cancel_main_loop();
+        }
+        return false;
+    }
+    case 2: {
         f.runtime->launch();
         // Storage that could not even be read back: said from the first frame.
         const std::intptr_t refusedAt =
@@ -379,13 +389,6 @@ bool startStep() {
         }
         if (!f.lastSyncError.empty())
             f.runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + f.lastSyncError});
-        if (!f.window) {
-            const std::string why = std::string("web: no window for the canvas: ") + SDL_GetError();
-            engine::logError(why);
-            showStartError(why);
-            emscripten_cancel_main_loop();
-            return false;
-        }
         f.launched = true;
         return true;
     }
