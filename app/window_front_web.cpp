@@ -333,8 +333,8 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
 namespace {
 
 // One step of the game's start per browser frame: the save and the
-// pictures' list read, the window made, the title made, then (in
-// browserFrame) the canvas's drawing context. True once the game has
+// pictures' list read, the window made, its WebGL context made, the title
+// made, then (in browserFrame) the renderer. True once the game has
 // launched; false before, and (said) when it cannot start.
 bool startStep() {
     WebFront& f = *front;
@@ -378,7 +378,22 @@ bool startStep() {
         }
         return false;
     }
-    case 2: {
+    case 2:
+        // The canvas's WebGL context, asked for with the attributes the
+        // window's config chose (as the renderer will ask), so that making
+        // the renderer finds it made: two shorter tasks, not one.
+        EM_ASM({
+            var attributes = EGL.contextAttributes;
+            attributes.majorVersion = 1;
+            attributes.minorVersion = 0;
+            try {
+                Module.canvas.getContext('webgl', attributes);
+            } catch (e) {
+                // (left to the renderer, which says why)
+            }
+        });
+        return false;
+    case 3: {
         f.runtime->launch();
         // Storage that could not even be read back: said from the first frame.
         const std::intptr_t refusedAt =
