@@ -112,7 +112,8 @@
   // One sheet at a time, in turn: each is one task of its own.
   var sheetsDone = Promise.resolve();
   function drawSheet(sh) {
-    sheetsDone = sheetsDone.then(function () { return rasterise(sh); });
+    var next = function () { return rasterise(sh); };
+    sheetsDone = sheetsDone.then(next, next);
     return sheetsDone;
   }
   var redrawn = [];  // pictures the game holds older pixels of, drawn finer
@@ -147,7 +148,8 @@
         if (it.s.want > it.k) ask(it.path);
       });
       sh.ms = performance.now() - startedAt;
-    }, function (e) {
+    }).catch(function (e) {
+      // Not decoded, or no canvas to draw it into.
       URL.revokeObjectURL(url);
       if (sh.items.length > 1) {
         // One bad picture spoils its whole document: the others are drawn
