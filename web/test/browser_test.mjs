@@ -252,6 +252,8 @@ async function oneBadPicture(shown) {
     // No service worker: its fetches would pass the route by.
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
+    // Only what frames ask for: nothing drawn ahead comes between.
+    await page.addInitScript(() => { window.mofutamaNoDrawAhead = true; });
     const warnings = [];
     page.on('console', (m) => { if (/^pictures: /.test(m.text())) warnings.push(m.text()); });
     await page.route(`**/${victimPack.url}`, async (route) => {
@@ -266,8 +268,8 @@ async function oneBadPicture(shown) {
     await waitFor(page, () => window.mofutama.state().web.sceneShown, 'the room shown');
     const pictures = await page.evaluate(() => Module.mofutamaPictures());
     const path0 = `/assets/${victim[0]}`;
-    const asked = Object.entries(pictures).filter(([p, v]) => v.want > 0 && p !== path0);
     const besides = victimPack.files.filter((f) => f[3] && f !== victim && pictures[`/assets/${f[0]}`]?.want > 0);
+    const asked = besides.map((f) => [`/assets/${f[0]}`, pictures[`/assets/${f[0]}`]]);
     await context.close();
     return { victim: victim[0], pictures, warnings, bad: pictures[path0], undrawn: asked.filter(([, v]) => !v.drawn).map(([p]) => p),
              besides: besides.length };
