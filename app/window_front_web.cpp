@@ -42,7 +42,7 @@ struct WebFront {
     SDL_Window* window = nullptr;
     sdl::EventTranslator translator;
     double lastMs = 0;
-    double pending = 0;  // real seconds not yet stepped
+    double pending = 0;         // real seconds not yet stepped
     double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
@@ -92,7 +92,8 @@ void comeBack() {
 // Whether a packed file has come; one that has not is asked for first.
 bool fileReady(const std::string& path) {
     if (front->readyFiles.count(path)) return true;
-    const int ready = EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
+    const int ready =
+        EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
     if (ready) front->readyFiles.insert(path);
     return ready != 0;
 }
@@ -332,7 +333,7 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     front = new WebFront;  // lives as long as the page
     front->runtime = std::make_unique<GameRuntime>(web);
     front->translator.setFingerTouch(true);
-    auto audio = std::make_unique<sdl::SdlAudioEngine>();
+    auto audio = std::make_unique<sdl::SdlAudioEngine>(director().fileUtils());
     front->audio = audio.get();
     audio->setFileGate(fileReady);
     director().setAudio(std::move(audio));

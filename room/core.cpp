@@ -16,9 +16,11 @@
 #include "room/room_util.h"
 #include "room/tags.h"
 
-engine::Ptr<engine::Scene> GameLayer::createScene() { return createSceneWith<GameLayer>(); }
+engine::Ptr<engine::Scene> GameLayer::createScene(engine::Services& services) {
+    return createSceneWith<GameLayer>(services);
+}
 
-engine::Ptr<GameLayer> GameLayer::create() { return createLayer<GameLayer>(); }
+engine::Ptr<GameLayer> GameLayer::create(engine::Services& services) { return createLayer<GameLayer>(services); }
 
 bool GameLayer::init() {
     preload();
@@ -60,7 +62,7 @@ bool GameLayer::init() {
         oitaNiboshiKaifuku();
     }
 
-    nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+    nekokanNum = platform::AdNetwork::getItemCount(services().host(), keys::nekokanItem);
 
     services().audio().setBackgroundMusicVolume(0.2f);
     services().audio().setEffectsVolume(0.3f);
@@ -96,7 +98,7 @@ void GameLayer::onEnter() {
          &GameLayer::zukanButton},
     };
     for (const auto& b : bottomButtons) {
-        auto button = engine::Button::create(b.image);
+        auto button = engine::Button::create(services(), b.image);
         if (!button) continue;
         button->setPosition(b.x, 80);
         button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
@@ -106,7 +108,7 @@ void GameLayer::onEnter() {
         this->*b.member = button;
     }
     for (float x : {55.0f, 165.0f}) {
-        if (auto plate = engine::Sprite::create("icon_backplate.png")) {
+        if (auto plate = engine::Sprite::create(services(), "icon_backplate.png")) {
             plate->setAnchorPoint({0, 0.5f});
             plate->setScale(1);
             plate->setPosition(x, 130);
@@ -176,7 +178,7 @@ void GameLayer::stopPlayLoops() {
 
 void GameLayer::showRetryButton() {
     removeChildByTag(tag::buyNekokanButton);
-    auto button = engine::Button::create("retryarrow.png");
+    auto button = engine::Button::create(services(), "retryarrow.png");
     if (!button) return;
     button->setPosition(550, 75);
     button->addTouchEventListener([this](Node* s, TouchEventType t) {

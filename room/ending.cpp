@@ -34,7 +34,7 @@ constexpr EndingStep endingTimetable[] = {
 constexpr int endingPictureZ = 45;
 
 void showEndingPicture(engine::Node* room, const EndingStep& step) {
-    auto picture = engine::Sprite::create(step.picture);
+    auto picture = engine::Sprite::create(room->services(), step.picture);
     if (!picture) return;
     const engine::Size size = room->services().getVisibleSize();
     picture->setScale(step.fromScale);
@@ -53,7 +53,7 @@ void showEndingPicture(engine::Node* room, const EndingStep& step) {
 
 void GameLayer::endingStory() {
     const engine::Size size = services().getVisibleSize();
-    if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
+    if (auto backdrop = engine::Sprite::create(services(), "storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
         backdrop->setPosition(0, size.height / 2);
@@ -84,7 +84,7 @@ void GameLayer::endingStageTip() {
         return engine::Sequence::create({engine::FadeIn::create(1.2), engine::DelayTime::create(2.5),
                                          engine::FadeOut::create(1.0), engine::RemoveSelf::create()});
     };
-    if (auto window = engine::Sprite::create("tipsWindow.png")) {
+    if (auto window = engine::Sprite::create(services(), "tipsWindow.png")) {
         window->setScale(1.5f);
         window->setAnchorPoint({0.5f, 0.5f});
         window->setPosition(services().getVisibleSize().width / 2, 245);

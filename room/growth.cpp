@@ -132,7 +132,7 @@ void GameLayer::alignmentLot() {
 
 void GameLayer::showStageChangeButton() {
     if (getChildByTag(tag::stageChangeButton)) return;
-    auto button = engine::Button::create("stageChangeButton.png");
+    auto button = engine::Button::create(services(), "stageChangeButton.png");
     if (!button) return;
     button->setScale(0.8f);
     button->setPosition(roomLayoutFor(shortScreen).stageChangeButton.on(services().getVisibleSize()));
@@ -155,7 +155,7 @@ void GameLayer::alignmentChange() {
     const RoomLayout& layout = roomLayoutFor(shortScreen);
     for (const Badge& b : badges) {
         if (b.alignment != alignment) continue;
-        auto badge = engine::Sprite::create(b.image);
+        auto badge = engine::Sprite::create(services(), b.image);
         if (!badge) return;
         badge->setPosition(layout.alignmentBadge.on(services().getVisibleSize()));
         badge->setScale(layout.alignmentBadgeScale);

@@ -6,7 +6,7 @@
 #include "room/tags.h"
 
 void GameLayer::showBuyNekokanButton() {
-    auto button = engine::Button::create("buynekokanButton.png");
+    auto button = engine::Button::create(services(), "buynekokanButton.png");
     if (!button) return;
     button->setPosition(550, 80);
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
@@ -19,5 +19,5 @@ void GameLayer::sceneChangeStore(Node*, TouchEventType) {
     // Food on the floor would be lost with this room, and only plain play
     // may leave it.
     if (room::hasChildWithTag(this, tag::food) || playState() != PlayState::playing) return;
-    services().replaceScene(makeScene(SceneId::Store));
+    services().replaceScene(makeScene(SceneId::Store, services()));
 }

@@ -31,7 +31,9 @@ constexpr double kFadeSeconds = 0.8;
 
 }  // namespace
 
-engine::Ptr<engine::Scene> Howtoplay::createScene() { return createSceneWith<Howtoplay>(); }
+engine::Ptr<engine::Scene> Howtoplay::createScene(engine::Services& services) {
+    return createSceneWith<Howtoplay>(services);
+}
 
 bool Howtoplay::init() {
     auto keyListener = engine::EventListenerKeyboard::create();
@@ -63,7 +65,7 @@ void Howtoplay::createBG() {
 // Earlier pages stay underneath: the newest one, added last, covers them.
 void Howtoplay::addPage() {
     const auto& pictures = kPages[static_cast<std::size_t>(pageIndex)];
-    auto page = engine::Sprite::create(pictures.pick(shortScreen != 0));
+    auto page = engine::Sprite::create(services(), pictures.pick(shortScreen != 0));
     if (!page) return;
     page->setScale(1);
     page->setAnchorPoint({0, 0.5f});
@@ -72,7 +74,7 @@ void Howtoplay::addPage() {
 }
 
 void Howtoplay::showNextButton() {
-    auto button = engine::Button::create("arrowR_line.png");
+    auto button = engine::Button::create(services(), "arrowR_line.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
     button->setPosition(568, services().getVisibleSize().height / 2 - 100);
@@ -81,7 +83,7 @@ void Howtoplay::showNextButton() {
 }
 
 void Howtoplay::showBackButton() {
-    auto button = engine::Button::create("arrowL_line.png");
+    auto button = engine::Button::create(services(), "arrowL_line.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
     button->setPosition(14, services().getVisibleSize().height / 2 - 100);
@@ -90,7 +92,7 @@ void Howtoplay::showBackButton() {
 }
 
 void Howtoplay::showReturnButton() {
-    auto button = engine::Button::create("returnBackButton.png");
+    auto button = engine::Button::create(services(), "returnBackButton.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
     button->setPosition(470, 40);
@@ -123,7 +125,7 @@ void Howtoplay::onKeyReleased(engine::KeyCode key) {
 }
 
 void Howtoplay::sceneChangetoTitle() {
-    services().replaceScene(TitleScene::createScene(),
+    services().replaceScene(TitleScene::createScene(services()),
                             engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 

@@ -38,7 +38,7 @@ constexpr std::array<StoryPicture, 6> kStoryPictures{{
 constexpr double kTitleBackAt = 29.5;
 
 void showStoryPicture(engine::Node& title, const StoryPicture& p) {
-    auto sprite = engine::Sprite::create(p.image);
+    auto sprite = engine::Sprite::create(title.services(), p.image);
     if (!sprite) return;
     const auto size = title.services().getVisibleSize();
     sprite->setScale(p.scale);
@@ -58,7 +58,7 @@ void showStoryPicture(engine::Node& title, const StoryPicture& p) {
 }  // namespace
 
 void TitleScene::openingStory() {
-    if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
+    if (auto backdrop = engine::Sprite::create(services(), "storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
         backdrop->setPosition(0, services().getVisibleSize().height / 2);

@@ -79,9 +79,11 @@ std::string creditsText() {
 
 }  // namespace
 
-engine::Ptr<engine::Scene> StoreWindow::createScene() { return createSceneWith<StoreWindow>(); }
+engine::Ptr<engine::Scene> StoreWindow::createScene(engine::Services& services) {
+    return createSceneWith<StoreWindow>(services);
+}
 
-engine::Ptr<StoreWindow> StoreWindow::create() { return createLayer<StoreWindow>(); }
+engine::Ptr<StoreWindow> StoreWindow::create(engine::Services& services) { return createLayer<StoreWindow>(services); }
 
 bool StoreWindow::init() {
     preload();
@@ -110,13 +112,13 @@ void StoreWindow::onEnter() {
 void StoreWindow::createBackground() {
     const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
-    if (auto bg = engine::Sprite::create(at.background.image)) {
+    if (auto bg = engine::Sprite::create(services(), at.background.image)) {
         bg->setScale(at.background.scale);
         bg->setAnchorPoint({0, 0.5f});
         bg->setPosition(0, size.height / 2);
         addChild(bg, 1, storeTag::background);
     }
-    if (auto plate = engine::Sprite::create(at.bannerPlate.image)) {
+    if (auto plate = engine::Sprite::create(services(), at.bannerPlate.image)) {
         plate->setScale(at.bannerPlate.scale);
         plate->setAnchorPoint({0, 1});
         plate->setPosition(0, size.height);
@@ -125,7 +127,7 @@ void StoreWindow::createBackground() {
 }
 
 void StoreWindow::showBuyNekokanButton() {
-    auto button = engine::Button::create("buyKanbanButton.png");
+    auto button = engine::Button::create(services(), "buyKanbanButton.png");
     if (!button) return;
     button->setPosition(layoutFor(shortScreen).buyButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
@@ -137,11 +139,11 @@ void StoreWindow::showBuyNekokanButton() {
 void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
     services().audio().playEffect("door_bell.mp3", false, 1.0f, 0.0f, 1.0f);
     // What is bought there reaches the next room through the wallet's count.
-    platform::AdNetwork::openPurchaseView();
+    platform::AdNetwork::openPurchaseView(services().host());
 }
 
 void StoreWindow::showReturnButton() {
-    auto button = engine::Button::create("returnBackButton.png");
+    auto button = engine::Button::create(services(), "returnBackButton.png");
     if (!button) return;
     button->setAnchorPoint({0, 0.5f});
     button->setPosition(layoutFor(shortScreen).returnButton.on(services().getVisibleSize()));
@@ -154,11 +156,11 @@ void StoreWindow::showReturnButton() {
 void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
     services().audio().stopBackgroundMusic();
     hideAds2();
-    services().replaceScene(makeScene(SceneId::Room), engine::Transition::slideInRight(0.8));
+    services().replaceScene(makeScene(SceneId::Room, services()), engine::Transition::slideInRight(0.8));
 }
 
 void StoreWindow::showCreditButton() {
-    auto button = engine::Button::create("creditButton.png");
+    auto button = engine::Button::create(services(), "creditButton.png");
     if (!button) return;
     button->setPosition(layoutFor(shortScreen).creditButton.on(services().getVisibleSize()));
     button->addTouchEventListener([this](Node* s, TouchEventType t) {
@@ -172,7 +174,7 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
     if (getChildByTag(storeTag::creditsText)) return;
     const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
-    if (auto bg = engine::Sprite::create("creditbg.png")) {
+    if (auto bg = engine::Sprite::create(services(), "creditbg.png")) {
         bg->setScale(2);
         bg->setAnchorPoint({0.5f, 0.5f});
         bg->setPosition(at.credits.on(size));
@@ -187,7 +189,7 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
 }
 
 void StoreWindow::showCreditDammyButton() {
-    auto button = engine::Button::create("creditDammy.png");
+    auto button = engine::Button::create(services(), "creditDammy.png");
     if (!button) return;
     const engine::Size size = services().getVisibleSize();
     button->setPosition(layoutFor(shortScreen).credits.on(size));
@@ -231,7 +233,7 @@ void StoreWindow::showRecommendAd() {
     const float r = engine::randomDraw();
     if (r <= 0.5f) return;
     if (getChildByTag(storeTag::recommendAd)) return;
-    auto button = engine::Button::create("recommendNekoButton.png");
+    auto button = engine::Button::create(services(), "recommendNekoButton.png");
     if (!button) return;
     button->setScale(1);
     button->setPosition(layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()));
@@ -246,7 +248,7 @@ void StoreWindow::onTapAd(Node*, TouchEventType) {
     if (r > 0.4f)
         showAdsInter();
     else
-        platform::AdNetwork::callCutin();
+        platform::AdNetwork::callCutin(services().host());
     services().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
     deleteRecommendAd();
 }

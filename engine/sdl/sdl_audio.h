@@ -11,11 +11,16 @@
 
 #include "engine/audio.h"
 
+namespace engine {
+class FileUtils;
+}
+
 namespace engine::sdl {
 
 class SdlAudioEngine : public AudioEngine {
 public:
-    SdlAudioEngine();
+    // Sound files are found through `files`.
+    explicit SdlAudioEngine(const FileUtils& files);
     ~SdlAudioEngine() override;
     bool hasDevice() const { return open_; }
     // Files that could not be played, each warned about once.
@@ -43,6 +48,7 @@ private:
     std::string locate(const std::string& file);
     void skip(const std::string& file, const std::string& why);
 
+    const FileUtils& files_;
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;

@@ -40,7 +40,7 @@ protected:
             return p;
         }();
         director().textureCache().loadManifest(manifest);
-        auto b = Button::create("b.png");
+        auto b = Button::create(engine_test::services(), "b.png");
         b->setPosition(x, y);
         b->addTouchEventListener([this](Node*, TouchEventType t) {
             if (t == TouchEventType::Ended) log.push_back("button");
@@ -114,7 +114,7 @@ TEST_F(EventsTest, TouchesAreIgnoredDuringATransitionAndTheBackKeyReachesListene
     layer->addListener(k);
     director().keyReleased(KeyCode::Back);
     EXPECT_EQ(backs, 1);
-    director().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
+    director().replaceScene(Scene::create(engine_test::services()), Transition::fade(0.8, Color3B::white()));
     frames(1);
     EXPECT_TRUE(director().inTransition());
     touch(TouchPhase::Began, 10, 10);

@@ -17,8 +17,8 @@ using SdlRendererTest = PainterFixture;
 
 TEST_F(SdlRendererTest, HeadlessFramesAreNotDrawnUntilAPictureIsAsked) {
     auto& d = engine::director();
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setAnchorPoint({0, 0});
     scene->addChild(s);
     d.runWithScene(scene);
@@ -49,8 +49,8 @@ TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
     SDL_FillRect(file, nullptr, SDL_MapRGBA(file->format, 0, 255, 0, 255));
     ASSERT_EQ(IMG_SavePNG(file, (root_ / "red.png").string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(file);
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setPosition(200, 300);
     scene->addChild(s);
     bool here = false;
@@ -94,9 +94,9 @@ void writeFilled(const std::filesystem::path& path, int w, int h, SDL_Color c) {
 TEST_F(SdlRendererTest, AHeldFrameAsksForAllItsPictures) {
     writeFilled(root_ / "red.png", 100, 60, {0, 255, 0, 255});
     writeFilled(root_ / "blue.png", 100, 60, {0, 255, 0, 255});
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     for (const char* name : {"red.png", "blue.png"}) {
-        auto s = engine::Sprite::create(name);
+        auto s = engine::Sprite::create(engine_test::services(), name);
         s->setPosition(200, 300);
         scene->addChild(s);
     }
@@ -136,8 +136,8 @@ TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
             SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
             return s;
         });
-        auto scene = engine::Scene::create();
-        auto s = engine::Sprite::create("red.png");
+        auto scene = engine::Scene::create(engine_test::services());
+        auto s = engine::Sprite::create(engine_test::services(), "red.png");
         s->setPosition(200, 300);
         scene->addChild(s);
         renderer->draw(scene.get());
@@ -156,7 +156,7 @@ TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
 }
 
 TEST_F(SdlRendererTest, WritingToAnImpossiblePathFailsWithAReason) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     renderer_->render(scene.get());
     std::string error;
     EXPECT_FALSE(renderer_->writePng((root_ / "no" / "such" / "dir" / "x.png").string(), error));
@@ -233,8 +233,8 @@ TEST_F(WindowRendererTest, SoftwareOpenGlGivesWayToTheSoftwareRendererUnlessOneI
     EXPECT_EQ(chosen->driverName(), cpu ? "software" : "opengl") << device;
 
     // Whatever it chose, it draws.
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setPosition(200, 300);
     scene->addChild(s);
     chosen->draw(scene.get());
