@@ -128,9 +128,10 @@ public:
     // Stops actions, selectors and listeners of this subtree.
     void cleanup();
 
-    // The services of the scene this node is in, handed down when it enters
-    // the tree; a node still being built uses the ambient ones until then.
-    // A node that ran an action or a selector keeps the services it ran on.
+    // The services this node was made on, or those of the tree it entered
+    // (handed down when it is added); a bare node before that falls back on
+    // the ambient ones. A node that ran an action or a selector keeps the
+    // services it ran on.
     Services& services() const;
     // Runs this subtree on `services` before it enters a scene made on them
     // (a layer set up for its scene); a node that has services keeps them.

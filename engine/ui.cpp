@@ -47,6 +47,18 @@ Ptr<Button> Button::create(Services& services, const std::string& image) {
     return b;
 }
 
+Ptr<Button> addButton(Node& parent, const std::string& image, Vec2 position, int z, int tag,
+                      std::function<void(Node* button)> tapped) {
+    auto button = Button::create(parent.services(), image);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    button->addTouchEventListener([tapped = std::move(tapped)](Node* sender, TouchEventType type) {
+        if (type == TouchEventType::Ended) tapped(sender);
+    });
+    parent.addChild(button, z, tag);
+    return button;
+}
+
 bool Button::hit(Vec2 world) const { return worldBoundingBox().containsPoint(world); }
 
 const std::string& Button::imageName() const {

@@ -41,6 +41,12 @@ private:
     bool highlighted_ = false;
 };
 
+// A button of `image` added to `parent` at `position`, running `tapped`
+// (with the button) when a touch is released on it; nullptr, and nothing
+// added, when the picture can't be loaded.
+Ptr<Button> addButton(Node& parent, const std::string& image, Vec2 position, int z, int tag,
+                      std::function<void(Node* button)> tapped);
+
 class MenuItemLabel : public Node {
 public:
     using Handler = std::function<void(Node* sender)>;

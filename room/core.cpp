@@ -98,14 +98,9 @@ void GameLayer::onEnter() {
          &GameLayer::zukanButton},
     };
     for (const auto& b : bottomButtons) {
-        auto button = engine::Button::create(services(), b.image);
-        if (!button) continue;
-        button->setPosition(b.x, 80);
-        button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
-            if (t == TouchEventType::Ended) h(*this, s, t);
-        });
-        addChild(button, 9);
-        this->*b.member = button;
+        auto button = engine::addButton(*this, b.image, {b.x, 80}, 9, engine::kNoTag,
+                                        [this, h = b.handler](Node* s) { h(*this, s, TouchEventType::Ended); });
+        if (button) this->*b.member = button;
     }
     for (float x : {55.0f, 165.0f}) {
         if (auto plate = engine::Sprite::create(services(), "icon_backplate.png")) {
@@ -178,13 +173,8 @@ void GameLayer::stopPlayLoops() {
 
 void GameLayer::showRetryButton() {
     removeChildByTag(tag::buyNekokanButton);
-    auto button = engine::Button::create(services(), "retryarrow.png");
-    if (!button) return;
-    button->setPosition(550, 75);
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapRetry(s, t);
-    });
-    addChild(button, 34, tag::retryButton);
+    engine::addButton(*this, "retryarrow.png", {550, 75}, 34, tag::retryButton,
+                      [this](Node* s) { onTapRetry(s, TouchEventType::Ended); });
 }
 
 void GameLayer::onTapRetry(Node*, TouchEventType) {

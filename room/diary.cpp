@@ -199,15 +199,10 @@ namespace {
 // The button goes on the room; its handler is the diary's, which lives as
 // long as the room does.
 void addZukanButton(Diary& diary, engine::Node& room, const ZukanButton& b, engine::Vec2 anchor, engine::Vec2 at) {
-    auto button = engine::Button::create(room.services(), b.image);
-    if (!button) return;
-    button->setAnchorPoint(anchor);
-    button->setScale(1);
-    button->setPosition(at);
-    button->addTouchEventListener([&diary, h = b.handler](Diary::Node* s, Diary::TouchEventType t) {
-        if (t == Diary::TouchEventType::Ended) (diary.*h)(s, t);
+    auto button = engine::addButton(room, b.image, at, b.z, b.tag, [&diary, h = b.handler](Diary::Node* s) {
+        (diary.*h)(s, Diary::TouchEventType::Ended);
     });
-    room.addChild(button, b.z, b.tag);
+    if (button) button->setAnchorPoint(anchor);
 }
 
 }  // namespace

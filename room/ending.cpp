@@ -40,13 +40,8 @@ void showEndingPicture(engine::Node* room, const EndingStep& step) {
     picture->setScale(step.fromScale);
     picture->setPosition(size.width / 2, size.height / 2 + step.dy);
     room->addChild(picture, endingPictureZ);
-    std::vector<engine::Ptr<engine::Action>> actions;
-    if (step.grow > 0) actions.push_back(engine::ScaleTo::create(step.grow, 1.0f));
-    actions.push_back(engine::FadeIn::create(step.fadeIn));
-    actions.push_back(engine::DelayTime::create(step.stay));
-    actions.push_back(engine::FadeOut::create(step.fadeOut));
-    actions.push_back(engine::RemoveSelf::create());
-    picture->runAction(std::make_shared<engine::Sequence>(std::move(actions)));
+    picture->runAction(engine::fadeInHoldOutAndGo(step.grow > 0 ? engine::ScaleTo::create(step.grow, 1.0f) : nullptr,
+                                                  step.fadeIn, step.stay, step.fadeOut));
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ constexpr int inviteReward = 5;
 }  // namespace
 
 void GameLayer::showTweetButton() {
-    auto button = engine::Button::create(services(), "tweet.png");
-    if (!button) return;
-    button->setScale(1);
-    button->setPosition(roomLayoutFor(shortScreen).tweetButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapTweets(s, t);
-    });
-    addChild(button, 33, tag::tweetButton);
+    engine::addButton(*this, "tweet.png", roomLayoutFor(shortScreen).tweetButton.on(services().getVisibleSize()), 33,
+                      tag::tweetButton, [this](Node* s) { onTapTweets(s, TouchEventType::Ended); });
 }
 
 void GameLayer::onTapTweets(Node*, TouchEventType) {

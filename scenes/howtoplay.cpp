@@ -74,30 +74,21 @@ void Howtoplay::addPage() {
 }
 
 void Howtoplay::showNextButton() {
-    auto button = engine::Button::create(services(), "arrowR_line.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(568, services().getVisibleSize().height / 2 - 100);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapNext(s, t); });
-    addChild(button, 4, kTagNext);
+    auto button = engine::addButton(*this, "arrowR_line.png", {568, services().getVisibleSize().height / 2 - 100}, 4,
+                                    kTagNext, [this](engine::Node* s) { onTapNext(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::showBackButton() {
-    auto button = engine::Button::create(services(), "arrowL_line.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(14, services().getVisibleSize().height / 2 - 100);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapBack(s, t); });
-    addChild(button, 4, kTagBack);
+    auto button = engine::addButton(*this, "arrowL_line.png", {14, services().getVisibleSize().height / 2 - 100}, 4,
+                                    kTagBack, [this](engine::Node* s) { onTapBack(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::showReturnButton() {
-    auto button = engine::Button::create(services(), "returnBackButton.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(470, 40);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapReturn(s, t); });
-    addChild(button, 5, kTagReturn);
+    auto button = engine::addButton(*this, "returnBackButton.png", {470, 40}, 5, kTagReturn,
+                                    [this](engine::Node* s) { onTapReturn(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::onTapNext(engine::Node*, engine::TouchEventType type) {

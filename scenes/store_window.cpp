@@ -127,13 +127,8 @@ void StoreWindow::createBackground() {
 }
 
 void StoreWindow::showBuyNekokanButton() {
-    auto button = engine::Button::create(services(), "buyKanbanButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).buyButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapBuyNekokanButton(s, t);
-    });
-    addChild(button, 4, storeTag::buyButton);
+    engine::addButton(*this, "buyKanbanButton.png", layoutFor(shortScreen).buyButton.on(services().getVisibleSize()), 4,
+                      storeTag::buyButton, [this](Node* s) { onTapBuyNekokanButton(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
@@ -143,14 +138,10 @@ void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
 }
 
 void StoreWindow::showReturnButton() {
-    auto button = engine::Button::create(services(), "returnBackButton.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(layoutFor(shortScreen).returnButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapReturnButton(s, t);
-    });
-    addChild(button, 5);
+    auto button = engine::addButton(*this, "returnBackButton.png",
+                                    layoutFor(shortScreen).returnButton.on(services().getVisibleSize()), 5,
+                                    engine::kNoTag, [this](Node* s) { onTapReturnButton(s, TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
@@ -160,13 +151,8 @@ void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
 }
 
 void StoreWindow::showCreditButton() {
-    auto button = engine::Button::create(services(), "creditButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).creditButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapCreditButton(s, t);
-    });
-    addChild(button, 4);
+    engine::addButton(*this, "creditButton.png", layoutFor(shortScreen).creditButton.on(services().getVisibleSize()), 4,
+                      engine::kNoTag, [this](Node* s) { onTapCreditButton(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
@@ -189,14 +175,8 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
 }
 
 void StoreWindow::showCreditDammyButton() {
-    auto button = engine::Button::create(services(), "creditDammy.png");
-    if (!button) return;
-    const engine::Size size = services().getVisibleSize();
-    button->setPosition(layoutFor(shortScreen).credits.on(size));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapCreditReturn(s, t);
-    });
-    addChild(button, 10, storeTag::credits);
+    engine::addButton(*this, "creditDammy.png", layoutFor(shortScreen).credits.on(services().getVisibleSize()), 10,
+                      storeTag::credits, [this](Node* s) { onTapCreditReturn(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapCreditReturn(Node*, TouchEventType) {
@@ -233,14 +213,9 @@ void StoreWindow::showRecommendAd() {
     const float r = engine::randomDraw();
     if (r <= 0.5f) return;
     if (getChildByTag(storeTag::recommendAd)) return;
-    auto button = engine::Button::create(services(), "recommendNekoButton.png");
-    if (!button) return;
-    button->setScale(1);
-    button->setPosition(layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapAd(s, t);
-    });
-    addChild(button, 6, storeTag::recommendAd);
+    engine::addButton(*this, "recommendNekoButton.png",
+                      layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()), 6, storeTag::recommendAd,
+                      [this](Node* s) { onTapAd(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapAd(Node*, TouchEventType) {

@@ -64,19 +64,13 @@ void TitleScene::createBackground() {
 }
 
 void TitleScene::showStartButton() {
-    auto button = engine::Button::create(services(), "startButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).startButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapStart(s, t); });
-    addChild(button, 6);
+    engine::addButton(*this, "startButton.png", layoutFor(shortScreen).startButton.on(services().getVisibleSize()), 6,
+                      engine::kNoTag, [this](engine::Node* s) { onTapStart(s, engine::TouchEventType::Ended); });
 }
 
 void TitleScene::showHowtoplayButton() {
-    auto button = engine::Button::create(services(), "htpButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).howtoplayButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapHowtoplay(s, t); });
-    addChild(button, 6);
+    engine::addButton(*this, "htpButton.png", layoutFor(shortScreen).howtoplayButton.on(services().getVisibleSize()), 6,
+                      engine::kNoTag, [this](engine::Node* s) { onTapHowtoplay(s, engine::TouchEventType::Ended); });
 }
 
 void TitleScene::showCaution() {
