@@ -1,6 +1,8 @@
 """The hiding places the cat slips under: seen from the front and a little
 above, feet on the bottom of the box, outline 4 (they are small pictures
-shown 1.2 to 2.4 times larger)."""
+shown 1.2 to 2.4 times larger). Each reaches every edge of its box with its
+outline: the trick under it is as large as the room lets the box be, and
+whatever of the box a picture leaves empty shows the cat."""
 import math
 
 from kit import (BUTTER, CARDBOARD, CORAL, EYE, INK, LEAF, MINT, SAKURA, SKY, WHITE, circle,
@@ -13,12 +15,12 @@ SW = 4
 def danbo(w, h):
     """A cardboard box, flaps open."""
     c, d = CARDBOARD, shade(CARDBOARD, 0.82)
-    out = [soft_shadow(w / 2, h - 5, w * 0.44, 5)]
-    out.append(poly([(8, 30), (w - 8, 30), (w - 12, h - 6), (12, h - 6)], c, INK, SW))
-    out.append(poly([(8, 30), (w / 2, 40), (w - 8, 30), (w / 2, 22)], shade(c, 0.6), INK, SW))
-    out.append(poly([(8, 30), (2, 14), (w / 2 - 6, 8), (w / 2, 22)], d, INK, SW))
-    out.append(poly([(w - 8, 30), (w - 2, 14), (w / 2 + 6, 8), (w / 2, 22)], d, INK, SW))
-    out.append(rect(w / 2 - 9, 38, 18, h - 46, 0, "#E9CFA0", None, 0, ' opacity="0.8"'))
+    out = [soft_shadow(w / 2, h - 4, w * 0.46, 4)]
+    out.append(poly([(8, 28), (w - 8, 28), (w - 11, h - 2), (11, h - 2)], c, INK, SW))
+    out.append(poly([(8, 28), (w / 2, 38), (w - 8, 28), (w / 2, 20)], shade(c, 0.6), INK, SW))
+    out.append(poly([(8, 28), (2, 11), (w / 2 - 6, 2), (w / 2, 20)], d, INK, SW))
+    out.append(poly([(w - 8, 28), (w - 2, 11), (w / 2 + 6, 2), (w / 2, 20)], d, INK, SW))
+    out.append(rect(w / 2 - 9, 36, 18, h - 40, 0, "#E9CFA0", None, 0, ' opacity="0.8"'))
     out.append(path(f"M{w * 0.3:g},{h * 0.68:g} q6,-6 12,0 M{w * 0.58:g},{h * 0.68:g} q6,-6 12,0", "none", shade(c, 0.6), 3))
     out.append(path(f"M{w * 0.42:g},{h * 0.8:g} q{w * 0.08:g},6 {w * 0.16:g},0", "none", shade(c, 0.6), 3))
     return "\n".join(out)
@@ -31,7 +33,7 @@ def kuma(pic):
     f, d = "#D9A877", "#C08C5C"
     out = [soft_shadow(w / 2, h - 5, w * 0.42, 5)]
     for s in (-1, 1):
-        out.append(circle(w / 2 + s * 28, 18, 12, f, INK, SW) + circle(w / 2 + s * 28, 18, 6, d, None, 0))
+        out.append(circle(w / 2 + s * 28, 14, 12, f, INK, SW) + circle(w / 2 + s * 28, 15, 6, d, None, 0))
     out.append(ellipse(w / 2, h - 32, 38, 30, f, INK, SW))
     out.append(ellipse(w / 2, h - 28, 20, 18, "#F3D9B8", None, 0))
     for s in (-1, 1):
@@ -50,13 +52,13 @@ def kuma(pic):
 def neko_bed(pic):
     """A round cat bed with a soft rim."""
     w, h = pic.w, pic.h
-    out = [soft_shadow(w / 2, h - 4, w * 0.46, 5)]
-    out.append(ellipse(w / 2, h * 0.6, w / 2 - 4, h * 0.36, "#8FB3D9", INK, SW))
-    out.append(ellipse(w / 2, h * 0.5, w / 2 - 14, h * 0.22, "#F5F0E6", INK, 3))
-    out.append(ellipse(w / 2, h * 0.54, w / 2 - 24, h * 0.13, "#E8DFCF", None, 0))
-    out.append(path(f"M14,{h * 0.62:g} Q{w / 2:g},{h * 0.98:g} {w - 14:g},{h * 0.62:g}", "none", shade("#8FB3D9", 0.82), 4))
+    rim = "#8FB3D9"
+    out = [ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, rim, INK, SW)]
+    out.append(ellipse(w / 2, h * 0.4, w / 2 - 15, h * 0.22, "#F5F0E6", INK, 3))
+    out.append(ellipse(w / 2, h * 0.44, w / 2 - 25, h * 0.13, "#E8DFCF", None, 0))
+    out.append(path(f"M10,{h * 0.56:g} Q{w / 2:g},{h * 0.98:g} {w - 10:g},{h * 0.56:g}", "none", shade(rim, 0.82), 4))
     for x in (30, 55, 80):
-        out.append(path(heart_path(x, h * 0.8, 9), WHITE, None, 0, ' opacity="0.8"'))
+        out.append(path(heart_path(x, h * 0.8 - (3 if x == 55 else 0), 9), WHITE, None, 0, ' opacity="0.8"'))
     return "\n".join(out)
 
 
@@ -64,25 +66,24 @@ def neko_bed(pic):
 def flat_cushion(pic, fill):
     """A square floor cushion, seen from above at an angle."""
     w, h = pic.w, pic.h
-    out = [soft_shadow(w / 2, h - 5, w * 0.46, 5)]
-    out.append(path(f"M10,18 Q{w / 2:g},8 {w - 10:g},18 Q{w - 2:g},{h / 2:g} {w - 10:g},{h - 12:g} Q{w / 2:g},{h - 2:g} 10,{h - 12:g} Q2,{h / 2:g} 10,18 Z",
-                    fill, INK, SW))
-    out.append(path(f"M18,{h - 16:g} Q{w / 2:g},{h - 8:g} {w - 18:g},{h - 16:g}", "none", shade(fill, 0.82), 4))
-    out.append(circle(w / 2, h / 2 - 2, 5, shade(fill, 0.8), INK, 2.5))
-    for x, y in ((12, 19), (w - 12, 19), (12, h - 13), (w - 12, h - 13)):
+    out = [path(f"M9,9 Q{w / 2:g},-5 {w - 9:g},9 Q{w + 5:g},{h / 2:g} {w - 9:g},{h - 9:g} Q{w / 2:g},{h + 5:g} 9,{h - 9:g} Q-5,{h / 2:g} 9,9 Z",
+                 fill, INK, SW)]
+    out.append(path(f"M16,{h - 14:g} Q{w / 2:g},{h - 4:g} {w - 16:g},{h - 14:g}", "none", shade(fill, 0.82), 4))
+    out.append(circle(w / 2, h / 2 - 1, 5, shade(fill, 0.8), INK, 2.5))
+    for x, y in ((10, 10), (w - 10, 10), (10, h - 10), (w - 10, h - 10)):
         out.append(circle(x, y, 5, shade(fill, 0.8), INK, 2.5))
     return "\n".join(out)
 
 
 def round_cushion(w, h, fill, pattern):
-    out = [soft_shadow(w / 2, h - 6, w * 0.44, 6)]
-    out.append(ellipse(w / 2, h / 2 + 6, w / 2 - 5, h / 2 - 12, shade(fill, 0.84), INK, SW))
-    out.append(ellipse(w / 2, h / 2, w / 2 - 5, h / 2 - 14, fill, INK, SW))
+    cy = h / 2 - 5
+    out = [ellipse(w / 2, h / 2 + 3, w / 2 - 2, h / 2 - 5, shade(fill, 0.84), INK, SW)]
+    out.append(ellipse(w / 2, cy, w / 2 - 2, h / 2 - 7, fill, INK, SW))
     for a in range(8):
         ang = a * math.pi / 4
-        out.append(line(w / 2 + 10 * math.cos(ang), h / 2 + 8 * math.sin(ang), w / 2 + (w / 2 - 14) * math.cos(ang),
-                        h / 2 + (h / 2 - 22) * math.sin(ang), shade(fill, 0.86), 2.5))
-    out.append(circle(w / 2, h / 2, 7, pattern, INK, 2.5))
+        out.append(line(w / 2 + 10 * math.cos(ang), cy + 9 * math.sin(ang), w / 2 + (w / 2 - 12) * math.cos(ang),
+                        cy + (h / 2 - 16) * math.sin(ang), shade(fill, 0.86), 2.5))
+    out.append(circle(w / 2, cy, 7, pattern, INK, 2.5))
     return "\n".join(out)
 
 
@@ -91,14 +92,13 @@ def pett(pic):
     """A pet carrier with a barred door."""
     w, h = pic.w, pic.h
     f = "#F2A6A0"
-    out = [soft_shadow(w / 2, h - 5, w * 0.44, 5)]
-    out.append(path(f"M{w / 2 - 16:g},24 Q{w / 2:g},4 {w / 2 + 16:g},24", "none", INK, 9))
-    out.append(path(f"M{w / 2 - 16:g},24 Q{w / 2:g},4 {w / 2 + 16:g},24", "none", "#9FB5C9", 4))
-    out.append(rect(6, 24, w - 12, h - 32, 18, f, INK, SW))
-    out.append(rect(20, 40, w - 40, h - 58, 12, "#5B4C5A", INK, 3))
-    for x in range(28, w - 22, 9):
-        out.append(line(x, 42, x, h - 20, "#E6E9EE", 3))
-    out.append(rect(6, h - 20, w - 12, 10, 5, shade(f, 0.8), INK, 3))
+    handle = f"M{w / 2 - 18:g},24 Q{w / 2:g},-15 {w / 2 + 18:g},24"
+    out = [path(handle, "none", INK, 9), path(handle, "none", "#9FB5C9", 4)]
+    out.append(rect(2, 20, w - 4, h - 22, 18, f, INK, SW))
+    out.append(rect(17, 36, w - 34, h - 56, 12, "#5B4C5A", INK, 3))
+    for x in range(25, w - 19, 9):
+        out.append(line(x, 38, x, h - 22, "#E6E9EE", 3))
+    out.append(rect(2, h - 15, w - 4, 13, 6, shade(f, 0.8), INK, 3))
     return "\n".join(out)
 
 
@@ -107,13 +107,13 @@ def gomibako(pic):
     """A pedal bin with a round lid."""
     w, h = pic.w, pic.h
     f = MINT
-    out = [soft_shadow(w / 2, h - 4, w * 0.42, 5)]
-    out.append(path(f"M12,30 L{w - 12:g},30 L{w - 18:g},{h - 8:g} L18,{h - 8:g} Z", f, INK, SW))
-    for x in (28, 40, 52):
-        out.append(line(x, 40, x + (x - 40) * 0.1, h - 18, shade(f, 0.84), 3))
-    out.append(path(f"M6,30 Q{w / 2:g},2 {w - 6:g},30 Z", shade(f, 0.9), INK, SW))
-    out.append(circle(w / 2, 12, 5, WHITE, INK, 3))
-    out.append(rect(w / 2 - 10, h - 14, 20, 8, 3, "#9FB5C9", INK, 2.5))
+    out = [soft_shadow(w / 2, h - 4, w * 0.46, 4)]
+    out.append(path(f"M8,32 L{w - 8:g},32 L{w - 14:g},{h - 2:g} L14,{h - 2:g} Z", f, INK, SW))
+    for x in (26, 40, 54):
+        out.append(line(x, 42, x + (x - 40) * 0.12, h - 16, shade(f, 0.84), 3))
+    out.append(circle(w / 2, 6.5, 5, WHITE, INK, 3))
+    out.append(path(f"M2,32 Q{w / 2:g},-4 {w - 2:g},32 Z", shade(f, 0.9), INK, SW))
+    out.append(rect(w / 2 - 11, h - 12, 22, 8, 3, "#9FB5C9", INK, 2.5))
     return "\n".join(out)
 
 
@@ -121,13 +121,14 @@ def gomibako(pic):
 def planter(pic):
     """A long planter of tulips."""
     w, h = pic.w, pic.h
-    out = [soft_shadow(w / 2, h - 4, w * 0.46, 5)]
-    for x, c, hh in ((22, CORAL, 18), (40, BUTTER, 10), (60, SAKURA, 16), (78, CORAL, 12)):
-        out.append(line(x, 56, x, hh + 12, shade(LEAF, 0.8), 4))
-        out.append(ellipse(x - 7, 48, 5, 10, LEAF, INK, 2.4, f' transform="rotate(-30 {x - 7} 48)"'))
+    out = [soft_shadow(w / 2, h - 4, w * 0.46, 4)]
+    # the tallest tulip's petal tips touch the top edge
+    for x, c, hh in ((20, CORAL, 12), (40, BUTTER, 3.25), (60, SAKURA, 9), (80, CORAL, 5)):
+        out.append(line(x, 52, x, hh + 12, shade(LEAF, 0.8), 4))
+        out.append(ellipse(x - 7, 44, 5, 10, LEAF, INK, 2.4, f' transform="rotate(-30 {x - 7} 44)"'))
         out.append(path(f"M{x - 8:g},{hh + 12:g} l0,-12 l5,6 l3,-8 l3,8 l5,-6 l0,12 q-8,8 -16,0 z", c, INK, 2.5))
-    out.append(path(f"M6,50 L{w - 6:g},50 L{w - 14:g},{h - 6:g} L14,{h - 6:g} Z", "#E39A6E", INK, SW))
-    out.append(rect(4, 46, w - 8, 12, 4, "#EFB08A", INK, 3))
+    out.append(path(f"M6,50 L{w - 6:g},50 L{w - 13:g},{h - 2:g} L13,{h - 2:g} Z", "#E39A6E", INK, SW))
+    out.append(rect(1.5, 46, w - 3, 12, 4, "#EFB08A", INK, 3))
     return "\n".join(out)
 
 
@@ -136,14 +137,16 @@ def hosepipe(pic):
     """A garden hose coiled on its reel."""
     w, h = pic.w, pic.h
     g = "#7CC49A"
-    out = [soft_shadow(w / 2, h - 4, w * 0.42, 4)]
-    out.append(rect(10, h - 16, w - 20, 10, 4, "#F0C36A", INK, 3))
-    out.append(circle(w / 2, h / 2 - 2, 28, g, INK, SW))
-    for r in (22, 16, 10):
-        out.append(circle(w / 2, h / 2 - 2, r, "none", shade(g, 0.8), 3))
-    out.append(circle(w / 2, h / 2 - 2, 5, "#F0C36A", INK, 3))
-    out.append(path(f"M{w / 2 + 26:g},{h / 2 + 6:g} q12,8 6,22 q-4,6 -12,4", "none", INK, 9))
-    out.append(path(f"M{w / 2 + 26:g},{h / 2 + 6:g} q12,8 6,22 q-4,6 -12,4", "none", g, 5))
+    cx, cy, r = 34, 32, 30
+    out = [rect(1.5, h - 13, w - 3, 11.5, 4, "#F0C36A", INK, 3)]
+    out.append(circle(cx, cy, r, g, INK, SW))
+    for rr in (23.5, 17, 10.5):
+        out.append(circle(cx, cy, rr, "none", shade(g, 0.8), 3))
+    out.append(circle(cx, cy, 5, "#F0C36A", INK, 3))
+    # the loose end hangs off the reel and curls on the ground
+    hose = f"M{cx + 26:g},{cy + 10:g} q15.5,3 15.5,14 q0,8 -10,9"
+    out.append(path(hose, "none", INK, 9))
+    out.append(path(hose, "none", g, 5))
     return "\n".join(out)
 
 
@@ -151,21 +154,22 @@ def hosepipe(pic):
 def bucket(pic):
     w, h = pic.w, pic.h
     f = SKY
-    out = [soft_shadow(w / 2, h - 5, w * 0.42, 5)]
-    out.append(path(f"M20,40 Q{w / 2:g},-6 {w - 20:g},40", "none", INK, 7))
-    out.append(path(f"M20,40 Q{w / 2:g},-6 {w - 20:g},40", "none", "#E6E9EE", 3))
-    out.append(path(f"M12,40 L{w - 12:g},40 L{w - 22:g},{h - 8:g} L22,{h - 8:g} Z", f, INK, SW))
-    out.append(ellipse(w / 2, 40, w / 2 - 12, 8, shade(f, 0.75), INK, SW))
-    out.append(rect(16, 58, w - 32, 8, 3, WHITE, None, 0, ' opacity="0.6"'))
-    out.append(path(f"M{w - 34:g},52 l-6,{h - 70:g}", "none", WHITE, 5, ' opacity="0.6"'))
+    handle = f"M12,40 Q{w / 2:g},-33 {w - 12:g},40"
+    out = [soft_shadow(w / 2, h - 4, w * 0.44, 4)]
+    out.append(path(handle, "none", INK, 7))
+    out.append(path(handle, "none", "#E6E9EE", 3))
+    out.append(path(f"M4,40 L{w - 4:g},40 L{w - 16:g},{h - 2:g} L16,{h - 2:g} Z", f, INK, SW))
+    out.append(ellipse(w / 2, 40, w / 2 - 2, 9, shade(f, 0.75), INK, SW))
+    out.append(rect(10, 60, w - 20, 8, 3, WHITE, None, 0, ' opacity="0.6"'))
+    out.append(path(f"M{w - 30:g},54 l-6,{h - 68:g}", "none", WHITE, 5, ' opacity="0.6"'))
     return "\n".join(out)
 
 
 @picture("beachball", group="hiding")
 def beachball(pic):
     w, h = pic.w, pic.h
-    cx, cy, r = w / 2, h / 2 - 2, w / 2 - 8
-    out = [soft_shadow(cx, h - 6, w * 0.36, 5)]
+    cx, cy, r = w / 2, h / 2, w / 2 - 2
+    out = [soft_shadow(cx, h - 5, w * 0.42, 5)]
     out.append(circle(cx, cy, r, WHITE, INK, SW))
     cols = [CORAL, BUTTER, SKY]
     for i in range(3):

@@ -1,7 +1,7 @@
 """Four how-to-play pages, for the tall (640x1136) and the short (640x960)
 screen: a heading, a picture of the room and a few words of our own."""
 from kit import (BUTTER, CORAL, CREAM, FUR, INK, SAKURA, SKY, WHITE, WOOD, circle, group,
-                 heart_path, line, path, poly, rect, shade, star, text)
+                 heart_path, line, path, poly, rect, shade, soft_shadow, star, text)
 from picture import picture
 from cat import sitting
 from ui import fish_icon, can_icon, book_icon
@@ -59,6 +59,8 @@ def scene(n):
     if n == 2:
         c = path("M200,300 q50,4 46,-50", "none", INK, 26) + path("M200,300 q50,4 46,-50", "none", FUR, 16)
         c += group(hiding.danbo(90, 80), "translate(50,170) scale(1.8)")
+        # the cushion fills its box to the floor: its shadow goes under it here
+        c += soft_shadow(325, 265, 70, 9)
         c += group(hiding.kussyonMaru(), "translate(250,120) scale(1.5)")
         c += path("M330,300 l60,50", "none", CORAL, 6, ' stroke-dasharray="10 10"')
         c += finger(392, 330, 1.2)

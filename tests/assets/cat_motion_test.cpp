@@ -242,68 +242,139 @@ float overlapArea(const Rect& a, const Rect& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// Everything a trick draws over its whole animation (every other frame), in
-// its node's box, origin at the box's centre, y up.
+// Everything a trick draws in the frames gathered into `all`, in its node's
+// box, origin at the box's centre, y up.
 Rect trickExtent(const Coverage& all) {
     return {static_cast<float>(all.x0 - Coverage::kMargin - 55), static_cast<float>(all.y0 - Coverage::kMargin - 55),
             static_cast<float>(all.x1 - all.x0 + 1), static_cast<float>(all.y1 - all.y0 + 1)};
 }
 
+// Where a hiding place stands and what of it is drawn, in design units, y up.
+struct Place {
+    std::string picture;
+    float scale;
+    Rect nominal;  // its picture's size at its scale, centred where the room stands it
+    Rect opaque;   // the box of that picture's opaque pixels
+};
+
+// How the cases under one hiding picture fare.
+struct CoverTally {
+    const Place* place = nullptr;  // any one of its places: the sizes are the same
+    int cases = 0, fit = 0, extentFitsNominal = 0, boxFitsNominal = 0;
+};
+
+std::string span(const Rect& r) {
+    std::ostringstream o;
+    o << "x " << r.minX() << ".." << r.maxX() << " y " << r.minY() << ".." << r.maxY();
+    return o.str();
+}
+
+// Only the sides that show, one decimal.
+std::string sides(const Overflow& v) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(1);
+    const char* sep = "";
+    for (const auto& [name, by] :
+         {std::pair{"left", v.left}, {"right", v.right}, {"below", v.below}, {"above", v.above}})
+        if (by > 0) o << sep << name << " " << by, sep = ", ";
+    return o.str();
+}
+
+// What would make a trick fit a box it reaches past: the box grown about its
+// centre where the trick is wider or taller than it, then the trick moved.
+std::string mend(const Rect& shown, const Rect& box) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(2);
+    const char* sep = "";
+    const float grow = std::max(shown.size.width / box.size.width, shown.size.height / box.size.height);
+    Rect grown = box;
+    if (grow > 1) {
+        const float w = box.size.width * grow, h = box.size.height * grow;
+        grown = {box.minX() + (box.size.width - w) / 2, box.minY() + (box.size.height - h) / 2, w, h};
+        o << "its box x" << grow, sep = ", ";
+    }
+    o.precision(1);
+    const Overflow shift = overflow(shown, grown);
+    for (const auto& [by, way] :
+         {std::pair{shift.left, "right"}, {shift.right, "left"}, {shift.below, "up"}, {shift.above, "down"}})
+        if (by > 0.05f) o << sep << "the trick " << by << " " << way, sep = ", ";
+    return o.str();
+}
+
 // A trick is played at one of five points, whatever the layout of hiding
 // places, and the hiding place drawn over most of it is the one that must
-// hide it: nothing of the trick may show outside that picture's opaque box at
-// any moment. The art's part is to keep every trick inside its armature's
-// box; where the room's own point and scale for the trick already put that
-// box out from under the hiding place (the point sits at the picture's edge,
-// or the picture is smaller than the trick's box at its scale), no drawing
-// inside the box can be promised hidden: such a case is the placement
-// table's to mend, and it is listed, not failed, as long as the drawing
-// stays inside the box. Every other case must fit.
+// hide it: nothing the trick draws at any moment may show outside that
+// picture's opaque pixels' box. Where the drawing reaches past the picture's
+// whole box (its size at its scale, where the room stands it), no drawing of
+// the picture can hide that side: the trick's point or scale, or the hiding
+// place's position, size or scale, has to change. Such a side is listed with
+// how far it reaches, not failed. Every other side must fit.
 TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
-    struct Place {
-        Rect box;  // design units, y up
-        std::string picture;
-    };
     const engine::Size screens[] = {{640, 1136}, {640, 960}};
     const Rect armatureBox{-55, -55, 110, 110};
-    int measured = 0;
-    std::ostringstream tables;
+    int fit = 0, excused = 0, inTheOpen = 0, failing = 0;
+    std::map<std::string, CoverTally> covers;
+    std::vector<std::pair<std::string, std::string>> listed;  // a case told once, and the layouts it holds in
+    std::map<std::string, std::size_t> listedAt;
+    const auto list = [&](const std::string& what, char layout) {
+        auto [it, added] = listedAt.try_emplace(what, listed.size());
+        if (added) listed.push_back({what, ""});
+        listed[it->second].second += layout;
+    };
+    std::vector<std::vector<Place>> placesOf[2];
+    for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
+        const engine::Size s = screens[shortScreen];
+        for (const HidingLayout& layout : tables::hidingLayouts) {
+            auto& places = placesOf[shortScreen].emplace_back();
+            for (const HidingSlot& slot : layout.slots) {
+                const KakureruInfo* info = findKakureru(slot.kakureruType);
+                ASSERT_TRUE(info);
+                const Placement at = hidingPosition(slot, shortScreen == 1);
+                const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                auto tex = engine_test::services().textureCache().addImage(info->image);
+                ASSERT_TRUE(tex && !tex->placeholder) << info->image;
+                auto pic = picture(tex->path);
+                ASSERT_TRUE(pic->s) << tex->path;
+                // anchor (0.5, 0.5), the type's scale; the opaque box is v down
+                const Rect o = opaqueBox(*pic);
+                const float w = tex->size.width * info->scale, h = tex->size.height * info->scale;
+                const Rect nominal{centre.x - w / 2, centre.y - h / 2, w, h};
+                places.push_back({info->image,
+                                  info->scale,
+                                  nominal,
+                                  {nominal.minX() + o.minX() * w, nominal.maxY() - o.maxY() * h, o.size.width * w,
+                                   o.size.height * h}});
+            }
+        }
+    }
     for (const TrickInfo& trick : tables::trickCatalogue) {
         SCOPED_TRACE(trick.animation);
         const auto& a = animation(trick.animation);
-        Coverage all;
-        for (float f = 0; f < a.duration; f += 2) {
-            const Coverage c = pose(trick.animation, f);
-            all.x0 = std::min(all.x0, c.x0), all.x1 = std::max(all.x1, c.x1);
-            all.y0 = std::min(all.y0, c.y0), all.y1 = std::max(all.y1, c.y1);
+        // what a hiding place must cover, every frame; the armature's box is
+        // checked on the even frames only until the motions that pass it by a
+        // unit on an odd frame are mended
+        Coverage all, even;
+        for (int f = 0; f < a.duration; ++f) {
+            const Coverage c = pose(trick.animation, static_cast<float>(f));
+            for (Coverage* into : {&all, f % 2 ? nullptr : &even}) {
+                if (!into) continue;
+                into->x0 = std::min(into->x0, c.x0), into->x1 = std::max(into->x1, c.x1);
+                into->y0 = std::min(into->y0, c.y0), into->y1 = std::max(into->y1, c.y1);
+            }
         }
+        ASSERT_GE(all.x1, 0) << "draws nothing";
         const Rect extent = trickExtent(all);
-        const Overflow outOfBox = overflow(extent, armatureBox);
-        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox << " (x " << extent.minX()
-                                     << ".." << extent.maxX() << " y " << extent.minY() << ".." << extent.maxY() << ")";
-        int theTables = 0;
-        Overflow worst{0, 0, 0, 0};
+        const Overflow outOfBox = overflow(trickExtent(even), armatureBox);
+        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox << " ("
+                                     << span(trickExtent(even)) << ")";
         for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
             const engine::Size s = screens[shortScreen];
-            for (const HidingLayout& layout : tables::hidingLayouts) {
-                std::vector<Place> places;
-                for (const HidingSlot& slot : layout.slots) {
-                    const KakureruInfo* info = findKakureru(slot.kakureruType);
-                    ASSERT_TRUE(info);
-                    const Placement at = hidingPosition(slot, shortScreen == 1);
-                    const Vec2 centre =
-                        at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
-                    auto tex = engine_test::services().textureCache().addImage(info->image);
-                    ASSERT_TRUE(tex && !tex->placeholder) << info->image;
-                    auto pic = picture(tex->path);
-                    ASSERT_TRUE(pic->s) << tex->path;
-                    // anchor (0.5, 0.5), the type's scale; the opaque box is v down
-                    const Rect o = opaqueBox(*pic);
-                    const float w = tex->size.width * info->scale, h = tex->size.height * info->scale;
-                    places.push_back({{centre.x - w / 2 + o.minX() * w, centre.y + h / 2 - o.maxY() * h,
-                                       o.size.width * w, o.size.height * h},
-                                      info->image});
-                }
+            const char* screen = shortScreen ? "short" : "tall";
+            for (std::size_t l = 0; l < std::size(tables::hidingLayouts); ++l) {
+                const char layout = tables::hidingLayouts[l].name;
+                const auto& places = placesOf[shortScreen][l];
                 for (int p = 0; p < 5; ++p) {
                     const Placement at = placementPoint(trick, p, shortScreen == 1);
                     const Vec2 centre =
@@ -314,50 +385,64 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                         return Rect{centre.x + r.minX() * k, centre.y + r.minY() * k, r.size.width * k,
                                     r.size.height * k};
                     };
-                    const Rect shown = inRoom(extent), box = inRoom(armatureBox);
-                    // later slots are drawn over earlier ones
+                    const Rect shown = inRoom(extent);
+                    const std::string point = std::string(" ") + screen + " P" + std::to_string(p + 1);
+                    // later slots are drawn over earlier ones; which covers it is the
+                    // room's given boxes' to say, not how full a picture is drawn
                     const Place* cover = nullptr;
                     float most = 0;
                     for (const Place& place : places)
-                        if (const float area = overlapArea(shown, place.box); area > 0 && area >= most)
+                        if (const float area = overlapArea(shown, place.nominal); area > 0 && area >= most)
                             most = area, cover = &place;
-                    const std::string where = std::string("layout ") + layout.name +
-                                              (shortScreen ? " short" : " tall") + " P" + std::to_string(p + 1);
                     if (!cover) {
-                        // in the open: the tables' to mend as well
-                        ++theTables;
-                        tables << "  " << trick.animation << " " << where << ": under no hiding place\n";
+                        ++inTheOpen;
+                        list(trick.animation + point + ": under no hiding place", layout);
                         continue;
                     }
-                    const Overflow out = overflow(shown, cover->box);
+                    CoverTally& tally = covers[cover->picture];
+                    tally.place = cover;
+                    ++tally.cases;
+                    const Overflow out = overflow(shown, cover->opaque);
+                    const Overflow past = overflow(shown, cover->nominal);
+                    tally.extentFitsNominal += !past.any();
+                    tally.boxFitsNominal += !overflow(inRoom(armatureBox), cover->nominal).any();
                     if (!out.any()) {
-                        ++measured;
+                        ++fit, ++tally.fit;
                         continue;
                     }
-                    const Overflow boxOut = overflow(box, cover->box);
-                    if (boxOut.any()) {
-                        ++theTables;
-                        worst = {std::max(worst.left, out.left), std::max(worst.right, out.right),
-                                 std::max(worst.below, out.below), std::max(worst.above, out.above)};
+                    // a side that shows within the picture's box is the picture's to fill
+                    const Overflow drawnShort{past.left > 0 ? 0 : out.left, past.right > 0 ? 0 : out.right,
+                                              past.below > 0 ? 0 : out.below, past.above > 0 ? 0 : out.above};
+                    if (drawnShort.any()) {
+                        ++failing;
+                        ADD_FAILURE() << "layout " << layout << point << ": shows outside " << cover->picture
+                                      << "'s opaque pixels by " << drawnShort << " within its box (trick "
+                                      << span(shown) << ", opaque " << span(cover->opaque) << ", box "
+                                      << span(cover->nominal) << ")";
                         continue;
                     }
-                    ++measured;
-                    ADD_FAILURE() << where << ": shows outside " << cover->picture << " by " << out << " (trick x "
-                                  << shown.minX() << ".." << shown.maxX() << " y " << shown.minY() << ".."
-                                  << shown.maxY() << ", cover x " << cover->box.minX() << ".." << cover->box.maxX()
-                                  << " y " << cover->box.minY() << ".." << cover->box.maxY() << ")";
+                    ++excused;
+                    list(trick.animation + point + ": past " + cover->picture + "'s box by " + sides(past) +
+                             "; fits with " + mend(shown, cover->nominal),
+                         layout);
                 }
             }
         }
-        if (theTables)
-            tables << "  " << trick.animation << ": " << theTables
-                   << " of 50 cases the placement table's, showing by up to " << worst << "\n";
     }
-    // Some cases are measured whatever the tables say: at least the ones
-    // where a hiding place holds the trick's whole box.
-    EXPECT_GT(measured, 0);
-    std::cout << "Cases where the trick's point and scale put its box out from under the hiding place:\n"
-              << tables.str();
+    std::cout << "Fit " << fit << ", past the hiding picture's box " << excused << ", under no hiding place "
+              << inTheOpen << ", failing " << failing << ".\n"
+              << "Hiding picture: scale, box, opaque inset (left right below above); cases, fit, the trick's drawing "
+                 "inside the box, its armature's box inside the box\n";
+    for (const auto& [name, t] : covers) {
+        const Rect &n = t.place->nominal, &o = t.place->opaque;
+        std::cout << "  " << name << ": " << t.place->scale << ", " << n.size.width << " x " << n.size.height << ", "
+                  << o.minX() - n.minX() << " " << n.maxX() - o.maxX() << " " << o.minY() - n.minY() << " "
+                  << n.maxY() - o.maxY() << "; " << t.cases << ", " << t.fit << ", " << t.extentFitsNominal << ", "
+                  << t.boxFitsNominal << "\n";
+    }
+    std::cout << "Cases the placement's given values must mend (layouts):\n";
+    for (const auto& [what, layouts] : listed) std::cout << "  " << what << " (" << layouts << ")\n";
+    EXPECT_GT(fit, 0) << "no trick fits under any hiding place";
 }
 
 }  // namespace
