@@ -134,7 +134,11 @@ std::optional<std::string> startProblem(const RuntimeOptions& options, bool data
 int main(int argc, char** argv) {
     CommandLine line;
     line.runtime.dataDir = defaultDataDir();
+#ifdef __EMSCRIPTEN__
+    line.runtime.assetsDir = "/assets";  // packed there by the page's loader
+#else
     line.runtime.assetsDir = defaultAssetsDir(argv[0]);
+#endif
     if (std::string error; !readCommandLine(argc, argv, line, error)) return usage(error);
     if (line.help) {
         std::fputs(helpText().c_str(), stdout);

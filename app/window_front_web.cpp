@@ -34,6 +34,11 @@ namespace sdl = engine::sdl;
 namespace {
 
 struct WebFront {
+    // Made in steps, one browser task each (see startStep): a slow phone's
+    // page stays responsive while the game starts.
+    RuntimeOptions options;
+    int startStep = 0;
+    bool launched = false;
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<sdl::SdlRenderer> renderer;
     sdl::SdlAudioEngine* audio = nullptr;
@@ -42,7 +47,7 @@ struct WebFront {
     SDL_Window* window = nullptr;
     sdl::EventTranslator translator;
     double lastMs = 0;
-    double pending = 0;         // real seconds not yet stepped
+    double pending = 0;  // real seconds not yet stepped
     double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
@@ -70,9 +75,10 @@ void syncSaves() {
 }
 
 void handle(const SDL_Event& event);
+bool startStep();
 
 void leave() {
-    if (front->runtime->inBackground()) return;
+    if (!front->launched || front->runtime->inBackground()) return;
     // Taps the page took since the last frame are the player's last acts:
     // played now, before the time of leaving is saved and copied.
     SDL_Event e;
@@ -82,7 +88,7 @@ void leave() {
 }
 
 void comeBack() {
-    if (!front->runtime->inBackground() || front->elsewhere) return;
+    if (!front->launched || !front->runtime->inBackground() || front->elsewhere) return;
     front->runtime->foreground();
     // The time away is credited by the game, not replayed as frames.
     front->lastMs = emscripten_get_now();
@@ -92,8 +98,7 @@ void comeBack() {
 // Whether a packed file has come; one that has not is asked for first.
 bool fileReady(const std::string& path) {
     if (front->readyFiles.count(path)) return true;
-    const int ready =
-        EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
+    const int ready = EM_ASM_INT({ return Module.mofutamaNeed ? Module.mofutamaNeed(UTF8ToString($0)) : 1; }, path.c_str());
     if (ready) front->readyFiles.insert(path);
     return ready != 0;
 }
@@ -183,6 +188,10 @@ bool attachRenderer() {
 
 void browserFrame() {
     WebFront& f = *front;
+    if (!f.launched) {
+        if (startStep()) f.lastMs = emscripten_get_now();
+        return;
+    }
     if (!f.renderer) {
         if (attachRenderer()) f.lastMs = emscripten_get_now();
         return;
@@ -259,12 +268,12 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_shown() {
 }
 // The browser's back gesture, where the page can catch it.
 EMSCRIPTEN_KEEPALIVE void mofutama_back() {
-    if (front && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
+    if (front && front->launched && !front->runtime->inBackground()) director().keyReleased(engine::KeyCode::Back);
 }
 // A tap the page took on its own painting of the title before the game ran
 // (CSS pixels of the page): played as a tap on the game's title.
 EMSCRIPTEN_KEEPALIVE void mofutama_page_tap(float x, float y) {
-    if (!front || front->runtime->inBackground()) return;
+    if (!front || !front->launched || front->runtime->inBackground()) return;
     const sdl::Viewport v = sdl::Viewport::fit(windowSize(), director().getVisibleSize());
     const engine::Vec2 p = v.toDesign(x, y);
     director().touch(engine::TouchPhase::Began, p);
@@ -274,7 +283,7 @@ EMSCRIPTEN_KEEPALIVE void mofutama_page_tap(float x, float y) {
 // saved for the last copy, and this page's game never steps again.
 EMSCRIPTEN_KEEPALIVE void mofutama_save_elsewhere() {
     if (!front || front->elsewhere) return;
-    leave();
+    leave();  // (before the game has started, nothing to save)
     front->elsewhere = true;
     emscripten_pause_main_loop();
 }
@@ -284,18 +293,28 @@ EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
     if (!front) return;
     if (ok) {
         front->lastSyncError.clear();
-        front->runtime->setStorageStatus({});
+        if (front->runtime) front->runtime->setStorageStatus({});
         return;
     }
     if (front->syncFailures++ == 0)
         engine::logError(std::string("saves: the browser refused to keep them: ") + (error ? error : "unknown"));
     front->lastSyncError = error ? error : "unknown";
-    front->runtime->setStorageStatus({true, "the browser does not keep the saves: " + front->lastSyncError});
+    if (front->runtime)
+        front->runtime->setStorageStatus({true, "the browser does not keep the saves: " + front->lastSyncError});
+}
+// The player's first touch or key (web/pre.js): the one moment a browser
+// lets sound start, and the first it can be heard.
+// 1 once asked of a started game (opened or not: a page without sound
+// is not asked again), 0 before.
+EMSCRIPTEN_KEEPALIVE int mofutama_open_audio() {
+    if (!front || !front->audio) return 0;
+    front->audio->openDevice();
+    return 1;
 }
 // The same state JSON the headless driver dumps, with the page's own
 // figures under "web"; for the browser test.
 EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
-    if (!front) return "null";
+    if (!front || !front->launched) return "null";
     nlohmann::json state = dumpState(*front->runtime);
     state["web"] = {{"browserFrames", front->browserFrames},
                     {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
@@ -310,6 +329,89 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
 }
 
 }  // extern "C"
+
+namespace {
+
+// One step of the game's start per browser frame: the save and the
+// pictures' list read, the window made, its WebGL context made, the title
+// made, then (in browserFrame) the renderer. True once the game has
+// launched; false before, and (said) when it cannot start.
+bool startStep() {
+    WebFront& f = *front;
+    switch (f.startStep++) {
+    case 0: {
+        applyPendingImport(f.options.dataDir);
+        f.runtime = std::make_unique<GameRuntime>(f.options);
+        // Opened at the player's first touch (mofutama_open_audio).
+        auto audio = std::make_unique<sdl::SdlAudioEngine>(director().fileUtils(), false);
+        f.audio = audio.get();
+        audio->setFileGate(fileReady);
+        director().setAudio(std::move(audio));
+        engine::setReplacedFileObserver([](const std::string&) { syncSaves(); });
+        f.runtime->host().onTweet = [](const std::string& text) {
+            engine::logInfo("tweet: " + text);
+            EM_ASM({ Module.mofutamaShare(UTF8ToString($0)); }, text.c_str());
+        };
+        const engine::Size frame = f.options.frameSize;
+        director().glViewFactory = [frame](const std::string& title) {
+            auto view = std::make_shared<engine::GLView>();
+            view->title = title;
+            view->frameSize = frame;
+            if (front->window) SDL_SetWindowTitle(front->window, title.c_str());
+            return view;
+        };
+        return false;
+    }
+    case 1: {
+        // Resizable: SDL keeps the canvas at the page's size, in device
+        // pixels. Made for GL at once: a renderer would make it again.
+        const int cssWidth = EM_ASM_INT({ return window.innerWidth; });
+        const int cssHeight = EM_ASM_INT({ return window.innerHeight; });
+        f.window = SDL_CreateWindow(nullptr, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(cssWidth, 1),
+                                    std::max(cssHeight, 1),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        if (!f.window) {
+            const std::string why = std::string("web: no window for the canvas: ") + SDL_GetError();
+            engine::logError(why);
+            showStartError(why);
+            emscripten_cancel_main_loop();
+        }
+        return false;
+    }
+    case 2:
+        // The canvas's WebGL context, asked for with the attributes the
+        // window's config chose (as the renderer will ask), so that making
+        // the renderer finds it made: two shorter tasks, not one.
+        EM_ASM({
+            var attributes = EGL.contextAttributes;
+            attributes.majorVersion = 1;
+            attributes.minorVersion = 0;
+            try {
+                Module.canvas.getContext('webgl', attributes);
+            } catch (e) {
+                // (left to the renderer, which says why)
+            }
+        });
+        return false;
+    case 3: {
+        f.runtime->launch();
+        // Storage that could not even be read back: said from the first frame.
+        const std::intptr_t refusedAt =
+            EM_ASM_INT({ return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0; });
+        if (char* refused = reinterpret_cast<char*>(refusedAt)) {
+            f.lastSyncError = refused;
+            std::free(refused);
+        }
+        if (!f.lastSyncError.empty())
+            f.runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + f.lastSyncError});
+        f.launched = true;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
 
 int runWindowFront(const RuntimeOptions& options, int, char**) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are read as fingers
@@ -329,48 +431,12 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     // The page's loader fetches the pictures of this screen class only.
     EM_ASM({ Module.mofutamaScreenClass = $0 ? 'short' : 'tall'; }, isShortScreenFrame(web.frameSize.height) ? 1 : 0);
 
-    applyPendingImport(web.dataDir);
     front = new WebFront;  // lives as long as the page
-    front->runtime = std::make_unique<GameRuntime>(web);
+    front->options = web;
     front->translator.setFingerTouch(true);
-    auto audio = std::make_unique<sdl::SdlAudioEngine>(director().fileUtils());
-    front->audio = audio.get();
-    audio->setFileGate(fileReady);
-    director().setAudio(std::move(audio));
-    engine::setReplacedFileObserver([](const std::string&) { syncSaves(); });
-    front->runtime->host().onTweet = [](const std::string& text) {
-        engine::logInfo("tweet: " + text);
-        EM_ASM({ Module.mofutamaShare(UTF8ToString($0)); }, text.c_str());
-    };
-
-    const engine::Size frame = web.frameSize;
-    director().glViewFactory = [cssWidth, cssHeight, frame](const std::string& title) {
-        auto view = std::make_shared<engine::GLView>();
-        view->title = title;
-        view->frameSize = frame;
-        // Resizable: SDL keeps the canvas at the page's size, in device pixels.
-        front->window =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(cssWidth, 1),
-                             std::max(cssHeight, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        return view;
-    };
-    front->runtime->launch();
-    // Storage that could not even be read back: said from the first frame.
-    const std::intptr_t refusedAt =
-        EM_ASM_INT({ return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0; });
-    if (char* refused = reinterpret_cast<char*>(refusedAt)) {
-        front->lastSyncError = refused;
-        front->runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + refused});
-        std::free(refused);
-    }
-    if (!front->window) {
-        engine::logError(std::string("web: no window for the canvas: ") + SDL_GetError());
-        return 2;
-    }
-    front->lastMs = emscripten_get_now();
     // One call per browser frame (requestAnimationFrame); never returns. The
-    // drawing context is made by the first, so that a slow phone's start is
-    // two shorter tasks, not one long one.
+    // game starts in the first few (startStep), so that a slow phone's start
+    // is several shorter tasks, not one long one.
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }

@@ -66,8 +66,8 @@ target_link_options(mofutama PRIVATE
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${MOFUTAMA_WEB_LIBFUNCS}"
-  "-sEXPORTED_FUNCTIONS=_main,_mofutama_page_hidden,_mofutama_page_shown,_mofutama_back,_mofutama_page_tap,_mofutama_save_elsewhere,_mofutama_sync_done,_mofutama_state_json,_mofutama_export_save,_mofutama_import_save,_mofutama_undo_import,_mofutama_has_backup,_mofutama_set_muted,_mofutama_is_muted,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,IDBFS,addRunDependency,removeRunDependency"
+  "-sEXPORTED_FUNCTIONS=_main,_mofutama_page_hidden,_mofutama_page_shown,_mofutama_back,_mofutama_page_tap,_mofutama_save_elsewhere,_mofutama_sync_done,_mofutama_state_json,_mofutama_open_audio,_mofutama_export_save,_mofutama_import_save,_mofutama_undo_import,_mofutama_has_backup,_mofutama_set_muted,_mofutama_is_muted,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,IDBFS,addRunDependency,removeRunDependency"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
   -sENVIRONMENT=web,worker)
 # The page's part of the module is linked in: a change to it links again.

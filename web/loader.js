@@ -236,17 +236,26 @@
   Module.preRun.push(function () {
     Module.addRunDependency('mofutama-first');
     Promise.all([titleCame, afterTitle.then(function () { return first.body; })]).then(function (both) {
-      var bytes = both[1];
       var FS = Module.FS;
       mkdirs(FS, '/assets/x');
-      Object.keys(plan.stubs).forEach(function (rel) {
-        var path = '/assets/' + rel, size = plan.stubs[rel];
-        mkdirs(FS, path);
-        FS.writeFile(path, size ? pngStub(size[0], size[1]) : new Uint8Array(0));
-      });
-      unpack(title, both[0]);
-      unpack(first, bytes);
-      Module.removeRunDependency('mofutama-first');
+      // In slices, a browser task each: hundreds of files at once are one
+      // long task on a slow phone.
+      var rels = Object.keys(plan.stubs), SLICE = 64;
+      function slice(from) {
+        rels.slice(from, from + SLICE).forEach(function (rel) {
+          var path = '/assets/' + rel, size = plan.stubs[rel];
+          mkdirs(FS, path);
+          FS.writeFile(path, size ? pngStub(size[0], size[1]) : new Uint8Array(0));
+        });
+        if (from + SLICE < rels.length) {
+          setTimeout(slice, 0, from + SLICE);
+          return;
+        }
+        unpack(title, both[0]);
+        unpack(first, both[1]);
+        Module.removeRunDependency('mofutama-first');
+      }
+      slice(0);
     }, function (e) {
       if (Module.mofutamaLoadFailed) Module.mofutamaLoadFailed(e);
     });

@@ -365,6 +365,17 @@ Module.mofutamaSave = (function () {
   window.addEventListener('pageshow', function (e) { if (e.persisted) show(); });
 })();
 
+// Sound opens at the player's first touch or key: before it a browser
+// keeps a page silent, and opening it is a long task on a slow phone.
+(function () {
+  var events = ['pointerup', 'touchend', 'mousedown', 'keydown'];
+  function open() {
+    if (!runtimeInitialized || !Module._mofutama_open_audio || !Module._mofutama_open_audio()) return;
+    events.forEach(function (type) { window.removeEventListener(type, open, true); });
+  }
+  events.forEach(function (type) { window.addEventListener(type, open, true); });
+})();
+
 // The back gesture: one extra history entry, taken back by each back and
 // handed to the game as its back key.
 (function () {

@@ -13,20 +13,35 @@ int mixerVolume(float v) {
     return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
-SdlAudioEngine::SdlAudioEngine(const FileUtils& files) : files_(files) {
+SdlAudioEngine::SdlAudioEngine(const FileUtils& files, bool openNow) : files_(files) {
+    if (openNow)
+        openDevice();
+    else
+        deferred_ = true;
+}
+
+bool SdlAudioEngine::openDevice() {
+    if (open_) return true;
+    const bool wasDeferred = deferred_;
+    deferred_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning(std::string("sound: no audio device (") + SDL_GetError() + "); sound is off");
-        return;
+        return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logWarning(std::string("sound: no audio device (") + Mix_GetError() + "); sound is off");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Mix_AllocateChannels(16);
     open_ = true;
+    if (wasDeferred) {
+        doMute(isMuted());
+        retryWaiting();
+    }
+    return true;
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
@@ -52,7 +67,19 @@ std::string SdlAudioEngine::locate(const std::string& file) {
 }
 
 void SdlAudioEngine::doPlayMusic(const std::string& file, bool loop) {
-    if (!open_) return;
+    if (!open_) {
+        // Kept for the device's opening; effects before it go unheard.
+        if (!deferred_) return;
+        waitingMusic_.clear();
+        musicFile_.clear();
+        if (const std::string path = locate(file); !path.empty()) {
+            waitingMusic_ = file;
+            waitingPath_ = path;
+            waitingLoop_ = loop;
+            waitingPaused_ = false;
+        }
+        return;
+    }
     waitingMusic_.clear();
     if (file != musicFile_ || !music_) {
         Mix_HaltMusic();
@@ -78,7 +105,7 @@ void SdlAudioEngine::doPlayMusic(const std::string& file, bool loop) {
 }
 
 void SdlAudioEngine::retryWaiting() {
-    if (waitingMusic_.empty() || (ready_ && !ready_(waitingPath_))) return;
+    if (!open_ || waitingMusic_.empty() || (ready_ && !ready_(waitingPath_))) return;
     const std::string file = waitingMusic_;
     const bool paused = waitingPaused_;
     musicFile_.clear();

@@ -19,10 +19,16 @@ namespace engine::sdl {
 
 class SdlAudioEngine : public AudioEngine {
 public:
-    // Sound files are found through `files`.
-    explicit SdlAudioEngine(const FileUtils& files);
+    // Sound files are found through `files`. openNow false leaves the
+    // device for openDevice: a browser's audio cannot be heard before the
+    // player's first touch, and opening it costs a slow phone a long task at
+    // start.
+    SdlAudioEngine(const FileUtils& files, bool openNow = true);
     ~SdlAudioEngine() override;
     bool hasDevice() const { return open_; }
+    // Opens a device left for later (once); the tune asked for meanwhile
+    // starts, with the volumes and mute set meanwhile. True once open.
+    bool openDevice();
     // Files that could not be played, each warned about once.
     const std::set<std::string>& skippedFiles() const { return warned_; }
     // Whether a sound's file (full path) holds its sound yet; unset, every
@@ -50,6 +56,7 @@ private:
 
     const FileUtils& files_;
     bool open_ = false;
+    bool deferred_ = false;  // not yet opened, on purpose
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     std::function<bool(const std::string&)> ready_;

@@ -1,7 +1,8 @@
 // The built cat's motions as the game poses them, frame by frame: what each
 // frame draws (the opaque pixels of its posed pictures) never collapses, the
-// walk seen from above shows no face, every eye picture has a use, and each
-// trick stays hidden under the hiding place that covers it in every layout.
+// walk seen from above shows no face, every eye picture has a use, no blink
+// flashes the half-lid, and each trick stays hidden under the hiding place
+// that covers it in every layout.
 #include <gtest/gtest.h>
 
 #if defined(MOFUTAMA_ARMATURE_DIR) && defined(MOFUTAMA_HAVE_SDL)
@@ -219,6 +220,29 @@ TEST_F(CatMotions, TheWalkShowsNoFaceAndEveryEyePictureHasAUse) {
     for (const char* want : {"eyes_open", "eyes_closed", "eyes_happy", "eyes_half", "eyes_sparkle", "eyes_surprised",
                              "eyes_teary", "eyes_determined"})
         EXPECT_TRUE(eyes.count(want)) << want << " is shown by no animation";
+}
+
+// A blink is a quick close. A flash of the half-lid just before the eyes
+// close reads as a glare, not a blink; a slow droop into sleep (the lid held
+// a while first) is a different beat and is left alone.
+TEST_F(CatMotions, NoBlinkPassesThroughTheHalfLid) {
+    constexpr int kLongestFlash = 2;  // frames
+    for (const std::string& name : names()) {
+        const auto& a = animation(name);
+        std::string last;
+        int halfSince = -1;
+        for (int f = 0; f < static_cast<int>(a.duration); ++f) {
+            std::string eyes;
+            for (const std::string& p : pose(name, static_cast<float>(f)).pictures)
+                if (p.rfind("eyes_", 0) == 0) eyes = p;
+            if (eyes == last) continue;
+            if (eyes == "eyes_closed" && last == "eyes_half" && f - halfSince <= kLongestFlash)
+                ADD_FAILURE() << name << ": the half-lid shows for " << f - halfSince << " frame(s) from frame "
+                              << halfSince << " and then the eyes close: a blink through a glare";
+            if (eyes == "eyes_half") halfSince = f;
+            last = eyes;
+        }
+    }
 }
 
 // How far `inner` reaches past each side of `outer` (0 where it stays inside).

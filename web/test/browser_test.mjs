@@ -183,6 +183,17 @@ async function titlesCompared(viewport) {
     await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
     await page.goto(origin);
     await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+    // The pictures of the title the loading line's text or bar covers.
+    const covered = await page.evaluate(() => {
+      const line = document.getElementById('loading'), range = document.createRange();
+      range.selectNodeContents(line.firstChild);
+      const boxes = [range.getBoundingClientRect(), document.getElementById('bar').getBoundingClientRect()];
+      const pictures = window.mofutamaTitleRects(innerWidth, innerHeight, devicePixelRatio).pictures;
+      return ['startButton.png', 'htpButton.png', 'caution.png'].filter((name) => {
+        const [x, y, w, h] = pictures[name];
+        return boxes.some((b) => b.left < x + w && b.right > x && b.top < y + h && b.bottom > y);
+      });
+    });
     // The loading line is the page's own, over the title, not part of it.
     await page.evaluate(() => { document.getElementById('loading').style.visibility = 'hidden'; });
     const painted = await page.screenshot();
@@ -215,7 +226,7 @@ async function titlesCompared(viewport) {
       fs.writeFileSync(path.join(shots, `title-game-${name}.png`), drawn);
     }
     await context.close();
-    return { differing, short: s.store['4s3_5'] === 1, densities };
+    return { differing, short: s.store['4s3_5'] === 1, densities, covered };
   } finally {
     await browser.close();
   }
@@ -261,6 +272,9 @@ try {
         titleOffsets.map((d) => d.toFixed(2)).join(', '));
 
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Opened by the first tap, not at the start: before it a browser keeps
+  // the page silent anyway.
+  check(!(await audioState()), 'no sound device before the first tap', String(await audioState()));
   await tapDesign(page, start.x, start.y);
   await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
                 'the sound to run after the first tap');
@@ -628,8 +642,10 @@ try {
 
   // ---- the page's own title is the game's, on both screen classes ----
   for (const [viewport, short] of [[{ width: 400, height: 600 }, true], [{ width: 390, height: 844 }, false]]) {
-    const { differing, short: isShort, densities: [game, page] } = await titlesCompared(viewport);
+    const { differing, short: isShort, densities: [game, page], covered } = await titlesCompared(viewport);
     const what = `${viewport.width}x${viewport.height}, ${short ? 'short' : 'tall'}`;
+    check(covered.length === 0, `the loading line covers none of the title's buttons and notice (${what})`,
+          covered.join(', '));
     check(isShort === short, `the game takes ${what} for its screen class`);
     check(Math.abs(game - page) < 0.01 * page, `the game draws its pictures in the screen's pixels, as the page does (${what})`,
           `${game} pixels a unit, the page ${page}`);

@@ -140,17 +140,23 @@ try {
   const mine = { store: kept(s.store), wallet: s.wallet, level: s.room.level };
   if (shots) fs.writeFileSync(path.join(shots, 'room-with-corner.png'), await page.screenshot());
 
-  const documentText = await page.evaluate(() => window.mofutama.exportSave());
+  // Both in one task, so no frame's save can come between them.
+  const [documentText, code] = await page.evaluate(async () => {
+    const text = window.mofutama.exportSave();
+    const coded = window.mofutama.exportCode();  // takes its document now, compresses after
+    return [text, await coded];
+  });
   const exported = JSON.parse(documentText);
   check(exported.format === 'mofutama-save' && exported.version === 1 && exported.settings.level === 2 &&
         exported.wallet.nekokan_appc === 42,
         'exportSave() gives the document', documentText.replace(/\s+/g, ' ').slice(0, 80));
-  check(exported.checksum === 'crc32:' + crc32(Buffer.from(JSON.stringify(sorted({ ...exported, checksum: undefined })))),
-        'its checksum is the one its description gives');
-  const code = await page.evaluate(() => window.mofutama.exportCode());
-  const unpacked = zlib.inflateRawSync(Buffer.from(code.slice('MOFU1.'.length), 'base64url')).toString();
+  const checksumOf = (doc) => 'crc32:' + crc32(Buffer.from(JSON.stringify(sorted({ ...doc, checksum: undefined }))));
+  check(exported.checksum === checksumOf(exported), 'its checksum is the one its description gives');
+  const unpacked = JSON.parse(zlib.inflateRawSync(Buffer.from(code.slice('MOFU1.'.length), 'base64url')).toString());
+  // The two may straddle a second, so the stamp (and the checksum over it) may differ.
+  const unstamped = (doc) => JSON.stringify({ ...doc, exportedAt: undefined, checksum: undefined });
   check(code.startsWith('MOFU1.') && /^[A-Za-z0-9_-]+$/.test(code.slice(6)) && code.length < 1000 &&
-        JSON.stringify(JSON.parse(unpacked)) === JSON.stringify(exported),
+        unpacked.checksum === checksumOf(unpacked) && unstamped(unpacked) === unstamped(exported),
         'the code is the document, deflated, in base64url', `${code.length} characters`);
 
   // The card, looked at.

@@ -156,6 +156,76 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceSoundIsOffWithOneLine) {
     EXPECT_EQ(audio.calls().size(), 3u);
 }
 
+// A device left for later: what the game asked for meanwhile (the tune, its
+// pause, the volumes, the mute) is what plays once it opens; effects from
+// before go unheard, and a tune stopped meanwhile does not start.
+TEST_F(SdlAudioTest, ADeviceOpenedLaterPlaysWhatWasAskedMeanwhile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(root_ / "sound" / "tune.wav");
+    struct Case {
+        const char* what;
+        void (*meanwhile)(engine::AudioEngine&);
+        int playing, paused, musicVolume;
+    };
+    const Case cases[] = {
+        {"played", [](engine::AudioEngine& a) { a.playBackgroundMusic("tune.wav", true); }, 1, 0, 64},
+        {"paused",
+         [](engine::AudioEngine& a) {
+             a.playBackgroundMusic("tune.wav", true);
+             a.pauseBackgroundMusic();
+         },
+         1, 1, 64},
+        {"stopped",
+         [](engine::AudioEngine& a) {
+             a.playBackgroundMusic("tune.wav", true);
+             a.stopBackgroundMusic();
+         },
+         0, 0, 64},
+        {"muted",
+         [](engine::AudioEngine& a) {
+             a.playBackgroundMusic("tune.wav", true);
+             a.setMuted(true);
+         },
+         1, 0, 0},
+        {"an effect only", [](engine::AudioEngine& a) { a.playEffect("eat.wav"); }, 0, 0, 64},
+    };
+    for (const Case& c : cases) {
+        engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils(), false);
+        EXPECT_FALSE(audio.hasDevice()) << c.what;
+        audio.setBackgroundMusicVolume(0.5f);
+        c.meanwhile(audio);
+        audio.retryWaiting();  // every frame does; nothing opens here
+        EXPECT_FALSE(audio.hasDevice()) << c.what;
+        ASSERT_TRUE(audio.openDevice()) << c.what;
+        EXPECT_EQ(Mix_PlayingMusic(), c.playing) << c.what;
+        // (The mixer's pause flag outlives a closed device: read only of a tune.)
+        if (c.playing) {
+            EXPECT_EQ(Mix_PausedMusic(), c.paused) << c.what;
+        }
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.musicVolume) << c.what;
+        EXPECT_EQ(Mix_Playing(-1), 0) << c.what << ": an effect from before is not played late";
+        EXPECT_TRUE(audio.openDevice()) << "a second call keeps the open device";
+    }
+    EXPECT_EQ(lines_.size(), 0u) << "waiting for the device is not a failure";
+}
+
+// The tune's file may come after the device opens: it still waits for it.
+TEST_F(SdlAudioTest, ADeviceOpenedLaterStillWaitsForTheTunesFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(root_ / "sound" / "tune.wav");
+    bool here = false;
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils(), false);
+    audio.setFileGate([&](const std::string&) { return here; });
+    audio.playBackgroundMusic("tune.wav", true);
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(audio.waitingMusic(), "tune.wav");
+    here = true;
+    audio.retryWaiting();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(audio.waitingMusic(), "");
+}
+
 TEST(MixerVolumeTest, ScalesAndClamps) {
     EXPECT_EQ(engine::sdl::mixerVolume(0), 0);
     EXPECT_EQ(engine::sdl::mixerVolume(0.5f), 64);
