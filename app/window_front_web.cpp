@@ -52,13 +52,18 @@ struct WebFront {
     long long browserFrames = 0;
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
-    long long syncFailures = 0;
     bool elsewhere = false;  // the save went to another page: stopped for good
-    std::string lastSyncError;
     std::string stateText;
 };
 
 WebFront* front = nullptr;
+
+// Outside the front: the first copies (the journal put back) can answer
+// before the game's start has made it.
+struct SyncOutcome {
+    long long failures = 0;
+    std::string lastError;
+} copies;
 
 engine::Size windowSize() {
     int w = 0, h = 0;
@@ -168,15 +173,20 @@ void handle(const SDL_Event& event) {
     }
 }
 
-// The canvas's renderer, made on the first browser frame; false (and said)
-// when the canvas cannot draw.
+// A start that cannot go on: said in the log and on the page, and no
+// more frames.
+void failStart(const std::string& why) {
+    engine::logError(why);
+    showStartError(why);
+    emscripten_cancel_main_loop();
+}
+
+// The canvas's renderer, made once the start's steps are done (startStep);
+// false (and said) when the canvas cannot draw.
 bool attachRenderer() {
     front->renderer = sdl::SdlRenderer::forWindow(front->window);
     if (!front->renderer) {
-        const std::string why = std::string("web: no renderer for the canvas: ") + SDL_GetError();
-        engine::logError(why);
-        showStartError(why);
-        emscripten_cancel_main_loop();
+        failStart(std::string("web: no renderer for the canvas: ") + SDL_GetError());
         return false;
     }
     front->renderer->setPictureGate([](const engine::Texture& t) { return fileReady(t.path); });
@@ -290,17 +300,16 @@ EMSCRIPTEN_KEEPALIVE void mofutama_save_elsewhere() {
 // Outcome of a copy to the browser's storage; a refusal (quota, private
 // mode) is kept here, the one place that knows saves are not lasting.
 EMSCRIPTEN_KEEPALIVE void mofutama_sync_done(int ok, const char* error) {
-    if (!front) return;
+    GameRuntime* runtime = front ? front->runtime.get() : nullptr;
     if (ok) {
-        front->lastSyncError.clear();
-        if (front->runtime) front->runtime->setStorageStatus({});
+        copies.lastError.clear();
+        if (runtime) runtime->setStorageStatus({});
         return;
     }
-    if (front->syncFailures++ == 0)
+    if (copies.failures++ == 0)
         engine::logError(std::string("saves: the browser refused to keep them: ") + (error ? error : "unknown"));
-    front->lastSyncError = error ? error : "unknown";
-    if (front->runtime)
-        front->runtime->setStorageStatus({true, "the browser does not keep the saves: " + front->lastSyncError});
+    copies.lastError = error ? error : "unknown";
+    if (runtime) runtime->setStorageStatus({true, "the browser does not keep the saves: " + copies.lastError});
 }
 // The player's first touch or key (web/pre.js): the one moment a browser
 // lets sound start, and the first it can be heard.
@@ -320,8 +329,8 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
                     {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
                     {"heldBack", front->renderer && front->renderer->heldBack()},
                     {"sceneShown", front->shownScene && front->shownScene == director().getRunningScene()},
-                    {"syncFailures", front->syncFailures},
-                    {"syncError", front->lastSyncError},
+                    {"syncFailures", copies.failures},
+                    {"syncError", copies.lastError},
                     {"background", front->runtime->inBackground()},
                     {"elsewhere", front->elsewhere}};
     front->stateText = state.dump();
@@ -370,12 +379,7 @@ bool startStep() {
         f.window = SDL_CreateWindow(nullptr, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(cssWidth, 1),
                                     std::max(cssHeight, 1),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
-        if (!f.window) {
-            const std::string why = std::string("web: no window for the canvas: ") + SDL_GetError();
-            engine::logError(why);
-            showStartError(why);
-            emscripten_cancel_main_loop();
-        }
+        if (!f.window) failStart(std::string("web: no window for the canvas: ") + SDL_GetError());
         return false;
     }
     case 2:
@@ -394,16 +398,17 @@ bool startStep() {
         });
         return false;
     case 3: {
-        f.runtime->launch();
-        // Storage that could not even be read back: said from the first frame.
+        // Storage that could not even be read back: said from the first
+        // frame, so known before the launch puts the notice up.
         const std::intptr_t refusedAt =
             EM_ASM_INT({ return Module.mofutamaStorageError ? allocateUTF8(Module.mofutamaStorageError) : 0; });
         if (char* refused = reinterpret_cast<char*>(refusedAt)) {
-            f.lastSyncError = refused;
+            copies.lastError = refused;
             std::free(refused);
         }
-        if (!f.lastSyncError.empty())
-            f.runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + f.lastSyncError});
+        if (!copies.lastError.empty())
+            f.runtime->setStorageStatus({true, std::string("the browser does not keep the saves: ") + copies.lastError});
+        f.runtime->launch();
         f.launched = true;
         return true;
     }

@@ -369,11 +369,16 @@ Module.mofutamaSave = (function () {
 // keeps a page silent, and opening it is a long task on a slow phone.
 (function () {
   var events = ['pointerup', 'touchend', 'mousedown', 'keydown'];
+  var touched = false;
   function open() {
+    touched = true;
     if (!runtimeInitialized || !Module._mofutama_open_audio || !Module._mofutama_open_audio()) return;
     events.forEach(function (type) { window.removeEventListener(type, open, true); });
   }
   events.forEach(function (type) { window.addEventListener(type, open, true); });
+  // A touch on the page's own title comes before the game can take it: the
+  // browser remembers it, so sound opens once the game is there.
+  Module.mofutamaOpenAudioIfTouched = function () { if (touched) open(); };
 })();
 
 // The back gesture: one extra history entry, taken back by each back and

@@ -376,23 +376,21 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
     for (const TrickInfo& trick : tables::trickCatalogue) {
         SCOPED_TRACE(trick.animation);
         const auto& a = animation(trick.animation);
-        // what a hiding place must cover, every frame; the armature's box is
-        // checked on the even frames only until the motions that pass it by a
-        // unit on an odd frame are mended
-        Coverage all, even;
+        // what a hiding place must cover, every frame; a unit past the box on
+        // a single frame shows, so no frame is skipped
+        Coverage all;
+        std::string framesOut;
         for (int f = 0; f < a.duration; ++f) {
             const Coverage c = pose(trick.animation, static_cast<float>(f));
-            for (Coverage* into : {&all, f % 2 ? nullptr : &even}) {
-                if (!into) continue;
-                into->x0 = std::min(into->x0, c.x0), into->x1 = std::max(into->x1, c.x1);
-                into->y0 = std::min(into->y0, c.y0), into->y1 = std::max(into->y1, c.y1);
-            }
+            if (c.x1 >= 0 && overflow(trickExtent(c), armatureBox).any()) framesOut += " " + std::to_string(f);
+            all.x0 = std::min(all.x0, c.x0), all.x1 = std::max(all.x1, c.x1);
+            all.y0 = std::min(all.y0, c.y0), all.y1 = std::max(all.y1, c.y1);
         }
         ASSERT_GE(all.x1, 0) << "draws nothing";
         const Rect extent = trickExtent(all);
-        const Overflow outOfBox = overflow(trickExtent(even), armatureBox);
-        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox << " ("
-                                     << span(trickExtent(even)) << ")";
+        const Overflow outOfBox = overflow(extent, armatureBox);
+        EXPECT_FALSE(outOfBox.any()) << "draws outside its armature's box by " << outOfBox << " (" << span(extent)
+                                     << ") on frames" << framesOut;
         for (int shortScreen = 0; shortScreen < 2; ++shortScreen) {
             const engine::Size s = screens[shortScreen];
             const char* screen = shortScreen ? "short" : "tall";

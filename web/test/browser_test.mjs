@@ -232,6 +232,34 @@ async function titlesCompared(viewport) {
   }
 }
 
+// One tap on the page's own Start, made before the game has come; no other
+// tap after it. The game takes the tap, and the sound opens once it can.
+async function anEarlyTap() {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                               hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    let letGo;
+    const held = new Promise((ok) => { letGo = ok; });
+    await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
+    await page.goto(origin);
+    await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+    const [x, y, w, h] = await page.evaluate(
+      () => window.mofutamaTitleRects(innerWidth, innerHeight, devicePixelRatio).pictures['startButton.png']);
+    await page.touchscreen.tap(x + w / 2, y + h / 2);
+    letGo();
+    await waitFor(page, () => (window.mofutama.state() || {}).scene === 'GameLayer', 'the room after the early tap', 30000);
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    for (let i = 0; i < 50 && (await sound()) !== 'running'; i++) await page.waitForTimeout(100);
+    const result = { sound: String(await sound()) };
+    await context.close();
+    return result;
+  } finally {
+    await browser.close();
+  }
+}
+
 let exitCode = 0;
 try {
   // ---- first visit: the title, then the room ----
@@ -652,6 +680,10 @@ try {
     check(differing < 0.01, `the page paints the title the game then draws (${what})`,
           `${(differing * 100).toFixed(2)} % of the pixels differ`);
   }
+
+  // ---- a tap on the page's title, before the game could take it ----
+  const early = await anEarlyTap();
+  check(early.sound === 'running', "a tap on the page's own Start leads to the room and opens the sound", early.sound);
 
   // ---- a first visit on a slow phone link ----
   const visit = await firstVisit(site);
