@@ -21,8 +21,8 @@ engine::Size usableScreen() {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(std::string prefsPath)
-    : prefsPath_(std::move(prefsPath)), prefs_(loadDesktopPrefs(prefsPath_)) {}
+DesktopWindow::DesktopWindow(engine::Services& services, std::string prefsPath)
+    : services_(services), prefsPath_(std::move(prefsPath)), prefs_(loadDesktopPrefs(prefsPath_)) {}
 
 DesktopWindow::~DesktopWindow() {
     if (activeWindow == this) activeWindow = nullptr;
@@ -66,7 +66,7 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 void DesktopWindow::toggleMute() {
-    auto& audio = engine::Services::ambient().audio();
+    auto& audio = services_.audio();
     audio.setMuted(!audio.isMuted());
 }
 
@@ -75,7 +75,7 @@ bool DesktopWindow::remember() {
     prefs_.width = windowedW_;
     prefs_.height = windowedH_;
     prefs_.fullscreen = isFullscreen();
-    prefs_.muted = engine::Services::ambient().audio().isMuted();
+    prefs_.muted = services_.audio().isMuted();
     return saveDesktopPrefs(prefsPath_, prefs_);
 }
 #endif

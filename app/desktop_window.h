@@ -11,12 +11,17 @@
 #include "app/desktop_prefs.h"
 #include "engine/geometry.h"
 
+namespace engine {
+class Services;
+}
+
 // What the task bar and the window's title show.
 inline constexpr const char* kWindowTitle = "もふたま";
 
 class DesktopWindow {
 public:
-    explicit DesktopWindow(std::string prefsPath);
+    // Mutes the sound of `services`.
+    DesktopWindow(engine::Services& services, std::string prefsPath);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -38,6 +43,7 @@ public:
     static DesktopWindow* active();
 
 private:
+    engine::Services& services_;
     std::string prefsPath_;
     DesktopPrefs prefs_;
     SDL_Window* window_ = nullptr;

@@ -129,7 +129,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) : options_(options) {
     d.setSettings(std::make_unique<engine::SettingsStore>(options_.dataDir, "settings.json"));
     host_ = std::make_unique<platform::DesktopHost>((fs::path(options_.dataDir) / "wallet.json").string());
     d.setHost(host_.get());
-    host_->onPurchaseView = [host = host_.get()] { PurchaseView::open(*host); };
+    host_->onPurchaseView = [this] { PurchaseView::open(runningScene(), *host_); };
     host_->onTweet = deliverTweet;
 
     d.fileUtils().setAssetRoot(options_.assetsDir);

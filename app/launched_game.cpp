@@ -36,13 +36,7 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ec);
 }
 
-engine::Node* runningScreen() {
-    engine::Scene* scene = engine::director().getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& c : scene->getChildren())
-        if (dynamic_cast<SceneState*>(c.get())) return c.get();
-    return nullptr;
-}
+engine::Node* runningScreen() { return screenLayer(engine::director().getRunningScene()); }
 
 GameLayer* runningRoom() { return dynamic_cast<GameLayer*>(runningScreen()); }
 
@@ -53,7 +47,7 @@ LaunchedGame::LaunchedGame(const RuntimeOptions& options, const std::function<vo
 }
 
 GameLayer& LaunchedGame::enterRoom() {
-    engine::director().replaceScene(GameLayer::createScene());
+    engine::director().replaceScene(GameLayer::createScene(engine::director()));
     frames(1);
     GameLayer* room = runningRoom();
     if (!room) throw std::runtime_error("no room");

@@ -84,7 +84,7 @@ int runPreview(const PreviewOptions& o) {
     // One scale for every frame: the union of what the frames draw fits a cell.
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     {
-        auto probe = engine::Armature::create(o.armature);
+        auto probe = engine::Armature::create(d, o.armature);
         probe->setAnchorPoint({0, 0});
         probe->play(o.animation);
         for (float f : frames) {
@@ -111,7 +111,7 @@ int runPreview(const PreviewOptions& o) {
     auto makeCell = [&](float frame, float left) {
         auto bg = engine::LayerColor::create({236, 236, 232, 255}, cell - 2, cell - 2);
         bg->setPosition(left + 1, 1);
-        auto arm = engine::Armature::create(o.armature);
+        auto arm = engine::Armature::create(d, o.armature);
         arm->play(o.animation);
         arm->seek(frame);
         arm->setAnchorPoint({0, 0});
@@ -145,13 +145,13 @@ int runPreview(const PreviewOptions& o) {
     };
 
     const std::string stem = fileSafe(o.armature) + "-" + fileSafe(o.animation);
-    auto sheet = engine::Scene::create();
+    auto sheet = engine::Scene::create(d);
     for (std::size_t i = 0; i < frames.size(); ++i) sheet->addChild(makeCell(frames[i], cell * static_cast<float>(i)));
     if (!shoot({cell * static_cast<float>(frames.size()), cell}, sheet,
                (fs::path(o.shotsDir) / (stem + "-sheet.png")).string()))
         return 1;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        auto one = engine::Scene::create();
+        auto one = engine::Scene::create(d);
         one->addChild(makeCell(frames[i], 0));
         char name[32];
         std::snprintf(name, sizeof name, "-%02zu.png", i);

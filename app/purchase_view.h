@@ -11,10 +11,11 @@ public:
     static constexpr int kTag = 9001;
     static constexpr int kCansPerTap = 10;
 
-    // Puts the view over the running screen; one at a time.
-    static void open(platform::DesktopHost& host);
+    // Puts the view over the screen of `scene` (the running one); one at a
+    // time.
+    static void open(engine::Node* scene, platform::DesktopHost& host);
 
-    explicit PurchaseView(platform::DesktopHost& host);
+    PurchaseView(engine::Services& services, platform::DesktopHost& host);
     const char* kind() const override { return "purchaseView"; }
 
 private:

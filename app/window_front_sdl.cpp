@@ -111,9 +111,9 @@ int runWindowFront(const RuntimeOptions& options, int, char**) {
     int exitCode = 0;
     {
         GameRuntime runtime(windowed);
-        director().setAudio(std::make_unique<sdl::SdlAudioEngine>());
+        director().setAudio(std::make_unique<sdl::SdlAudioEngine>(director().fileUtils()));
 
-        DesktopWindow desktop(desktopPrefsPath(windowed.dataDir));
+        DesktopWindow desktop(director(), desktopPrefsPath(windowed.dataDir));
         director().audio().setMuted(desktop.prefs().muted);
         SDL_Window* window = nullptr;
         const engine::Size frame = windowed.frameSize;

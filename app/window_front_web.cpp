@@ -396,7 +396,7 @@ bool startStep() {
         applyPendingImport(f.options.dataDir);
         f.runtime = std::make_unique<GameRuntime>(f.options);
         // Opened at the player's first touch (mofutama_open_audio).
-        auto audio = std::make_unique<sdl::SdlAudioEngine>(false);
+        auto audio = std::make_unique<sdl::SdlAudioEngine>(director().fileUtils(), false);
         f.audio = audio.get();
         audio->setFileGate([](const std::string& path) { return fileReady(path, 0); });
         director().setAudio(std::move(audio));

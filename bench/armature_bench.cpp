@@ -19,9 +19,10 @@ struct BenchClock final : engine::FrameClock {
 }  // namespace
 
 static void BM_ArmatureAdvanceAndEmit(benchmark::State& state) {
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    engine::Services::ambient().armatures().addArmatureText("rig/rig.ExportJson", bench::richRig("rig"));
-    auto arm = engine::Armature::create("rig");
+    // A game up for its services; the armature plays on a clock of its own.
+    bench::BenchRoom b("armature_rig");
+    b.runtime->services().armatures().addArmatureText("rig/rig.ExportJson", bench::richRig("rig"));
+    auto arm = engine::Armature::create(b.runtime->services(), "rig");
     // Its own clock, moved a frame at a time: the armature alone, no main loop.
     BenchClock clock;
     arm->setClock(clock);
@@ -36,7 +37,6 @@ static void BM_ArmatureAdvanceAndEmit(benchmark::State& state) {
         benchmark::DoNotOptimize(list.vertices().data());
     }
     state.counters["parts drawn"] = static_cast<double>(triangles);
-    engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_ArmatureAdvanceAndEmit);
 
@@ -45,8 +45,8 @@ BENCHMARK(BM_ArmatureAdvanceAndEmit);
 static void BM_RoomFrameAnimatedCat(benchmark::State& state) {
     bench::BenchRoom b("room_frame_cat");
     // Over whatever file the room found: the next cat the room makes plays this.
-    engine::Services::ambient().armatures().addArmatureText("catButterWhite/catButterWhite.ExportJson",
-                                                            bench::richRig("catButterWhite", "catWhiteFree"));
+    b.runtime->services().armatures().addArmatureText("catButterWhite/catButterWhite.ExportJson",
+                                                      bench::richRig("catButterWhite", "catWhiteFree"));
     GameLayer& room = *b.room;
     room.catCreator();
     bench::layFoodAndWalk(b, static_cast<int>(state.range(0)));

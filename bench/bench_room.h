@@ -20,14 +20,14 @@ struct BenchRoom {
     GameLayer* room = nullptr;
 
     // `beforeRoom` runs once the game is up, before the room is built.
-    explicit BenchRoom(const std::string& name, const std::function<void()>& beforeRoom = {})
+    explicit BenchRoom(const std::string& name, const std::function<void(engine::Services&)>& beforeRoom = {})
         : folder("mofutama_bench_" + name + "_") {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         RuntimeOptions o = rigOptions(folder.path());
         o.seed = 1;
         game = std::make_unique<LaunchedGame>(o);
         runtime = &game->runtime();
-        if (beforeRoom) beforeRoom();
+        if (beforeRoom) beforeRoom(runtime->services());
         room = &game->enterRoom();
         game->frames(150);  // past the countdown and the tip
     }
@@ -41,7 +41,7 @@ struct BenchRoom {
 // and the cat set walking between two points for 50 frames.
 inline void layFoodAndWalk(BenchRoom& b, int n) {
     for (int i = 0; i < n; ++i) {
-        auto item = Items::create(Items::PlainNiboshi);
+        auto item = Items::create(b.runtime->services(), Items::PlainNiboshi);
         item->setPosition(20.0f + static_cast<float>(i % 60) * 10, 170.0f + static_cast<float>((i / 60) % 10));
         b.room->addChild(item, 3, tag::food);
     }

@@ -27,21 +27,21 @@ std::string exportText() {
 
 // Registers the built file before the room asks for it, so the room's own
 // registration (by the same name) keeps it.
-void useRealCat() {
+void useRealCat(engine::Services& services) {
     static const std::string text = exportText();
-    engine::Services::ambient().armatures().addArmatureText(kExport, text);
+    services.armatures().addArmatureText(kExport, text);
 }
 
 struct CatRoom : bench::BenchRoom {
-    explicit CatRoom(const std::string& name) : BenchRoom(name, [] { useRealCat(); }) {}
+    explicit CatRoom(const std::string& name) : BenchRoom(name, useRealCat) {}
 };
 
 }  // namespace
 
 // One armature at scale 1, advanced by one frame and emitted into a list.
 static void BM_CatArmatureFrame(benchmark::State& state, const char* animation) {
-    bench::BenchRoom b("cat_armature", [] { useRealCat(); });
-    auto cat = engine::Armature::create("catButterWhite");
+    bench::BenchRoom b("cat_armature", useRealCat);
+    auto cat = engine::Armature::create(b.runtime->services(), "catButterWhite");
     cat->play(animation);
     if (!cat->hasFrames()) {
         state.SkipWithError("the built export file was not read");

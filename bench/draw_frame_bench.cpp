@@ -25,33 +25,33 @@ using engine::director;
 namespace {
 
 engine::Ptr<engine::Scene> roomLikeScene() {
-    auto scene = engine::Scene::create();
-    auto bg = engine::Sprite::create("bg01.png");
+    auto scene = engine::Scene::create(director());
+    auto bg = engine::Sprite::create(director(), "bg01.png");
     bg->setScale(2);
     bg->setAnchorPoint({0, 0});
     scene->addChild(bg, 0);
     const char* buttons[] = {"zukanButton.png", "niboshiButton.png", "creditButton.png", "buynekokanButton.png"};
     for (int i = 0; i < 4; ++i)
-        if (auto b = engine::Button::create(buttons[i])) {
+        if (auto b = engine::Button::create(director(), buttons[i])) {
             b->setPosition(80.0f + 160.0f * static_cast<float>(i), 60);
             scene->addChild(b, 6);
         }
     for (int i = 0; i < 5; ++i)
-        if (auto box = engine::Sprite::create("danbo.png")) {
+        if (auto box = engine::Sprite::create(director(), "danbo.png")) {
             box->setPosition(100.0f + 110.0f * static_cast<float>(i), 400);
             box->setRotation(static_cast<float>(i * 7));
             scene->addChild(box, 4);
         }
     for (int i = 0; i < 12; ++i)
-        if (auto n = engine::Sprite::create("niboshi01.png")) {
+        if (auto n = engine::Sprite::create(director(), "niboshi01.png")) {
             n->setPosition(60.0f + 45.0f * static_cast<float>(i), 250.0f + static_cast<float>(i % 3) * 40);
             scene->addChild(n, 3);
         }
-    auto cat = engine::Armature::create("catButterWhite");
+    auto cat = engine::Armature::create(director(), "catButterWhite");
     cat->play("taiki");
     cat->setPosition(320, 600);
     scene->addChild(cat, 5, 2);
-    if (auto barSprite = engine::Sprite::create("bg03.png")) {
+    if (auto barSprite = engine::Sprite::create(director(), "bg03.png")) {
         auto bar = engine::ProgressTimer::create(barSprite);
         bar->setType(engine::ProgressTimer::Type::Bar);
         bar->setMidpoint({0, 0.5f});
@@ -90,7 +90,7 @@ BENCHMARK(BM_RoomFrameOffscreen)->Unit(benchmark::kMillisecond);
 void BM_GameRoomFrameOffscreen(benchmark::State& state) {
     bench::BenchRoom b("draw_room");
     for (int i = 0; i < 10; ++i) {
-        auto item = Items::create(Items::PlainNiboshi);
+        auto item = Items::create(b.runtime->services(), Items::PlainNiboshi);
         item->setPosition(60.0f + 55.0f * static_cast<float>(i), 250);
         b.room->addChild(item, 3, tag::food);
     }

@@ -35,13 +35,13 @@ BENCHMARK(BM_FlushUnchanged);
 // An idle room for one simulated minute: how many files it writes.
 static void BM_IdleRoomWrites(benchmark::State& state) {
     bench::BenchRoom b("idle_room");
-    const int before = engine::Services::ambient().settings().flushWrites();
+    const int before = b.runtime->services().settings().flushWrites();
     int minutes = 0;
     for (auto _ : state) {
         for (int i = 0; i < 3000; ++i) b.runtime->frame();
         ++minutes;
     }
     state.counters["writes/s"] =
-        static_cast<double>(engine::Services::ambient().settings().flushWrites() - before) / (60.0 * minutes);
+        static_cast<double>(b.runtime->services().settings().flushWrites() - before) / (60.0 * minutes);
 }
 BENCHMARK(BM_IdleRoomWrites)->Unit(benchmark::kMillisecond);

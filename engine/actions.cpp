@@ -91,6 +91,16 @@ void CallFunc::execute() {
 
 void RemoveSelf::execute() { target_->removeFromParent(); }
 
+Ptr<Action> fadeInHoldOutAndGo(Ptr<Action> first, double fadeIn, double hold, double fadeOut) {
+    std::vector<Ptr<Action>> steps;
+    if (first) steps.push_back(std::move(first));
+    steps.push_back(FadeIn::create(fadeIn));
+    steps.push_back(DelayTime::create(hold));
+    steps.push_back(FadeOut::create(fadeOut));
+    steps.push_back(RemoveSelf::create());
+    return std::make_shared<Sequence>(std::move(steps));
+}
+
 void ActionManager::addAction(const Ptr<Action>& action, Node* target) {
     if (!action || !target) return;
     action->startWithTarget(target);

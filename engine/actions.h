@@ -168,6 +168,10 @@ public:
     void execute() override;
 };
 
+// A picture shown once: `first` (none for nullptr), then a fade in, a hold
+// and a fade out, and it leaves its parent.
+Ptr<Action> fadeInHoldOutAndGo(Ptr<Action> first, double fadeIn, double hold, double fadeOut);
+
 // Runs actions and steps them once a frame.
 class ActionManager {
 public:

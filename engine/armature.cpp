@@ -103,10 +103,9 @@ void ArmatureDataManager::clear() {
     warned_.clear();
 }
 
-Ptr<Armature> Armature::create(const std::string& name) { return create(name, Services::ambient()); }
-
-Ptr<Armature> Armature::create(const std::string& name, Services& services) {
+Ptr<Armature> Armature::create(Services& services, const std::string& name) {
     auto a = std::make_shared<Armature>();
+    a->useServices(services);
     a->name_ = name;
     a->anchor_ = {0.5f, 0.5f};
     a->manager_ = &services.armatures();

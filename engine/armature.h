@@ -47,10 +47,8 @@ private:
 
 class Armature : public Node {
 public:
-    // Data, pictures and the clock come from `services`; the first form
-    // takes the ambient ones.
-    static Ptr<Armature> create(const std::string& name);
-    static Ptr<Armature> create(const std::string& name, Services& services);
+    // Data, pictures and the clock come from `services`, and it runs on them.
+    static Ptr<Armature> create(Services& services, const std::string& name);
     // Plays on another clock from now on: the play position never jumps.
     void setClock(const FrameClock& clock);
     // Plays a named animation with its own blend time and loop setting.

@@ -222,8 +222,6 @@ void Node::describe(nlohmann::json& out) const {
     out["children"] = std::move(kids);
 }
 
-Ptr<Scene> Scene::create() { return create(Services::ambient()); }
-
 Ptr<Scene> Scene::create(Services& services) {
     auto s = std::make_shared<Scene>();
     s->attachServices(&services);
@@ -231,11 +229,16 @@ Ptr<Scene> Scene::create(Services& services) {
     return s;
 }
 
-Layer::Layer() { contentSize_ = Services::ambient().getVisibleSize(); }
+void Layer::fitTo(Services& services) {
+    useServices(services);
+    contentSize_ = services.getVisibleSize();
+}
 
-Ptr<LayerColor> LayerColor::create(Color4B c) {
-    Size s = Services::ambient().getVisibleSize();
-    return create(c, s.width, s.height);
+Ptr<LayerColor> LayerColor::create(Services& services, Color4B c) {
+    Size s = services.getVisibleSize();
+    auto l = create(c, s.width, s.height);
+    l->useServices(services);
+    return l;
 }
 
 Ptr<LayerColor> LayerColor::create(Color4B c, float w, float h) {

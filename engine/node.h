@@ -128,9 +128,10 @@ public:
     // Stops actions, selectors and listeners of this subtree.
     void cleanup();
 
-    // The services of the scene this node is in, handed down when it enters
-    // the tree; a node still being built uses the ambient ones until then.
-    // A node that ran an action or a selector keeps the services it ran on.
+    // The services this node was made on, or those of the tree it entered
+    // (handed down when it is added); a bare node before that falls back on
+    // the ambient ones. A node that ran an action or a selector keeps the
+    // services it ran on.
     Services& services() const;
     // Runs this subtree on `services` before it enters a scene made on them
     // (a layer set up for its scene); a node that has services keeps them.
@@ -183,23 +184,25 @@ protected:
 // The root of a screen.
 class Scene : public Node {
 public:
-    static Ptr<Scene> create();
     // A scene whose nodes run on these services.
     static Ptr<Scene> create(Services& services);
     const char* kind() const override { return "scene"; }
 };
 
-// A full-screen container; the game's screens derive from it.
+// A full-screen container; the game's screens derive from it. It has no
+// size until it is given one (`fitTo`).
 class Layer : public Node {
 public:
-    Layer();
+    // Runs on `services` and takes their design area as its size.
+    void fitTo(Services& services);
     const char* kind() const override { return "layer"; }
 };
 
 // A layer filled with one colour.
 class LayerColor : public Layer {
 public:
-    static Ptr<LayerColor> create(Color4B color);
+    // As large as the services' design area, and running on them.
+    static Ptr<LayerColor> create(Services& services, Color4B color);
     static Ptr<LayerColor> create(Color4B color, float width, float height);
     const char* kind() const override { return "layer"; }
     void describe(nlohmann::json& out) const override;

@@ -53,9 +53,8 @@ public:
     // Asks the app to quit after this frame.
     virtual void end() = 0;
 
-    // The running game's services (the director's): what a node uses while
-    // it is being built, before it is in a scene, and what code outside the
-    // tree (start-up, the platform's plug-ins) is handed.
+    // The director's: what a node neither made on services nor in a tree yet
+    // falls back on. Everything else is handed its services.
     static Services& ambient();
 
 protected:

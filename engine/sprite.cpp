@@ -8,14 +8,15 @@ namespace engine {
 
 Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
 
-Ptr<Sprite> Sprite::create(const std::string& file) {
+Ptr<Sprite> Sprite::create(Services& services, const std::string& file) {
     auto s = std::make_shared<Sprite>();
-    if (!s->initWithFile(file)) return nullptr;
+    s->useServices(services);
+    if (!s->initWithFile(services, file)) return nullptr;
     return s;
 }
 
-bool Sprite::initWithFile(const std::string& file) {
-    auto t = Services::ambient().textureCache().addImage(file);
+bool Sprite::initWithFile(Services& services, const std::string& file) {
+    auto t = services.textureCache().addImage(file);
     if (!t) return false;
     setTexture(t);
     return true;

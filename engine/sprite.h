@@ -9,10 +9,12 @@ namespace engine {
 class Sprite : public Node {
 public:
     Sprite();
-    // nullptr when the picture can't be loaded.
-    static Ptr<Sprite> create(const std::string& file);
-    // Loads a picture into this sprite; false when it can't be loaded.
-    bool initWithFile(const std::string& file);
+    // A sprite running on `services`, showing their picture `file`; nullptr
+    // when the picture can't be loaded.
+    static Ptr<Sprite> create(Services& services, const std::string& file);
+    // Loads a picture from `services` into this sprite; false when it can't
+    // be loaded.
+    bool initWithFile(Services& services, const std::string& file);
     void setTexture(const std::shared_ptr<Texture>& texture);
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     const std::string& imageName() const;

@@ -37,13 +37,26 @@ Button::Button() {
     addListener(l);
 }
 
-Ptr<Button> Button::create(const std::string& image) {
-    auto t = Services::ambient().textureCache().addImage(image);
+Ptr<Button> Button::create(Services& services, const std::string& image) {
+    auto t = services.textureCache().addImage(image);
     if (!t) return nullptr;
     auto b = std::make_shared<Button>();
+    b->useServices(services);
     b->texture_ = t;
     b->contentSize_ = t->size;
     return b;
+}
+
+Ptr<Button> addButton(Node& parent, const std::string& image, Vec2 position, int z, int tag,
+                      std::function<void(Node* button)> tapped) {
+    auto button = Button::create(parent.services(), image);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    button->addTouchEventListener([tapped = std::move(tapped)](Node* sender, TouchEventType type) {
+        if (type == TouchEventType::Ended) tapped(sender);
+    });
+    parent.addChild(button, z, tag);
+    return button;
 }
 
 bool Button::hit(Vec2 world) const { return worldBoundingBox().containsPoint(world); }
@@ -97,9 +110,10 @@ Menu::Menu() {
     addListener(l);
 }
 
-Ptr<Menu> Menu::create(std::initializer_list<Ptr<MenuItemLabel>> items) {
+Ptr<Menu> Menu::create(Services& services, std::initializer_list<Ptr<MenuItemLabel>> items) {
     auto m = std::make_shared<Menu>();
-    m->setContentSize(Services::ambient().getVisibleSize());
+    m->useServices(services);
+    m->setContentSize(services.getVisibleSize());
     for (const auto& it : items) m->addChild(it);
     return m;
 }

@@ -19,8 +19,9 @@ class Button : public Node {
 public:
     using Handler = std::function<void(Node* sender, TouchEventType type)>;
     Button();
-    // nullptr when the picture can't be loaded.
-    static Ptr<Button> create(const std::string& image);
+    // A button running on `services`, showing their picture `image`; nullptr
+    // when the picture can't be loaded.
+    static Ptr<Button> create(Services& services, const std::string& image);
     // Called with Ended when a touch is released inside.
     void addTouchEventListener(Handler h) { handler_ = std::move(h); }
     void setEnabled(bool on) { enabled_ = on; }
@@ -39,6 +40,12 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
 };
+
+// A button of `image` added to `parent` at `position`, running `tapped`
+// (with the button) when a touch is released on it; nullptr, and nothing
+// added, when the picture can't be loaded.
+Ptr<Button> addButton(Node& parent, const std::string& image, Vec2 position, int z, int tag,
+                      std::function<void(Node* button)> tapped);
 
 class MenuItemLabel : public Node {
 public:
@@ -60,7 +67,8 @@ private:
 class Menu : public Node {
 public:
     Menu();
-    static Ptr<Menu> create(std::initializer_list<Ptr<MenuItemLabel>> items);
+    // As large as the services' design area, and running on them.
+    static Ptr<Menu> create(Services& services, std::initializer_list<Ptr<MenuItemLabel>> items);
     const char* kind() const override { return "menu"; }
 
 private:

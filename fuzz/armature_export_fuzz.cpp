@@ -8,6 +8,7 @@
 
 #include "engine/armature.h"
 #include "engine/armature_data.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/services.h"
@@ -24,7 +25,8 @@ struct FuzzClock final : engine::FrameClock {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::setLogSink([](engine::LogLevel, const std::string&) {}), true);
     (void)quiet;
-    auto& d = engine::Services::ambient();
+    // The fuzz target is a program of its own: the director is its engine.
+    engine::Services& d = engine::director();
     d.armatures().clear();
     d.textureCache().clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.armatures().addArmatureText("f/f.ExportJson", text);
     FuzzClock clock;
     for (const auto& arm : parsed) {
-        auto node = engine::Armature::create(arm->name, d);
+        auto node = engine::Armature::create(d, arm->name);
         node->setClock(clock);
         int played = 0;
         for (const auto& name : arm->animationNames) {

@@ -6,13 +6,14 @@
 
 namespace engine {
 class Scene;
-}
+class Services;
+}  // namespace engine
 
 enum class SceneId { Title, Room, Store };
 
-using SceneFactory = std::shared_ptr<engine::Scene> (*)();
+using SceneFactory = std::shared_ptr<engine::Scene> (*)(engine::Services&);
 
 void setSceneFactory(SceneId id, SceneFactory factory);
-// A new scene of that kind; nullptr (and a logged error) if start-up gave
-// it no factory.
-std::shared_ptr<engine::Scene> makeScene(SceneId id);
+// A new scene of that kind on `services`; nullptr (and a logged error) if
+// start-up gave it no factory.
+std::shared_ptr<engine::Scene> makeScene(SceneId id, engine::Services& services);

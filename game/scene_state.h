@@ -12,23 +12,27 @@ public:
     virtual void dumpState(nlohmann::json& /*out*/) const {}
 };
 
+// The screen's own layer in `scene` (its first child that is a screen), or
+// nullptr for a scene without one.
+engine::Node* screenLayer(engine::Node* scene);
+
 // The factory every screen uses: value-initialised (every member starts at
-// zero), set up, and dropped again when set-up fails. Given the services of
-// the scene it is for, it is set up on those.
+// zero), sized to the design area and set up on the services of the scene
+// it is for, and dropped again when set-up fails.
 template <class T>
-engine::Ptr<T> createLayer(engine::Services* services = nullptr) {
+engine::Ptr<T> createLayer(engine::Services& services) {
     engine::Ptr<T> layer(new (std::nothrow) T());
     if (!layer) return nullptr;
-    if (services) layer->useServices(*services);
+    layer->fitTo(services);
     if (!layer->init()) return nullptr;
     return layer;
 }
 
-// A new scene holding one new layer of type T (an empty scene if set-up
-// failed, so the engine always has something to run).
+// A new scene on `services` holding one new layer of type T (an empty scene
+// if set-up failed, so the engine always has something to run).
 template <class T>
-engine::Ptr<engine::Scene> createSceneWith() {
-    auto scene = engine::Scene::create();
-    if (auto layer = createLayer<T>(&scene->services())) scene->addChild(layer);
+engine::Ptr<engine::Scene> createSceneWith(engine::Services& services) {
+    auto scene = engine::Scene::create(services);
+    if (auto layer = createLayer<T>(services)) scene->addChild(layer);
     return scene;
 }

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "engine/host.h"
-#include "engine/services.h"
 
 namespace platform {
 
-void NativeLauncher::openTweetDialog(const char* text) {
-    engine::Host* host = engine::Services::ambient().host();
+void NativeLauncher::openTweetDialog(engine::Host* host, const char* text) {
     if (!host || !text) return;
     host->callStatic("tweet", "(Ljava/lang/String;)V", {std::string(text)});
 }

@@ -40,7 +40,7 @@ void GameLayer::showBanner(int kind) {
                                          engine::DelayTime::create(info.hold), engine::RemoveSelf::create()});
     };
 
-    if (auto bar = engine::Sprite::create(info.bar)) {
+    if (auto bar = engine::Sprite::create(services(), info.bar)) {
         bar->setScale(tables::bannerBarScale);
         bar->setAnchorPoint({0, 0});
         bar->setPosition(tables::bannerStartX, y);

@@ -9,7 +9,7 @@
 engine::Ptr<engine::Armature> GameLayer::replaceCat(const std::string& animation, float scale, float speed,
                                                     engine::Vec2 position) {
     removeChildByTag(tag::cat);
-    catNode = engine::Armature::create("catButterWhite", services());
+    catNode = engine::Armature::create(services(), "catButterWhite");
     catNode->play(animation);
     catNode->setScale(scale);
     catNode->setAnchorPoint({0.5f, 0.5f});
@@ -25,7 +25,7 @@ void GameLayer::catCreator() {
         for (int t = tag::boxFirst; t <= tag::boxLast; ++t) removeChildByTag(t);
     }
     if (catNode && isChild(catNode.get())) removeChild(catNode.get());
-    catNode = engine::Armature::create("catButterWhite", services());
+    catNode = engine::Armature::create(services(), "catButterWhite");
     catNode->setScale(1.0f);
     catNode->setAnchorPoint({0.5f, 0.5f});
     catNode->setPosition(catPos);
@@ -64,7 +64,7 @@ void GameLayer::catNowPos() {
 void GameLayer::smokeCreator() {
     engine::Node* cat = getChildByTag(tag::cat);
     if (!cat) return;
-    auto puff = engine::Sprite::create("smoke.png");
+    auto puff = engine::Sprite::create(services(), "smoke.png");
     if (!puff) return;
     puff->setPosition(cat->getPosition());
     puff->setScale(0.5f);

@@ -16,9 +16,11 @@
 #include "room/room_util.h"
 #include "room/tags.h"
 
-engine::Ptr<engine::Scene> GameLayer::createScene() { return createSceneWith<GameLayer>(); }
+engine::Ptr<engine::Scene> GameLayer::createScene(engine::Services& services) {
+    return createSceneWith<GameLayer>(services);
+}
 
-engine::Ptr<GameLayer> GameLayer::create() { return createLayer<GameLayer>(); }
+engine::Ptr<GameLayer> GameLayer::create(engine::Services& services) { return createLayer<GameLayer>(services); }
 
 bool GameLayer::init() {
     preload();
@@ -60,7 +62,7 @@ bool GameLayer::init() {
         oitaNiboshiKaifuku();
     }
 
-    nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+    nekokanNum = platform::AdNetwork::getItemCount(services().host(), keys::nekokanItem);
 
     services().audio().setBackgroundMusicVolume(0.2f);
     services().audio().setEffectsVolume(0.3f);
@@ -96,17 +98,12 @@ void GameLayer::onEnter() {
          &GameLayer::zukanButton},
     };
     for (const auto& b : bottomButtons) {
-        auto button = engine::Button::create(b.image);
-        if (!button) continue;
-        button->setPosition(b.x, 80);
-        button->addTouchEventListener([this, h = b.handler](Node* s, TouchEventType t) {
-            if (t == TouchEventType::Ended) h(*this, s, t);
-        });
-        addChild(button, 9);
-        this->*b.member = button;
+        auto button = engine::addButton(*this, b.image, {b.x, 80}, 9, engine::kNoTag,
+                                        [this, h = b.handler](Node* s) { h(*this, s, TouchEventType::Ended); });
+        if (button) this->*b.member = button;
     }
     for (float x : {55.0f, 165.0f}) {
-        if (auto plate = engine::Sprite::create("icon_backplate.png")) {
+        if (auto plate = engine::Sprite::create(services(), "icon_backplate.png")) {
             plate->setAnchorPoint({0, 0.5f});
             plate->setScale(1);
             plate->setPosition(x, 130);
@@ -176,13 +173,8 @@ void GameLayer::stopPlayLoops() {
 
 void GameLayer::showRetryButton() {
     removeChildByTag(tag::buyNekokanButton);
-    auto button = engine::Button::create("retryarrow.png");
-    if (!button) return;
-    button->setPosition(550, 75);
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapRetry(s, t);
-    });
-    addChild(button, 34, tag::retryButton);
+    engine::addButton(*this, "retryarrow.png", {550, 75}, 34, tag::retryButton,
+                      [this](Node* s) { onTapRetry(s, TouchEventType::Ended); });
 }
 
 void GameLayer::onTapRetry(Node*, TouchEventType) {

@@ -141,7 +141,7 @@ void showPicture(engine::Sprite* sprite, const char* picture, bool seen) {
 
 // The frame of either view, at twice its picture's size.
 void addFrame(engine::Node& room, const char* picture, int z, int tag, bool shortScreen) {
-    if (auto frame = engine::Sprite::create(picture)) {
+    if (auto frame = engine::Sprite::create(room.services(), picture)) {
         frame->setScale(2);
         frame->setAnchorPoint({0.5f, 0.5f});
         frame->setPosition(place(room, frameSpot, shortScreen));
@@ -199,15 +199,10 @@ namespace {
 // The button goes on the room; its handler is the diary's, which lives as
 // long as the room does.
 void addZukanButton(Diary& diary, engine::Node& room, const ZukanButton& b, engine::Vec2 anchor, engine::Vec2 at) {
-    auto button = engine::Button::create(b.image);
-    if (!button) return;
-    button->setAnchorPoint(anchor);
-    button->setScale(1);
-    button->setPosition(at);
-    button->addTouchEventListener([&diary, h = b.handler](Diary::Node* s, Diary::TouchEventType t) {
-        if (t == Diary::TouchEventType::Ended) (diary.*h)(s, t);
+    auto button = engine::addButton(room, b.image, at, b.z, b.tag, [&diary, h = b.handler](Diary::Node* s) {
+        (diary.*h)(s, Diary::TouchEventType::Ended);
     });
-    room.addChild(button, b.z, b.tag);
+    if (button) button->setAnchorPoint(anchor);
 }
 
 }  // namespace
@@ -247,7 +242,7 @@ void Diary::zukanBackCreateMini() {
         room_.addChild(name, 20, tag::zukanMiniNameFirst + i);
     }
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
-        auto picture = engine::Sprite::create(tables::hiddenPicture);
+        auto picture = engine::Sprite::create(room_.services(), tables::hiddenPicture);
         zukanCharaMini[i] = picture;
         if (!picture) continue;
         picture->setScale(1);
@@ -257,7 +252,7 @@ void Diary::zukanBackCreateMini() {
     for (int i = 0; i < tables::diaryEntriesPerPage; ++i) {
         const engine::Vec2 first = place(room_, zukanSlots[i].firstMedal, shortLayout);
         for (int m = 0; m < 3; ++m) {
-            auto medal = engine::Sprite::create(medalPictures[m]);
+            auto medal = engine::Sprite::create(room_.services(), medalPictures[m]);
             zukanMedal[i * 3 + m] = medal;
             if (!medal) continue;
             medal->setScale(0.35f);
@@ -323,7 +318,7 @@ void Diary::zukanBackCreate() {
         label->setPosition(place(room_, t.at, shortLayout));
         room_.addChild(label, t.z, t.tag);
     }
-    zukanCharaBig = engine::Sprite::create(tables::hiddenPicture);
+    zukanCharaBig = engine::Sprite::create(room_.services(), tables::hiddenPicture);
     if (zukanCharaBig) {
         zukanCharaBig->setScale(1.3f);
         zukanCharaBig->setPosition(detailPictureAt[shortLayout ? 1 : 0]);
@@ -371,7 +366,7 @@ void Diary::onTapZukanBack(Node*, TouchEventType) {
 void Diary::zukanSlide(bool next) {
     const float y = place(room_, frameSpot, shortScreen()).y;
     for (const SlideLeg& leg : next ? slideNext : slideBack) {
-        auto copy = engine::Sprite::create("zukanWakuBig_h.png");
+        auto copy = engine::Sprite::create(room_.services(), "zukanWakuBig_h.png");
         if (!copy) continue;
         copy->setScale(2);
         copy->setAnchorPoint({0, 0.5f});

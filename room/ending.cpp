@@ -34,26 +34,21 @@ constexpr EndingStep endingTimetable[] = {
 constexpr int endingPictureZ = 45;
 
 void showEndingPicture(engine::Node* room, const EndingStep& step) {
-    auto picture = engine::Sprite::create(step.picture);
+    auto picture = engine::Sprite::create(room->services(), step.picture);
     if (!picture) return;
     const engine::Size size = room->services().getVisibleSize();
     picture->setScale(step.fromScale);
     picture->setPosition(size.width / 2, size.height / 2 + step.dy);
     room->addChild(picture, endingPictureZ);
-    std::vector<engine::Ptr<engine::Action>> actions;
-    if (step.grow > 0) actions.push_back(engine::ScaleTo::create(step.grow, 1.0f));
-    actions.push_back(engine::FadeIn::create(step.fadeIn));
-    actions.push_back(engine::DelayTime::create(step.stay));
-    actions.push_back(engine::FadeOut::create(step.fadeOut));
-    actions.push_back(engine::RemoveSelf::create());
-    picture->runAction(std::make_shared<engine::Sequence>(std::move(actions)));
+    picture->runAction(engine::fadeInHoldOutAndGo(step.grow > 0 ? engine::ScaleTo::create(step.grow, 1.0f) : nullptr,
+                                                  step.fadeIn, step.stay, step.fadeOut));
 }
 
 }  // namespace
 
 void GameLayer::endingStory() {
     const engine::Size size = services().getVisibleSize();
-    if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
+    if (auto backdrop = engine::Sprite::create(services(), "storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
         backdrop->setPosition(0, size.height / 2);
@@ -84,7 +79,7 @@ void GameLayer::endingStageTip() {
         return engine::Sequence::create({engine::FadeIn::create(1.2), engine::DelayTime::create(2.5),
                                          engine::FadeOut::create(1.0), engine::RemoveSelf::create()});
     };
-    if (auto window = engine::Sprite::create("tipsWindow.png")) {
+    if (auto window = engine::Sprite::create(services(), "tipsWindow.png")) {
         window->setScale(1.5f);
         window->setAnchorPoint({0.5f, 0.5f});
         window->setPosition(services().getVisibleSize().width / 2, 245);

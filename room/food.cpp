@@ -41,14 +41,14 @@ void GameLayer::itemCreator() {
             --niboshiNum;
             amariNiboshi = engine::saturatingAdd(amariNiboshi, 1);
             save.setNiboshiPutOut(niboshiNum, amariNiboshi);
-            auto item = Items::create(Items::Niboshi);
+            auto item = Items::create(services(), Items::Niboshi);
             item->setPosition(touchPos);
             addChild(item, 3, tag::food);
             ++niboshiPutOut;
         }
     } else if (itemType == Items::Nekokan && !room::hasChildWithTag(this, tag::food) && nekokanNum > 0 &&
                nekokanReduce()) {
-        auto item = Items::create(Items::Nekokan);
+        auto item = Items::create(services(), Items::Nekokan);
         item->setPosition(touchPos);
         addChild(item, 3, tag::food);
         amariNekokan = 1;

@@ -31,8 +31,8 @@ public:
     template <class T>
     using Ptr = engine::Ptr<T>;
 
-    static Ptr<engine::Scene> createScene();
-    static Ptr<GameLayer> create();
+    static Ptr<engine::Scene> createScene(engine::Services& services);
+    static Ptr<GameLayer> create(engine::Services& services);
 
     // Set-up when the room is created; entry when it is first shown.
     bool init();

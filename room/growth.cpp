@@ -132,14 +132,10 @@ void GameLayer::alignmentLot() {
 
 void GameLayer::showStageChangeButton() {
     if (getChildByTag(tag::stageChangeButton)) return;
-    auto button = engine::Button::create("stageChangeButton.png");
-    if (!button) return;
-    button->setScale(0.8f);
-    button->setPosition(roomLayoutFor(shortScreen).stageChangeButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapStageCanngeButton(s, t);
-    });
-    addChild(button, 17, tag::stageChangeButton);
+    auto button = engine::addButton(
+        *this, "stageChangeButton.png", roomLayoutFor(shortScreen).stageChangeButton.on(services().getVisibleSize()),
+        17, tag::stageChangeButton, [this](Node* s) { onTapStageCanngeButton(s, TouchEventType::Ended); });
+    if (button) button->setScale(0.8f);
 }
 
 // Not saved here: the next level check writes the chosen stage.
@@ -155,7 +151,7 @@ void GameLayer::alignmentChange() {
     const RoomLayout& layout = roomLayoutFor(shortScreen);
     for (const Badge& b : badges) {
         if (b.alignment != alignment) continue;
-        auto badge = engine::Sprite::create(b.image);
+        auto badge = engine::Sprite::create(services(), b.image);
         if (!badge) return;
         badge->setPosition(layout.alignmentBadge.on(services().getVisibleSize()));
         badge->setScale(layout.alignmentBadgeScale);

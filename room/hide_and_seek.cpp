@@ -13,7 +13,7 @@ void GameLayer::nekoKakure() {
     const engine::Size s = services().getVisibleSize();
     for (int i = 0; i < 5; ++i) {
         const HidingSlot& slot = layout.slots[i];
-        auto place = KakureruSprite::create(slot.kakureruType);
+        auto place = KakureruSprite::create(services(), slot.kakureruType);
         const Placement at = hidingPosition(slot, shortScreen == 1);
         if (at.windowCentre)
             place->setPosition(s.width / 2, s.height / 2);

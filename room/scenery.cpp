@@ -12,7 +12,7 @@ void GameLayer::createBackground() {
 
 // Earlier backgrounds stay; the new one covers them.
 void GameLayer::addStageBackground(const char* picture) {
-    auto bg = engine::Sprite::create(picture);
+    auto bg = engine::Sprite::create(services(), picture);
     if (!bg) return;
     bg->setScale(2);
     bg->setAnchorPoint({0, 0.5f});
@@ -31,7 +31,7 @@ void GameLayer::showTip(float r) {
         return engine::Sequence::create({engine::FadeIn::create(1.2), engine::DelayTime::create(1.5),
                                          engine::FadeOut::create(1.0), engine::RemoveSelf::create()});
     };
-    if (auto window = engine::Sprite::create("tipsWindow.png")) {
+    if (auto window = engine::Sprite::create(services(), "tipsWindow.png")) {
         window->setScale(1);
         window->setPosition(services().getVisibleSize().width / 2, 245);
         addChild(window, 16, tag::tips);

@@ -16,20 +16,14 @@ constexpr int inviteReward = 5;
 }  // namespace
 
 void GameLayer::showTweetButton() {
-    auto button = engine::Button::create("tweet.png");
-    if (!button) return;
-    button->setScale(1);
-    button->setPosition(roomLayoutFor(shortScreen).tweetButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapTweets(s, t);
-    });
-    addChild(button, 33, tag::tweetButton);
+    engine::addButton(*this, "tweet.png", roomLayoutFor(shortScreen).tweetButton.on(services().getVisibleSize()), 33,
+                      tag::tweetButton, [this](Node* s) { onTapTweets(s, TouchEventType::Ended); });
 }
 
 void GameLayer::onTapTweets(Node*, TouchEventType) {
     const auto& d = platform::deployment();
     const std::string text = shareText(level, diary.zukanPage, zukanAll, medalAll, d.androidLink, d.iosLink);
-    platform::NativeLauncher::openTweetDialog(text.c_str());
+    platform::NativeLauncher::openTweetDialog(services().host(), text.c_str());
 }
 
 void GameLayer::showinviteTweetDialog() {
@@ -38,11 +32,11 @@ void GameLayer::showinviteTweetDialog() {
 
     const engine::Size size = services().getVisibleSize();
     const InviteLayout& layout = roomLayoutFor(shortScreen).invite;
-    auto dialog = engine::LayerColor::create({0, 0, 0, 110});
+    auto dialog = engine::LayerColor::create(services(), {0, 0, 0, 110});
     dialog->setPosition(0, 0);
     addChild(dialog, 35, tag::inviteDialog);
 
-    if (auto plate = engine::Sprite::create("dbmini.png")) {
+    if (auto plate = engine::Sprite::create(services(), "dbmini.png")) {
         plate->setScale(2.6f);
         plate->setOpacity(238);
         plate->setAnchorPoint({0.5f, 0.5f});
@@ -78,7 +72,7 @@ void GameLayer::showinviteTweetDialog() {
         label->setColor({80, 80, 240});
         auto item = engine::MenuItemLabel::create(label, [this, h = a.handler](Node* s) { (this->*h)(s); });
         item->setPosition(a.x, layout.answersY);
-        dialog->addChild(engine::Menu::create({item}), 0, tag::inviteDialog);
+        dialog->addChild(engine::Menu::create(services(), {item}), 0, tag::inviteDialog);
     }
 }
 
@@ -101,10 +95,10 @@ void GameLayer::imhBtnCallbackYesTweet(Node*) {
     closeInvite(this, 0.5);
     const auto& d = platform::deployment();
     const std::string text = inviteShareText(d.androidLink, d.iosLink);
-    platform::NativeLauncher::openTweetDialog(text.c_str());
+    platform::NativeLauncher::openTweetDialog(services().host(), text.c_str());
     // The reward does not wait for the share: the host never reports back.
-    platform::AdNetwork::addItemCount(keys::nekokanItem, inviteReward);
-    nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+    platform::AdNetwork::addItemCount(services().host(), keys::nekokanItem, inviteReward);
+    nekokanNum = platform::AdNetwork::getItemCount(services().host(), keys::nekokanItem);
     setPlayState(PlayState::playing);
     startPlayLoops();
 }

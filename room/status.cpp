@@ -35,7 +35,7 @@ void GameLayer::stringLabelScore() {
     const StatusLayout& at = roomLayoutFor(shortScreen).status;
     const engine::Size size = services().getVisibleSize();
 
-    if (auto plate = engine::Sprite::create("level2.png")) {
+    if (auto plate = engine::Sprite::create(services(), "level2.png")) {
         plate->setAnchorPoint({0, 0});
         plate->setScale(0.9f);
         plate->setPosition(at.levelPlate.on(size));
@@ -47,14 +47,14 @@ void GameLayer::stringLabelScore() {
     levelText->setPosition(at.levelText.on(size));
     addChild(levelText, 17, tag::levelLabel);
 
-    if (auto frame = engine::Sprite::create("tensionBg.png")) {
+    if (auto frame = engine::Sprite::create(services(), "tensionBg.png")) {
         frame->setAnchorPoint({0, 0});
         frame->setScale(0.5f);
         frame->setPosition(at.henshinFrame.on(size));
         addChild(frame, 12);
         const engine::Size fs = frame->getContentSize();
 
-        if (auto bar = engine::Sprite::create("tensionBar.png")) {
+        if (auto bar = engine::Sprite::create(services(), "tensionBar.png")) {
             henshinGauge = engine::ProgressTimer::create(bar);
             henshinGauge->setPosition(fs.width / 2, fs.height / 2);
             henshinGauge->setType(engine::ProgressTimer::Type::Bar);
@@ -63,7 +63,7 @@ void GameLayer::stringLabelScore() {
             henshinGauge->setPercentage(static_cast<float>(henshinPow) * 100 / fullPower);
             frame->addChild(henshinGauge);
         }
-        if (auto heart = engine::Sprite::create("hart.png")) {
+        if (auto heart = engine::Sprite::create(services(), "hart.png")) {
             heart->setScale(1.5f);
             heart->setPosition(fs.width * 0.01f, fs.height / 2);
             frame->addChild(heart);

@@ -6,18 +6,13 @@
 #include "room/tags.h"
 
 void GameLayer::showBuyNekokanButton() {
-    auto button = engine::Button::create("buynekokanButton.png");
-    if (!button) return;
-    button->setPosition(550, 80);
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) sceneChangeStore(s, t);
-    });
-    addChild(button, 18, tag::buyNekokanButton);
+    engine::addButton(*this, "buynekokanButton.png", {550, 80}, 18, tag::buyNekokanButton,
+                      [this](Node* s) { sceneChangeStore(s, TouchEventType::Ended); });
 }
 
 void GameLayer::sceneChangeStore(Node*, TouchEventType) {
     // Food on the floor would be lost with this room, and only plain play
     // may leave it.
     if (room::hasChildWithTag(this, tag::food) || playState() != PlayState::playing) return;
-    services().replaceScene(makeScene(SceneId::Store));
+    services().replaceScene(makeScene(SceneId::Store, services()));
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/saturate.h"
+#include "engine/services.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "room/game_layer.h"
@@ -88,7 +89,7 @@ void GameLayer::oitaNiboshiKaifuku() {
     }
     std::optional<NekokanStep> nekokanBack;
     if (amariNekokan != 0) {
-        const int held = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        const int held = platform::AdNetwork::getItemCount(services().host(), keys::nekokanItem);
         nekokanBack = NekokanStep{held, engine::saturatingAdd(held, 1)};
     }
     // The floors are emptied, and the can's way back recorded, before the
@@ -96,8 +97,8 @@ void GameLayer::oitaNiboshiKaifuku() {
     RoomSave save = roomSave();
     save.setFoodHandedBack(niboshiNum, niboshiWasOnFloor, nekokanBack);
     if (nekokanBack) {
-        platform::AdNetwork::addItemCount(keys::nekokanItem, 1);
-        nekokanNum = platform::AdNetwork::getItemCount(keys::nekokanItem);
+        platform::AdNetwork::addItemCount(services().host(), keys::nekokanItem, 1);
+        nekokanNum = platform::AdNetwork::getItemCount(services().host(), keys::nekokanItem);
         save.setNekokanStepDone();
         ++nekokanHandedBack;
         amariNekokan = 0;

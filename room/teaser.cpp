@@ -6,7 +6,7 @@
 #include "room/tags.h"
 
 void GameLayer::catJyarashi() {
-    jyarashiNode = engine::Armature::create("catJyarashi", services());
+    jyarashiNode = engine::Armature::create(services(), "catJyarashi");
     jyarashiNode->setScale(2.0f);
     const engine::Size size = services().getVisibleSize();
     jyarashiNode->setPosition(size.width / 2, size.height / 2);

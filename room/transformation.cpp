@@ -13,7 +13,7 @@ void GameLayer::catHenshin() {
     removeChildByTag(tag::cat);
     isHenshin = true;
 
-    if (auto spin = engine::Sprite::create("catKaiten.png")) {
+    if (auto spin = engine::Sprite::create(services(), "catKaiten.png")) {
         const engine::Size s = services().getVisibleSize();
         spin->setPosition(s.width / 2, s.height / 2);
         spin->setAnchorPoint({1, 0.5f});

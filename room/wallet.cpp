@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/saturate.h"
+#include "engine/services.h"
 #include "game/saved_keys.h"
 #include "platform/ad_network.h"
 #include "platform/purchase_data.h"
@@ -15,20 +16,20 @@ void GameLayer::nekokanIncrease() {
     // What earned the cans is flushed with their step, before the wallet
     // changes: a kill after it must not leave the old level or count to
     // earn them again, and one before it is completed at the next start.
-    const int held = getItemCount(keys::nekokanItem);
+    const int held = getItemCount(services().host(), keys::nekokanItem);
     const NekokanStep gift{held, engine::saturatingAdd(held, 10)};
     RoomSave save = roomSave();
     save.setNekokanGift(gift);
-    platform::AdNetwork::addItemCount(keys::nekokanItem, 10);
+    platform::AdNetwork::addItemCount(services().host(), keys::nekokanItem, 10);
     nekokanGiven += 10;
-    nekokanNum = getItemCount(keys::nekokanItem);
+    nekokanNum = getItemCount(services().host(), keys::nekokanItem);
     save.setNekokanStepDone();
 }
 
 bool GameLayer::nekokanReduce() {
     // One of what the wallet holds, not of the room's copy: cans may have
     // arrived since the room last looked.
-    const int held = getItemCount(keys::nekokanItem);
+    const int held = getItemCount(services().host(), keys::nekokanItem);
     if (held <= 0) {
         nekokanNum = held;
         return false;
@@ -36,7 +37,7 @@ bool GameLayer::nekokanReduce() {
     const NekokanStep out{held, held - 1};
     RoomSave save = roomSave();
     save.setNekokanPutOut(out);
-    platform::AdNetwork::setItemCount(keys::nekokanItem, out.to);
+    platform::AdNetwork::setItemCount(services().host(), keys::nekokanItem, out.to);
     nekokanNum = out.to;
     save.setNekokanStepDone();
     return true;
@@ -44,12 +45,12 @@ bool GameLayer::nekokanReduce() {
 
 void GameLayer::settleNekokanStep(const std::optional<NekokanStep>& step) {
     if (!step) return;
-    const int held = getItemCount(keys::nekokanItem);
+    const int held = getItemCount(services().host(), keys::nekokanItem);
     // Killed before the wallet changed: change it now. A can taken for the
     // floor then comes back with the floor's hand-back; a can handed back
     // arrives.
     if (held == step->from) {
-        platform::AdNetwork::setItemCount(keys::nekokanItem, step->to);
+        platform::AdNetwork::setItemCount(services().host(), keys::nekokanItem, step->to);
     } else if (held != step->to) {
         engine::logWarning("wallet: a can step from " + std::to_string(step->from) + " to " + std::to_string(step->to) +
                            " found the wallet at " + std::to_string(held) + "; keeping what the wallet holds");
@@ -60,7 +61,7 @@ void GameLayer::settleNekokanStep(const std::optional<NekokanStep>& step) {
 bool GameLayer::walletHasNekokan() {
     std::vector<platform::PurchaseItem> items;
     std::string error;
-    if (!platform::parsePurchaseData(platform::AdNetwork::getItems(), items, error)) return false;
+    if (!platform::parsePurchaseData(platform::AdNetwork::getItems(services().host()), items, error)) return false;
     for (const auto& item : items)
         if (item.id == keys::nekokanItem) return true;
     return false;
@@ -69,13 +70,13 @@ bool GameLayer::walletHasNekokan() {
 void GameLayer::grantFirstNekokan() {
     // The first-start gift goes only to a wallet that never held cans: a
     // lost settings file must not reset cans the player bought.
-    if (!walletHasNekokan()) platform::AdNetwork::setItemCount(keys::nekokanItem, 30);
+    if (!walletHasNekokan()) platform::AdNetwork::setItemCount(services().host(), keys::nekokanItem, 30);
 }
 
 void GameLayer::firstNekokanNumCheck() {
     // Asking also makes the wallet sync.
     const bool known = walletHasNekokan();
-    nekokanNum = getItemCount(keys::nekokanItem);
+    nekokanNum = getItemCount(services().host(), keys::nekokanItem);
     // The 30 cans did not arrive: make the next start a first start again.
     // The next tick's flush stores it. A wallet that holds none is no failed gift.
     if (nekokanNum == 0 && !known) roomSave().writeFirstBootAgain();

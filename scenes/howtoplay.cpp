@@ -31,7 +31,9 @@ constexpr double kFadeSeconds = 0.8;
 
 }  // namespace
 
-engine::Ptr<engine::Scene> Howtoplay::createScene() { return createSceneWith<Howtoplay>(); }
+engine::Ptr<engine::Scene> Howtoplay::createScene(engine::Services& services) {
+    return createSceneWith<Howtoplay>(services);
+}
 
 bool Howtoplay::init() {
     auto keyListener = engine::EventListenerKeyboard::create();
@@ -63,7 +65,7 @@ void Howtoplay::createBG() {
 // Earlier pages stay underneath: the newest one, added last, covers them.
 void Howtoplay::addPage() {
     const auto& pictures = kPages[static_cast<std::size_t>(pageIndex)];
-    auto page = engine::Sprite::create(pictures.pick(shortScreen != 0));
+    auto page = engine::Sprite::create(services(), pictures.pick(shortScreen != 0));
     if (!page) return;
     page->setScale(1);
     page->setAnchorPoint({0, 0.5f});
@@ -72,30 +74,21 @@ void Howtoplay::addPage() {
 }
 
 void Howtoplay::showNextButton() {
-    auto button = engine::Button::create("arrowR_line.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(568, services().getVisibleSize().height / 2 - 100);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapNext(s, t); });
-    addChild(button, 4, kTagNext);
+    auto button = engine::addButton(*this, "arrowR_line.png", {568, services().getVisibleSize().height / 2 - 100}, 4,
+                                    kTagNext, [this](engine::Node* s) { onTapNext(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::showBackButton() {
-    auto button = engine::Button::create("arrowL_line.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(14, services().getVisibleSize().height / 2 - 100);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapBack(s, t); });
-    addChild(button, 4, kTagBack);
+    auto button = engine::addButton(*this, "arrowL_line.png", {14, services().getVisibleSize().height / 2 - 100}, 4,
+                                    kTagBack, [this](engine::Node* s) { onTapBack(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::showReturnButton() {
-    auto button = engine::Button::create("returnBackButton.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(470, 40);
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapReturn(s, t); });
-    addChild(button, 5, kTagReturn);
+    auto button = engine::addButton(*this, "returnBackButton.png", {470, 40}, 5, kTagReturn,
+                                    [this](engine::Node* s) { onTapReturn(s, engine::TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void Howtoplay::onTapNext(engine::Node*, engine::TouchEventType type) {
@@ -123,7 +116,7 @@ void Howtoplay::onKeyReleased(engine::KeyCode key) {
 }
 
 void Howtoplay::sceneChangetoTitle() {
-    services().replaceScene(TitleScene::createScene(),
+    services().replaceScene(TitleScene::createScene(services()),
                             engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 

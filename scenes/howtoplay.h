@@ -11,7 +11,7 @@
 // they are shown.
 class Howtoplay : public engine::Layer, public platform::AdsListener, public SceneState {
 public:
-    static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<engine::Scene> createScene(engine::Services& services);
     bool init();
     void onEnter() override;
     const char* sceneName() const override { return "Howtoplay"; }

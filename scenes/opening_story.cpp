@@ -1,7 +1,6 @@
 // The picture story over the title: a white backdrop, six pictures on a fixed
 // timetable, the title picture back on top at the end.
 #include <array>
-#include <vector>
 
 #include "engine/actions.h"
 #include "engine/services.h"
@@ -38,7 +37,7 @@ constexpr std::array<StoryPicture, 6> kStoryPictures{{
 constexpr double kTitleBackAt = 29.5;
 
 void showStoryPicture(engine::Node& title, const StoryPicture& p) {
-    auto sprite = engine::Sprite::create(p.image);
+    auto sprite = engine::Sprite::create(title.services(), p.image);
     if (!sprite) return;
     const auto size = title.services().getVisibleSize();
     sprite->setScale(p.scale);
@@ -46,19 +45,15 @@ void showStoryPicture(engine::Node& title, const StoryPicture& p) {
     sprite->setPosition(size.width / 2, size.height / 2 + p.offsetY);
     title.addChild(sprite, p.z);
 
-    std::vector<engine::Ptr<engine::Action>> steps;
-    if (p.scaleTo > 0) steps.push_back(engine::ScaleTo::create(p.scaleSeconds, p.scaleTo));
-    steps.push_back(engine::FadeIn::create(p.fadeInSeconds));
-    steps.push_back(engine::DelayTime::create(p.staySeconds));
-    steps.push_back(engine::FadeOut::create(p.fadeOutSeconds));
-    steps.push_back(engine::RemoveSelf::create());
-    sprite->runAction(std::make_shared<engine::Sequence>(std::move(steps)));
+    sprite->runAction(
+        engine::fadeInHoldOutAndGo(p.scaleTo > 0 ? engine::ScaleTo::create(p.scaleSeconds, p.scaleTo) : nullptr,
+                                   p.fadeInSeconds, p.staySeconds, p.fadeOutSeconds));
 }
 
 }  // namespace
 
 void TitleScene::openingStory() {
-    if (auto backdrop = engine::Sprite::create("storyWhite.png")) {
+    if (auto backdrop = engine::Sprite::create(services(), "storyWhite.png")) {
         backdrop->setScale(2);
         backdrop->setAnchorPoint({0, 0.5f});
         backdrop->setPosition(0, services().getVisibleSize().height / 2);

@@ -79,9 +79,11 @@ std::string creditsText() {
 
 }  // namespace
 
-engine::Ptr<engine::Scene> StoreWindow::createScene() { return createSceneWith<StoreWindow>(); }
+engine::Ptr<engine::Scene> StoreWindow::createScene(engine::Services& services) {
+    return createSceneWith<StoreWindow>(services);
+}
 
-engine::Ptr<StoreWindow> StoreWindow::create() { return createLayer<StoreWindow>(); }
+engine::Ptr<StoreWindow> StoreWindow::create(engine::Services& services) { return createLayer<StoreWindow>(services); }
 
 bool StoreWindow::init() {
     preload();
@@ -110,13 +112,13 @@ void StoreWindow::onEnter() {
 void StoreWindow::createBackground() {
     const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
-    if (auto bg = engine::Sprite::create(at.background.image)) {
+    if (auto bg = engine::Sprite::create(services(), at.background.image)) {
         bg->setScale(at.background.scale);
         bg->setAnchorPoint({0, 0.5f});
         bg->setPosition(0, size.height / 2);
         addChild(bg, 1, storeTag::background);
     }
-    if (auto plate = engine::Sprite::create(at.bannerPlate.image)) {
+    if (auto plate = engine::Sprite::create(services(), at.bannerPlate.image)) {
         plate->setScale(at.bannerPlate.scale);
         plate->setAnchorPoint({0, 1});
         plate->setPosition(0, size.height);
@@ -125,46 +127,32 @@ void StoreWindow::createBackground() {
 }
 
 void StoreWindow::showBuyNekokanButton() {
-    auto button = engine::Button::create("buyKanbanButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).buyButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapBuyNekokanButton(s, t);
-    });
-    addChild(button, 4, storeTag::buyButton);
+    engine::addButton(*this, "buyKanbanButton.png", layoutFor(shortScreen).buyButton.on(services().getVisibleSize()), 4,
+                      storeTag::buyButton, [this](Node* s) { onTapBuyNekokanButton(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapBuyNekokanButton(Node*, TouchEventType) {
     services().audio().playEffect("door_bell.mp3", false, 1.0f, 0.0f, 1.0f);
     // What is bought there reaches the next room through the wallet's count.
-    platform::AdNetwork::openPurchaseView();
+    platform::AdNetwork::openPurchaseView(services().host());
 }
 
 void StoreWindow::showReturnButton() {
-    auto button = engine::Button::create("returnBackButton.png");
-    if (!button) return;
-    button->setAnchorPoint({0, 0.5f});
-    button->setPosition(layoutFor(shortScreen).returnButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapReturnButton(s, t);
-    });
-    addChild(button, 5);
+    auto button = engine::addButton(*this, "returnBackButton.png",
+                                    layoutFor(shortScreen).returnButton.on(services().getVisibleSize()), 5,
+                                    engine::kNoTag, [this](Node* s) { onTapReturnButton(s, TouchEventType::Ended); });
+    if (button) button->setAnchorPoint({0, 0.5f});
 }
 
 void StoreWindow::onTapReturnButton(Node*, TouchEventType) {
     services().audio().stopBackgroundMusic();
     hideAds2();
-    services().replaceScene(makeScene(SceneId::Room), engine::Transition::slideInRight(0.8));
+    services().replaceScene(makeScene(SceneId::Room, services()), engine::Transition::slideInRight(0.8));
 }
 
 void StoreWindow::showCreditButton() {
-    auto button = engine::Button::create("creditButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).creditButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapCreditButton(s, t);
-    });
-    addChild(button, 4);
+    engine::addButton(*this, "creditButton.png", layoutFor(shortScreen).creditButton.on(services().getVisibleSize()), 4,
+                      engine::kNoTag, [this](Node* s) { onTapCreditButton(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
@@ -172,7 +160,7 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
     if (getChildByTag(storeTag::creditsText)) return;
     const engine::Size size = services().getVisibleSize();
     const StoreLayout& at = layoutFor(shortScreen);
-    if (auto bg = engine::Sprite::create("creditbg.png")) {
+    if (auto bg = engine::Sprite::create(services(), "creditbg.png")) {
         bg->setScale(2);
         bg->setAnchorPoint({0.5f, 0.5f});
         bg->setPosition(at.credits.on(size));
@@ -187,14 +175,8 @@ void StoreWindow::onTapCreditButton(Node*, TouchEventType) {
 }
 
 void StoreWindow::showCreditDammyButton() {
-    auto button = engine::Button::create("creditDammy.png");
-    if (!button) return;
-    const engine::Size size = services().getVisibleSize();
-    button->setPosition(layoutFor(shortScreen).credits.on(size));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapCreditReturn(s, t);
-    });
-    addChild(button, 10, storeTag::credits);
+    engine::addButton(*this, "creditDammy.png", layoutFor(shortScreen).credits.on(services().getVisibleSize()), 10,
+                      storeTag::credits, [this](Node* s) { onTapCreditReturn(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapCreditReturn(Node*, TouchEventType) {
@@ -231,14 +213,9 @@ void StoreWindow::showRecommendAd() {
     const float r = engine::randomDraw();
     if (r <= 0.5f) return;
     if (getChildByTag(storeTag::recommendAd)) return;
-    auto button = engine::Button::create("recommendNekoButton.png");
-    if (!button) return;
-    button->setScale(1);
-    button->setPosition(layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](Node* s, TouchEventType t) {
-        if (t == TouchEventType::Ended) onTapAd(s, t);
-    });
-    addChild(button, 6, storeTag::recommendAd);
+    engine::addButton(*this, "recommendNekoButton.png",
+                      layoutFor(shortScreen).recommendAd.on(services().getVisibleSize()), 6, storeTag::recommendAd,
+                      [this](Node* s) { onTapAd(s, TouchEventType::Ended); });
 }
 
 void StoreWindow::onTapAd(Node*, TouchEventType) {
@@ -246,7 +223,7 @@ void StoreWindow::onTapAd(Node*, TouchEventType) {
     if (r > 0.4f)
         showAdsInter();
     else
-        platform::AdNetwork::callCutin();
+        platform::AdNetwork::callCutin(services().host());
     services().audio().playEffect("cat1a.mp3", false, 1.0f, 0.0f, 1.0f);
     deleteRecommendAd();
 }

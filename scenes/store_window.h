@@ -11,8 +11,8 @@ public:
     using Node = engine::Node;
     using TouchEventType = engine::TouchEventType;
 
-    static engine::Ptr<engine::Scene> createScene();
-    static engine::Ptr<StoreWindow> create();
+    static engine::Ptr<engine::Scene> createScene(engine::Services& services);
+    static engine::Ptr<StoreWindow> create(engine::Services& services);
 
     bool init();
     void onEnter() override;

@@ -30,7 +30,9 @@ constexpr const TitleLayout& layoutFor(int shortScreen) { return titleLayout.pic
 
 }  // namespace
 
-engine::Ptr<engine::Scene> TitleScene::createScene() { return createSceneWith<TitleScene>(); }
+engine::Ptr<engine::Scene> TitleScene::createScene(engine::Services& services) {
+    return createSceneWith<TitleScene>(services);
+}
 
 bool TitleScene::init() {
     auto keyListener = engine::EventListenerKeyboard::create();
@@ -53,7 +55,7 @@ void TitleScene::onEnter() {
 void TitleScene::dumpState(nlohmann::json& out) const { out["shortScreen"] = shortScreen; }
 
 void TitleScene::createBackground() {
-    auto bg = engine::Sprite::create("start00.png");
+    auto bg = engine::Sprite::create(services(), "start00.png");
     if (!bg) return;
     bg->setScale(1);
     bg->setAnchorPoint({0, 0.5f});
@@ -62,23 +64,17 @@ void TitleScene::createBackground() {
 }
 
 void TitleScene::showStartButton() {
-    auto button = engine::Button::create("startButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).startButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapStart(s, t); });
-    addChild(button, 6);
+    engine::addButton(*this, "startButton.png", layoutFor(shortScreen).startButton.on(services().getVisibleSize()), 6,
+                      engine::kNoTag, [this](engine::Node* s) { onTapStart(s, engine::TouchEventType::Ended); });
 }
 
 void TitleScene::showHowtoplayButton() {
-    auto button = engine::Button::create("htpButton.png");
-    if (!button) return;
-    button->setPosition(layoutFor(shortScreen).howtoplayButton.on(services().getVisibleSize()));
-    button->addTouchEventListener([this](engine::Node* s, engine::TouchEventType t) { onTapHowtoplay(s, t); });
-    addChild(button, 6);
+    engine::addButton(*this, "htpButton.png", layoutFor(shortScreen).howtoplayButton.on(services().getVisibleSize()), 6,
+                      engine::kNoTag, [this](engine::Node* s) { onTapHowtoplay(s, engine::TouchEventType::Ended); });
 }
 
 void TitleScene::showCaution() {
-    auto caution = engine::Sprite::create("caution.png");
+    auto caution = engine::Sprite::create(services(), "caution.png");
     if (!caution) return;
     const auto size = services().getVisibleSize();
     caution->setScale(1.5f);
@@ -98,12 +94,14 @@ void TitleScene::onTapHowtoplay(engine::Node*, engine::TouchEventType type) {
 
 void TitleScene::sceneChanger() {
     services().audio().stopBackgroundMusic();
-    services().replaceScene(makeScene(SceneId::Room), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    services().replaceScene(makeScene(SceneId::Room, services()),
+                            engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::scenechangehtp() {
     services().audio().stopBackgroundMusic();
-    services().replaceScene(Howtoplay::createScene(), engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
+    services().replaceScene(Howtoplay::createScene(services()),
+                            engine::Transition::fade(kFadeSeconds, engine::Color3B::white()));
 }
 
 void TitleScene::onKeyReleased(engine::KeyCode key) {

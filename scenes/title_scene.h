@@ -8,7 +8,7 @@
 // and the opening story played over it on every entry.
 class TitleScene : public engine::Layer, public SceneState {
 public:
-    static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<engine::Scene> createScene(engine::Services& services);
     bool init();
     void onEnter() override;
     const char* sceneName() const override { return "TitleScene"; }

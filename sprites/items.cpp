@@ -41,8 +41,9 @@ const char* fixedPicture(Items::ItemType type) {
 
 }  // namespace
 
-engine::Ptr<Items> Items::create(ItemType type) {
+engine::Ptr<Items> Items::create(engine::Services& services, ItemType type) {
     auto item = std::make_shared<Items>(type);
+    item->useServices(services);
     item->initialised_ = item->init();
     return item;
 }
@@ -56,7 +57,7 @@ bool Items::init() {
         image = pick.image;
         type_ = pick.kindAfter;
     }
-    if (!image || !initWithFile(image)) return false;
+    if (!image || !initWithFile(services(), image)) return false;
     radius_ = getContentSize().width * 0.5f;
     boundingBox_ = getBoundingBox();
     state_ = 0;

@@ -17,7 +17,7 @@ public:
     explicit Items(ItemType type) : type_(type) {}
     // Hands back the item whatever its set-up reported: one whose picture
     // could not be loaded shows nothing but is still food.
-    static engine::Ptr<Items> create(ItemType type);
+    static engine::Ptr<Items> create(engine::Services& services, ItemType type);
     bool init();
 
     virtual int getState() const { return state_; }

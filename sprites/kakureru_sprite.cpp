@@ -3,15 +3,16 @@
 #include "engine/services.h"
 #include "game/hiding_layouts.h"
 
-engine::Ptr<KakureruSprite> KakureruSprite::create(int type) {
+engine::Ptr<KakureruSprite> KakureruSprite::create(engine::Services& services, int type) {
     auto s = std::make_shared<KakureruSprite>(type);
+    s->useServices(services);
     s->initialised_ = s->init();
     return s;
 }
 
 bool KakureruSprite::init() {
     const KakureruInfo* info = findKakureru(type_);
-    if (!info || !initWithFile(info->image)) return false;
+    if (!info || !initWithFile(services(), info->image)) return false;
     setAnchorPoint({0.5f, 0.5f});
     if (info->defaultPosition.windowCentre) {
         const engine::Size s = services().getVisibleSize();

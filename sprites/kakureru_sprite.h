@@ -23,7 +23,7 @@ public:
     explicit KakureruSprite(int type) : type_(type) {}
     // Hands back the sprite whatever its set-up reported (a type outside 1
     // to 12 names no picture; such a sprite shows nothing).
-    static engine::Ptr<KakureruSprite> create(int type);
+    static engine::Ptr<KakureruSprite> create(engine::Services& services, int type);
     // Loads the picture of the type, then anchor, default position, scale.
     bool init();
     bool initialised() const { return initialised_; }

@@ -56,9 +56,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     for (const char* path : {"sound", "howtoplay", "story", "zukan", "fonts"}) d.fileUtils().addSearchPath(path);
 
-    platform::AdNetwork::setOptions(4112);
+    platform::AdNetwork::setOptions(d.host(), 4112);
     platform::AdNetwork::setMediaKey(deploy.mediaKey);
-    platform::AdNetwork::start();
+    platform::AdNetwork::start(d.host());
 
     timeSaved_ = false;
 
@@ -70,7 +70,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
 
     registerScenes();
-    d.runWithScene(TitleScene::createScene());
+    d.runWithScene(TitleScene::createScene(d));
     return true;
 }
 

@@ -9,7 +9,6 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/services.h"
 
 namespace engine::sdl {
 namespace {
@@ -64,13 +63,16 @@ std::string familyOf(const std::string& name) {
 #ifdef MOFUTAMA_BUNDLED_FONT
 // No fontconfig (a browser): every family is the one face shipped with the
 // assets.
-FontFace matchJapaneseFace(const std::string&) {
+FontFace FontLibrary::installed(const std::string&) const {
     FontFace face;
-    if (auto path = Services::ambient().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
+    if (auto path = files_.fullPathFor(MOFUTAMA_BUNDLED_FONT)) face.file = *path;
     return face;
 }
-FontFace installedFace(const std::string& family) { return matchJapaneseFace(family); }
+FontFace FontLibrary::japanese(const std::string& family) const { return installed(family); }
 #else
+FontFace FontLibrary::installed(const std::string& family) const { return installedFace(family); }
+FontFace FontLibrary::japanese(const std::string& family) const { return matchJapaneseFace(family); }
+
 FontFace installedFace(const std::string& family) {
     FontFace face;
     if (family.empty()) return face;
@@ -145,7 +147,7 @@ bool fontCovers(TTF_Font* font, const std::string& text) {
     return true;
 }
 
-FontLibrary::FontLibrary(std::span<const FontAlias> table) : table_(table) {
+FontLibrary::FontLibrary(const FileUtils& files, std::span<const FontAlias> table) : files_(files), table_(table) {
     ++fontconfigUsers;
     // TTF_Init is counted: every library balances its own call.
     ttfReady_ = TTF_Init() == 0;
@@ -153,7 +155,7 @@ FontLibrary::FontLibrary(std::span<const FontAlias> table) : table_(table) {
         logError(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
         return;
     }
-    japanese_ = matchJapaneseFace("");
+    japanese_ = japanese("");
     if (japanese_.file.empty())
         logError("fonts: no installed font has Japanese glyphs (install fonts-noto-cjk); text will be missing");
 }
@@ -173,19 +175,18 @@ FontFace FontLibrary::faceFor(const std::string& name) {
     const std::string family = familyOf(name);
     for (const FontAlias& row : table_) {
         if (family != row.requested) continue;
-        face = installedFace(row.family);
+        face = installed(row.family);
         if (face.file.empty())
             logWarning(std::string("fonts: ") + row.family + " is not installed; \"" + name + "\" takes another face");
         break;
     }
     if (face.file.empty() && isFontFile(name)) {
-        if (auto path = Services::ambient().fileUtils().fullPathFor(name))
+        if (auto path = files_.fullPathFor(name))
             face.file = *path;
-        else if (auto bare =
-                     Services::ambient().fileUtils().fullPathFor(std::filesystem::path(name).filename().string()))
+        else if (auto bare = files_.fullPathFor(std::filesystem::path(name).filename().string()))
             face.file = *bare;
     }
-    if (face.file.empty()) face = matchJapaneseFace(family);
+    if (face.file.empty()) face = japanese(family);
     if (face.file.empty()) face = japanese_;
     faces_[name] = face;
     return face;

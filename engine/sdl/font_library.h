@@ -13,6 +13,10 @@
 
 #include <SDL_ttf.h>
 
+namespace engine {
+class FileUtils;
+}
+
 namespace engine::sdl {
 
 struct FontFace {
@@ -34,7 +38,8 @@ std::span<const FontAlias> defaultFontTable();
 
 class FontLibrary {
 public:
-    explicit FontLibrary(std::span<const FontAlias> table = defaultFontTable());
+    // Font files shipped with the assets are found through `files`.
+    explicit FontLibrary(const FileUtils& files, std::span<const FontAlias> table = defaultFontTable());
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -53,6 +58,9 @@ private:
         int px = 0;
     };
     TTF_Font* open(const FontFace& face, int px);
+    FontFace installed(const std::string& family) const;
+    FontFace japanese(const std::string& family) const;
+    const FileUtils& files_;
     std::map<std::string, FontFace> faces_;
     std::map<FontFace, OpenFace> open_;
     std::span<const FontAlias> table_;
@@ -62,10 +70,12 @@ private:
 
 // Family name of a requested font: "fonts/Marker Felt.ttf" -> "Marker Felt".
 std::string familyOf(const std::string& name);
+#ifndef MOFUTAMA_BUNDLED_FONT
 // Fontconfig's pick for a family that can show Japanese text.
 FontFace matchJapaneseFace(const std::string& family);
 // The installed face of exactly `family`; empty file when it is not installed.
 FontFace installedFace(const std::string& family);
+#endif
 // True when `font` has a glyph for every character of the UTF-8 `text`.
 bool fontCovers(TTF_Font* font, const std::string& text);
 

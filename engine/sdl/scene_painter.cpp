@@ -8,8 +8,8 @@
 namespace engine::sdl {
 namespace {}  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer, fonts_), pictures_(renderer, text_) {}
+ScenePainter::ScenePainter(SDL_Renderer* renderer, const FileUtils& files)
+    : renderer_(renderer), fonts_(files), text_(renderer, fonts_), pictures_(renderer, text_) {}
 
 void ScenePainter::paint(Scene* scene, const Viewport& viewport) {
     render::buildFrame(scene, list_);

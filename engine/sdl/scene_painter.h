@@ -17,7 +17,8 @@ namespace engine::sdl {
 
 class ScenePainter {
 public:
-    explicit ScenePainter(SDL_Renderer* renderer);
+    // Font files shipped with the assets are found through `files`.
+    ScenePainter(SDL_Renderer* renderer, const FileUtils& files);
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
 

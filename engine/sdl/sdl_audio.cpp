@@ -5,7 +5,6 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/services.h"
 
 namespace engine::sdl {
 
@@ -14,7 +13,7 @@ int mixerVolume(float v) {
     return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
-SdlAudioEngine::SdlAudioEngine(bool openNow) {
+SdlAudioEngine::SdlAudioEngine(const FileUtils& files, bool openNow) : files_(files) {
     if (openNow)
         openDevice();
     else
@@ -62,7 +61,7 @@ void SdlAudioEngine::skip(const std::string& file, const std::string& why) {
 }
 
 std::string SdlAudioEngine::locate(const std::string& file) {
-    if (auto path = Services::ambient().fileUtils().fullPathFor(file)) return *path;
+    if (auto path = files_.fullPathFor(file)) return *path;
     skip(file, "not found under the assets");
     return {};
 }

@@ -11,14 +11,19 @@
 
 #include "engine/audio.h"
 
+namespace engine {
+class FileUtils;
+}
+
 namespace engine::sdl {
 
 class SdlAudioEngine : public AudioEngine {
 public:
-    // openNow false leaves the device for openDevice: a browser's audio
-    // cannot be heard before the player's first touch, and opening it
-    // costs a slow phone a long task at start.
-    explicit SdlAudioEngine(bool openNow = true);
+    // Sound files are found through `files`. openNow false leaves the
+    // device for openDevice: a browser's audio cannot be heard before the
+    // player's first touch, and opening it costs a slow phone a long task at
+    // start.
+    SdlAudioEngine(const FileUtils& files, bool openNow = true);
     ~SdlAudioEngine() override;
     bool hasDevice() const { return open_; }
     // Opens a device left for later (once); the tune asked for meanwhile
@@ -49,6 +54,7 @@ private:
     std::string locate(const std::string& file);
     void skip(const std::string& file, const std::string& why);
 
+    const FileUtils& files_;
     bool open_ = false;
     bool deferred_ = false;  // not yet opened, on purpose
     Mix_Music* music_ = nullptr;

@@ -81,7 +81,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
         logError(std::string("window: cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
-    r->painter_ = std::make_unique<ScenePainter>(r->renderer_);
+    r->painter_ = std::make_unique<ScenePainter>(r->renderer_, director().fileUtils());
     r->skipUnchanged_ = true;
     return r;
 }
@@ -112,7 +112,7 @@ bool SdlRenderer::prepareOffscreen(Size frame) {
         logError(std::string("off-screen: cannot make a drawing surface: ") + SDL_GetError());
         return false;
     }
-    painter_ = std::make_unique<ScenePainter>(renderer_);
+    painter_ = std::make_unique<ScenePainter>(renderer_, director().fileUtils());
     if (pixelSource_) painter_->setPixelSource(pixelSource_);
     return true;
 }

@@ -53,16 +53,16 @@ protected:
 }  // namespace
 
 TEST_F(DesktopWindowTest, TitledWithTheGameNotThePhonesView) {
-    DesktopWindow window(prefsPath());
+    DesktopWindow window(runtime_->services(), prefsPath());
     ASSERT_TRUE(window.open({640, 1136})) << SDL_GetError();
     EXPECT_STREQ(SDL_GetWindowTitle(window.sdl()), "もふたま");
     EXPECT_EQ(DesktopWindow::active(), &window);
 }
 
 TEST_F(DesktopWindowTest, FullScreenAndMuteKeys) {
-    DesktopWindow window(prefsPath());
+    DesktopWindow window(runtime_->services(), prefsPath());
     ASSERT_TRUE(window.open({640, 1136})) << SDL_GetError();
-    auto& audio = engine::Services::ambient().audio();
+    auto& audio = runtime_->services().audio();
     struct Step {
         const char* what;
         SDL_Event event;
@@ -88,18 +88,18 @@ TEST_F(DesktopWindowTest, FullScreenAndMuteKeys) {
 
 TEST_F(DesktopWindowTest, SizeFullScreenAndMuteComeBackNextTime) {
     {
-        DesktopWindow window(prefsPath());
+        DesktopWindow window(runtime_->services(), prefsPath());
         ASSERT_TRUE(window.open({640, 1136}));
         SDL_SetWindowSize(window.sdl(), 500, 700);
         send(keyDown(SDLK_F11));
         send(keyDown(SDLK_m));
         ASSERT_TRUE(window.remember());
     }
-    engine::Services::ambient().audio().setMuted(false);
+    runtime_->services().audio().setMuted(false);
     const DesktopPrefs saved = loadDesktopPrefs(prefsPath());
     EXPECT_EQ(saved, (DesktopPrefs{500, 700, true, true})) << "the windowed size, not the full screen's";
 
-    DesktopWindow again(prefsPath());
+    DesktopWindow again(runtime_->services(), prefsPath());
     ASSERT_TRUE(again.open({640, 1136}));
     EXPECT_TRUE(again.isFullscreen());
     send(keyDown(SDLK_F11));

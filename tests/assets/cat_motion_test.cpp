@@ -94,7 +94,7 @@ class CatMotions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine_test::reset();
-        auto& d = engine::Services::ambient();
+        auto& d = engine_test::services();
         d.fileUtils().setAssetRoot(MOFUTAMA_ARMATURE_DIR);
         d.textureCache().loadManifest((fs::path(MOFUTAMA_ARMATURE_DIR) / "manifest.json").string());
         d.armatures().addArmatureFileInfo("catButterWhite/catButterWhite.ExportJson");
@@ -122,8 +122,10 @@ protected:
         for (int gy = gy0; gy <= gy1; ++gy)
             for (int gx = gx0; gx <= gx1; ++gx) {
                 const float x = gx - Coverage::kMargin + 0.5f, y = gy - Coverage::kMargin + 0.5f;
-                const float b1 = ((x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (y - p0.pos.y)) / det;
-                const float b2 = ((p1.pos.x - p0.pos.x) * (y - p0.pos.y) - (x - p0.pos.x) * (p1.pos.y - p0.pos.y)) / det;
+                const float b1 =
+                    ((x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p2.pos.x - p0.pos.x) * (y - p0.pos.y)) / det;
+                const float b2 =
+                    ((p1.pos.x - p0.pos.x) * (y - p0.pos.y) - (x - p0.pos.x) * (p1.pos.y - p0.pos.y)) / det;
                 if (b1 < 0 || b2 < 0 || b1 + b2 > 1) continue;
                 const float u = p0.uv.x + b1 * (p1.uv.x - p0.uv.x) + b2 * (p2.uv.x - p0.uv.x);
                 const float v = p0.uv.y + b1 * (p1.uv.y - p0.uv.y) + b2 * (p2.uv.y - p0.uv.y);
@@ -137,7 +139,7 @@ protected:
     // The opaque pixels that frame `frame` of `animation` draws, the cat at
     // its node's origin, anchor (0, 0), scale 1.
     Coverage pose(const std::string& animation, float frame) {
-        auto cat = engine::Armature::create("catButterWhite");
+        auto cat = engine::Armature::create(engine_test::services(), "catButterWhite");
         cat->setAnchorPoint({0, 0});
         cat->play(animation);
         cat->seek(frame);
@@ -164,7 +166,7 @@ protected:
     }
 
     const engine::anim::AnimationData& animation(const std::string& name) {
-        auto data = engine::Services::ambient().armatures().data("catButterWhite");
+        auto data = engine_test::services().armatures().data("catButterWhite");
         const auto* a = data ? data->animation(name) : nullptr;
         EXPECT_TRUE(a) << name;
         static const engine::anim::AnimationData none{};
@@ -172,7 +174,7 @@ protected:
     }
 
     std::set<std::string> names() {
-        auto data = engine::Services::ambient().armatures().data("catButterWhite");
+        auto data = engine_test::services().armatures().data("catButterWhite");
         return data ? data->animationNames : std::set<std::string>{};
     }
 
@@ -297,7 +299,8 @@ std::string sides(const Overflow& v) {
     o.setf(std::ios::fixed);
     o.precision(1);
     const char* sep = "";
-    for (const auto& [name, by] : {std::pair{"left", v.left}, {"right", v.right}, {"below", v.below}, {"above", v.above}})
+    for (const auto& [name, by] :
+         {std::pair{"left", v.left}, {"right", v.right}, {"below", v.below}, {"above", v.above}})
         if (by > 0) o << sep << name << " " << by, sep = ", ";
     return o.str();
 }
@@ -318,8 +321,8 @@ std::string mend(const Rect& shown, const Rect& box) {
     }
     o.precision(1);
     const Overflow shift = overflow(shown, grown);
-    for (const auto& [by, way] : {std::pair{shift.left, "right"}, {shift.right, "left"}, {shift.below, "up"},
-                                  {shift.above, "down"}})
+    for (const auto& [by, way] :
+         {std::pair{shift.left, "right"}, {shift.right, "left"}, {shift.below, "up"}, {shift.above, "down"}})
         if (by > 0.05f) o << sep << "the trick " << by << " " << way, sep = ", ";
     return o.str();
 }
@@ -354,7 +357,7 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                 ASSERT_TRUE(info);
                 const Placement at = hidingPosition(slot, shortScreen == 1);
                 const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
-                auto tex = engine::Services::ambient().textureCache().addImage(info->image);
+                auto tex = engine_test::services().textureCache().addImage(info->image);
                 ASSERT_TRUE(tex && !tex->placeholder) << info->image;
                 auto pic = picture(tex->path);
                 ASSERT_TRUE(pic->s) << tex->path;
@@ -362,7 +365,9 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                 const Rect o = opaqueBox(*pic);
                 const float w = tex->size.width * info->scale, h = tex->size.height * info->scale;
                 const Rect nominal{centre.x - w / 2, centre.y - h / 2, w, h};
-                places.push_back({info->image, info->scale, nominal,
+                places.push_back({info->image,
+                                  info->scale,
+                                  nominal,
                                   {nominal.minX() + o.minX() * w, nominal.maxY() - o.maxY() * h, o.size.width * w,
                                    o.size.height * h}});
             }
@@ -394,7 +399,8 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                 const auto& places = placesOf[shortScreen][l];
                 for (int p = 0; p < 5; ++p) {
                     const Placement at = placementPoint(trick, p, shortScreen == 1);
-                    const Vec2 centre = at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
+                    const Vec2 centre =
+                        at.windowCentre ? Vec2{s.width / 2, s.height / 2} : Vec2{at.point.x, at.point.y};
                     // the node's anchor (0.5, 0.5) at the point, its scale the trick's
                     const float k = trick.scale;
                     const auto inRoom = [&](const Rect& r) {
@@ -432,9 +438,9 @@ TEST_F(CatMotions, EachTrickFitsUnderTheHidingPlaceThatCoversIt) {
                     if (drawnShort.any()) {
                         ++failing;
                         ADD_FAILURE() << "layout " << layout << point << ": shows outside " << cover->picture
-                                      << "'s opaque pixels by " << drawnShort << " within its box (trick " << span(shown)
-                                      << ", opaque " << span(cover->opaque) << ", box " << span(cover->nominal)
-                                      << ")";
+                                      << "'s opaque pixels by " << drawnShort << " within its box (trick "
+                                      << span(shown) << ", opaque " << span(cover->opaque) << ", box "
+                                      << span(cover->nominal) << ")";
                         continue;
                     }
                     ++excused;

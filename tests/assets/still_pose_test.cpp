@@ -96,11 +96,11 @@ Difference compare(const SDL_Surface* still, const SDL_Surface* game) {
 
 // The game's side, built here as the room builds its cat, not by the tool.
 engine::Ptr<engine::Scene> gameScene(const stills::StillSet& set, const stills::Still& still) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     auto turn = engine::Node::create();
     turn->setPosition(still.size.width / 2, still.size.height / 2);
     turn->setRotation(still.rot);
-    auto cat = engine::Armature::create(set.armature);
+    auto cat = engine::Armature::create(engine_test::services(), set.armature);
     cat->play(still.animation);
     cat->seek(still.frame);
     cat->setScale(still.zoom);
@@ -116,7 +116,7 @@ protected:
         engine_test::reset();
         std::string error;
         ASSERT_TRUE(stills::readStills(MOFUTAMA_STILLS_FILE, set, error)) << error;
-        ASSERT_TRUE(stills::loadArmature(set, error)) << error;
+        ASSERT_TRUE(stills::loadArmature(engine_test::services(), set, error)) << error;
         ASSERT_GE(set.stills.size(), 29u) << "the diary's pictures and the silhouette at least";
     }
     stills::StillSet set;
@@ -151,7 +151,7 @@ TEST_F(StillPose, EachPartSitsWhereTheGameDrawsIt) {
     for (const stills::Still& still : set.stills) {
         SCOPED_TRACE(still.name + " (" + still.animation + " at frame " + std::to_string(still.frame) + ")");
         std::string svg, error;
-        ASSERT_TRUE(stills::stillSvg(set, still, true, svg, error)) << error;
+        ASSERT_TRUE(stills::stillSvg(engine_test::services(), set, still, true, svg, error)) << error;
         const std::vector<Placed> parts = partsOf(svg, still.size);
         engine::render::DrawList list;
         auto scene = gameScene(set, still);
@@ -196,7 +196,7 @@ TEST_F(StillPose, EachStillLooksLikeTheGamesDrawingOfItsFrame) {
     for (const stills::Still& still : set.stills) {
         SCOPED_TRACE(still.name + " (" + still.animation + " at frame " + std::to_string(still.frame) + ")");
         std::string svg;
-        ASSERT_TRUE(stills::stillSvg(set, still, true, svg, error)) << error;
+        ASSERT_TRUE(stills::stillSvg(engine_test::services(), set, still, true, svg, error)) << error;
         const fs::path svgFile = work / "still.svg", pngFile = work / "still.png";
         std::ofstream(svgFile) << svg;
         const std::string render = std::string("'") + MOFUTAMA_RSVG_CONVERT + "' --zoom 2 --output '" +

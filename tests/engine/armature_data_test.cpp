@@ -80,7 +80,7 @@ TEST_F(ArmatureFileTest, DamagedFilesWarnOnceAndDrawWhatTheyCan) {
         warnings.clear();
         services().fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
         services().armatures().addArmatureText(kFile, c.text);
-        auto arm = engine::Armature::create("rig");
+        auto arm = engine::Armature::create(engine_test::services(), "rig");
         arm->play("a");
         frames(3);
         engine::render::DrawList list;
@@ -111,7 +111,7 @@ TEST_F(ArmatureFileTest, TenThousandKeysStillLandOnTheRightValue) {
         "rig/rig.ExportJson", withBones(R"({"name": "b"})", R"({"name": "a", "frame_rate": 50, "loop": false,
                                                              "bones": {"b": {"x": [)" +
                                                                 keys + "]}}}"));
-    auto arm = engine::Armature::create("rig");
+    auto arm = engine::Armature::create(engine_test::services(), "rig");
     arm->play("a");
     arm->seek(7654.5f);
     EXPECT_NEAR(arm->bones()[0].world.tx, 15309, 0.01);
@@ -126,7 +126,7 @@ TEST_F(ArmatureFileTest, OlderFilesStillNameTheirAnimations) {
     const auto* names = services().armatures().animationsOf("cat");
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, (std::set<std::string>{"sleep", "walk"}));
-    auto cat = engine::Armature::create("cat");
+    auto cat = engine::Armature::create(engine_test::services(), "cat");
     EXPECT_FALSE(cat->hasFrames()) << "no bones: the placeholder box";
     const auto* walk = cat->data()->animation("walk");
     ASSERT_TRUE(walk);

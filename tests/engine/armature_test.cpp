@@ -28,7 +28,7 @@ class ArmatureTest : public EngineWarningsTest {
 protected:
     engine::Ptr<engine::Armature> load(const std::string& text) {
         services().armatures().addArmatureText("rig/rig.ExportJson", text);
-        auto a = engine::Armature::create("rig");
+        auto a = engine::Armature::create(engine_test::services(), "rig");
         scene->addChild(a);
         return a;
     }
@@ -246,7 +246,7 @@ TEST_F(ArmatureTest, UnknownAnimationKeepsThePoseAndWarnsOnce) {
     EXPECT_EQ(a->animationName(), "nope") << "the dump still says what the game asked for";
     EXPECT_FALSE(a->isPlaying());
     a->play("nope");
-    auto b = engine::Armature::create("rig");
+    auto b = engine::Armature::create(engine_test::services(), "rig");
     b->play("nope");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("rig"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(ArmatureTest, EveryArmatureSharesItsFilesDataAndKeepsItsBox) {
     auto a = load(rig(R"({"name": "b", "displays": [{"picture": "b.png", "width": 400, "height": 400}]})",
                       R"({"name": "grow", "frame_rate": 50, "duration": 10,
                           "bones": {"b": {"scale_x": [{"frame": 0, "value": 1}, {"frame": 10, "value": 5}]}}})"));
-    auto b = engine::Armature::create("rig");
+    auto b = engine::Armature::create(engine_test::services(), "rig");
     EXPECT_EQ(a->data(), b->data()) << "one copy of the file's data";
     const engine::Size before = a->getContentSize();
     a->play("grow");

@@ -4,6 +4,8 @@
 
 namespace engine_test {
 
+engine::Services& services() { return engine::director(); }
+
 void reset() { engine::director().reset(); }
 
 void setView(engine::Size frame, engine::Size design) {

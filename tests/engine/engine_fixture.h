@@ -14,6 +14,8 @@
 #include "engine/services.h"
 
 namespace engine_test {
+// The engine the tests drive: what their scenes and nodes are made on.
+engine::Services& services();
 // Drops scenes, selectors, actions, listeners, files and pictures; the
 // window stays.
 void reset();
@@ -35,7 +37,7 @@ protected:
     void SetUp() override {
         engine_test::reset();
         engine_test::setView();
-        scene = engine::Scene::create();
+        scene = engine::Scene::create(engine_test::services());
         engine_test::runWithScene(scene);
     }
     void TearDown() override { engine_test::reset(); }

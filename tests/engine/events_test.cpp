@@ -40,13 +40,7 @@ protected:
             return p;
         }();
         director().textureCache().loadManifest(manifest);
-        auto b = Button::create("b.png");
-        b->setPosition(x, y);
-        b->addTouchEventListener([this](Node*, TouchEventType t) {
-            if (t == TouchEventType::Ended) log.push_back("button");
-        });
-        layer->addChild(b, 9);
-        return b;
+        return addButton(*layer, "b.png", {x, y}, 9, kNoTag, [this](Node*) { log.push_back("button"); });
     }
 
     void touch(TouchPhase p, float x, float y) { director().touch(p, {x, y}); }
@@ -57,6 +51,43 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(EventsTest, AnAddedButtonIsPlacedTaggedAndTappedOnlyByAReleaseInside) {
+    auto b = button(300, 300);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getParent(), layer.get());
+    EXPECT_EQ(b->getLocalZOrder(), 9);
+    struct Case {
+        const char* what;
+        float releaseX;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"released inside", 300, {"button"}},
+        {"released outside", 600, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        touch(TouchPhase::Began, 300, 300);
+        touch(TouchPhase::Moved, c.releaseX, 300);
+        touch(TouchPhase::Ended, c.releaseX, 300);
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+    Node* sender = nullptr;
+    auto tagged = addButton(*layer, "b.png", {100, 600}, 3, 42, [&](Node* s) { sender = s; });
+    EXPECT_EQ(layer->getChildByTag(42), tagged.get());
+    touch(TouchPhase::Began, 100, 600);
+    touch(TouchPhase::Ended, 100, 600);
+    EXPECT_EQ(sender, tagged.get()) << "the tap names its button";
+}
+
+TEST_F(EventsTest, AButtonWithoutItsPictureIsNotAdded) {
+    button(300, 300);
+    const std::size_t children = layer->getChildren().size();
+    EXPECT_EQ(addButton(*layer, "no_such_picture.png", {0, 0}, 0, 7, [](Node*) {}), nullptr);
+    EXPECT_EQ(layer->getChildren().size(), children);
+    EXPECT_EQ(layer->getChildByTag(7), nullptr);
+}
 
 TEST_F(EventsTest, OnlyAClaimedTouchDeliversItsMovesAndItsEnd) {
     claim = false;
@@ -114,7 +145,7 @@ TEST_F(EventsTest, TouchesAreIgnoredDuringATransitionAndTheBackKeyReachesListene
     layer->addListener(k);
     director().keyReleased(KeyCode::Back);
     EXPECT_EQ(backs, 1);
-    director().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
+    director().replaceScene(Scene::create(engine_test::services()), Transition::fade(0.8, Color3B::white()));
     frames(1);
     EXPECT_TRUE(director().inTransition());
     touch(TouchPhase::Began, 10, 10);

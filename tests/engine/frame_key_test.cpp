@@ -88,7 +88,8 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
         {"a child removed", [](FrameKeyTest& t) { t.label->removeFromParent(); }},
         {"a fade starts",
          [](FrameKeyTest& t) {
-             engine::Services::ambient().replaceScene(Scene::create(), Transition::fade(0.8, Color3B::white()));
+             engine_test::services().replaceScene(Scene::create(engine_test::services()),
+                                                  Transition::fade(0.8, Color3B::white()));
              t.frames(2);
          }},
     };
@@ -102,7 +103,7 @@ TEST_F(FrameKeyTest, EveryChangeOfThePictureChangesTheKey) {
 }
 
 TEST_F(FrameKeyTest, AFadeChangesTheKeyEveryFrameUntilItEnds) {
-    services().replaceScene(Scene::create(), Transition::fade(0.2, Color3B::white()));
+    services().replaceScene(Scene::create(engine_test::services()), Transition::fade(0.2, Color3B::white()));
     frames(1);
     FrameKey last = keyNow();
     for (int i = 0; i < 8; ++i) {

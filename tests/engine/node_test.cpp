@@ -70,4 +70,6 @@ TEST_F(NodeTest, RemovingANodeStopsItsActionsAndSelectorsButKeepsAHeldNodeAlive)
     EXPECT_EQ(child->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, AMissingPictureGivesNoSprite) { EXPECT_EQ(engine::Sprite::create("no-such-picture.png"), nullptr); }
+TEST_F(NodeTest, AMissingPictureGivesNoSprite) {
+    EXPECT_EQ(engine::Sprite::create(engine_test::services(), "no-such-picture.png"), nullptr);
+}

@@ -106,7 +106,7 @@ TEST_F(ServicesTest, ANodeKeepsTheServicesItFirstRanOn) {
 TEST_F(ServicesTest, AnArmaturePlaysOnTheClockItIsHanded) {
     own.armatures().addArmatureText("rig/rig.ExportJson", kRig);
     auto room = engine::Scene::create(own);
-    auto a = engine::Armature::create("rig", own);
+    auto a = engine::Armature::create(own, "rig");
     room->addChild(a);
     a->play("move");
     frames(5);  // the director's time moves; the armature's does not

@@ -32,7 +32,7 @@ TEST_F(RoomTest, EachSceneIdMakesTheScreenItNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        EXPECT_STREQ(nameOf(makeScene(c.id)), c.screen);
+        EXPECT_STREQ(nameOf(makeScene(c.id, services())), c.screen);
     }
 }
 
@@ -44,9 +44,9 @@ TEST_F(RoomTest, ASceneIdWithoutAFactoryMakesNothingAndLogsAnError) {
         if (level == engine::LogLevel::Error) errors.push_back(m);
     });
     setSceneFactory(SceneId::Store, nullptr);
-    EXPECT_EQ(makeScene(SceneId::Store), nullptr);
+    EXPECT_EQ(makeScene(SceneId::Store, services()), nullptr);
     registerScenes();
     engine::setLogSink(nullptr);
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_STREQ(nameOf(makeScene(SceneId::Store)), "StoreWindow");
+    EXPECT_STREQ(nameOf(makeScene(SceneId::Store, services())), "StoreWindow");
 }

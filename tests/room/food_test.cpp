@@ -10,7 +10,7 @@
 namespace {
 
 Items& putOnTheCat(GameLayer& room, Items::ItemType kind) {
-    auto item = Items::create(kind);
+    auto item = Items::create(room.services(), kind);
     item->setPosition(room.catNode->getPosition());
     room.addChild(item, 3, tag::food);
     return *item;
@@ -99,7 +99,7 @@ TEST_F(RoomTest, EveryItemTheCatTouchesIsEatenWhereverItLies) {
     room.amariNiboshi = 2;
     const engine::Vec2 far = room.catNode->getPosition() + engine::Vec2{0, -300};
     auto farItem = [&] {
-        auto item = Items::create(Items::PlainNiboshi);
+        auto item = Items::create(services(), Items::PlainNiboshi);
         item->setPosition(far);
         room.addChild(item, 3, tag::food);
         return item;

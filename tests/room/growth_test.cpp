@@ -112,9 +112,10 @@ TEST_F(RoomTest, LevelCheckRows) {
         room.stageNum = c.stage;
         room.setExpLabel();
         platform::callLog().clear();
-        const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
+        const int cansBefore = platform::AdNetwork::getItemCount(services().host(), "nekokan_appc");
         room.stageAdding();
-        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, c.levelUp ? 10 : 0);
+        EXPECT_EQ(platform::AdNetwork::getItemCount(services().host(), "nekokan_appc") - cansBefore,
+                  c.levelUp ? 10 : 0);
         EXPECT_EQ(room.level, c.levelAfter);
         EXPECT_EQ(room.stageNum, c.stageAfter);
         EXPECT_EQ(room.exp, c.expAfter);

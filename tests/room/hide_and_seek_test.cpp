@@ -90,8 +90,8 @@ TEST_F(ShortScreenRoomTest, ShortLayoutsKeepDefaultsOrTheirShortPoints) {
 
 TEST_F(RoomTest, HitTestPrefersTheLowerTagAndSkipsTheHeldPlace) {
     GameLayer& room = enterRoom();
-    auto lower = KakureruSprite::create(2);
-    auto upper = KakureruSprite::create(3);
+    auto lower = KakureruSprite::create(services(), 2);
+    auto upper = KakureruSprite::create(services(), 3);
     lower->setPosition(300, 400);
     upper->setPosition(310, 400);
     room.addChild(upper, 15, 9);

@@ -40,6 +40,8 @@ protected:
         return *room;
     }
     void frames(int n) { game_->frames(n); }
+    // What the game's scenes and nodes run on.
+    engine::Services& services() const { return runtime->services(); }
     void run(double seconds) { game_->run(seconds); }
     // Runs until `t` seconds have passed since `since` (simulated time).
     void runUntil(double since, double t) {

@@ -30,7 +30,7 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
     for (const auto phase : {TouchPhase::Ended, TouchPhase::Cancelled}) {
         SCOPED_TRACE(phase == TouchPhase::Ended ? "ended" : "cancelled");
         r.setPlayState(PlayState::henshin);
-        auto box = KakureruSprite::create(1);
+        auto box = KakureruSprite::create(services(), 1);
         r.addChild(box, 15, tag::boxFirst);
         runtime->services().audio().clearCalls();
         runtime->touch(TouchPhase::Began, box->getPosition());
@@ -49,7 +49,7 @@ TEST_F(RoomTest, ACancelledTouchOnAHidingBoxEndsLikeALiftedOne) {
 TEST_F(RoomTest, ATouchBesideEveryBoxDuringATransformationIsNotTaken) {
     GameLayer& r = enterRoom();
     r.setPlayState(PlayState::henshin);
-    r.addChild(KakureruSprite::create(2), 15, tag::boxFirst);  // at (180, 260)
+    r.addChild(KakureruSprite::create(services(), 2), 15, tag::boxFirst);  // at (180, 260)
     r.touchReleased = true;
     runtime->touch(TouchPhase::Began, {600, 1000});
     EXPECT_EQ(r.touchedDanbo, nullptr);

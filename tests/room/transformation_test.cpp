@@ -82,9 +82,9 @@ TEST_F(RoomTest, TwentiethPerformanceAloneEarnsTheMedal) {
         for (int t = tag::banner; room.getChildByTag(t);) room.removeChildByTag(t);
         *room.counterFor("nSushi") = c.before;
         room.henshinTrick = 13;  // catSushi
-        const int cansBefore = platform::AdNetwork::getItemCount("nekokan_appc");
+        const int cansBefore = platform::AdNetwork::getItemCount(services().host(), "nekokan_appc");
         room.catTypeChange();
-        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc") - cansBefore, 10 * c.medals);
+        EXPECT_EQ(platform::AdNetwork::getItemCount(services().host(), "nekokan_appc") - cansBefore, 10 * c.medals);
         EXPECT_EQ(*room.counterFor("nSushi"), c.before + 1);
         EXPECT_EQ(runtime->services().settings().getInteger("nSushi"), c.before + 1);
         EXPECT_EQ(savedOnDisk(runtime->options(), "nSushi"), c.before + 1);

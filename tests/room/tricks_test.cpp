@@ -58,7 +58,7 @@ TEST_F(RoomTest, TrickPlacementBandsCloseInclusively) {
 TEST_F(RoomTest, TheTrickTakesTheSpinningPictureAndTheBuyButtonsPlace) {
     GameLayer& room = enterRoom();
     room.removeChildByTag(tag::cat);  // as the transformation does
-    auto spin = engine::Sprite::create("catKaiten.png");
+    auto spin = engine::Sprite::create(services(), "catKaiten.png");
     room.addChild(spin, 5, tag::cat);
     ASSERT_NE(room.getChildByTag(tag::buyNekokanButton), nullptr);  // built at entry
     play(room, 3, 0.5f);

@@ -16,11 +16,11 @@ constexpr Rgb kBody{220, 40, 40}, kHead{40, 60, 220}, kBlink{40, 200, 60}, kArm{
 class ArmatureShotTest : public PainterFixture {};
 
 TEST_F(ArmatureShotTest, TheBotsPartsSitWhereItsBonesPutThemAtThreeFrames) {
-    auto& d = engine::Services::ambient();
+    auto& d = engine_test::services();
     d.fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
     d.armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
-    auto scene = engine::Scene::create();
-    auto bot = engine::Armature::create("testBot");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto bot = engine::Armature::create(engine_test::services(), "testBot");
     ASSERT_TRUE(bot->hasFrames());
     // Twice the size, the armature's origin on (320, 568).
     bot->setPosition(320, 568);
@@ -63,11 +63,11 @@ TEST_F(ArmatureShotTest, TheBotsPartsSitWhereItsBonesPutThemAtThreeFrames) {
 }
 
 TEST_F(ArmatureShotTest, TurnedAndSquashedTheBotStaysCrispAndInPlace) {
-    auto& d = engine::Services::ambient();
+    auto& d = engine_test::services();
     d.fileUtils().setAssetRoot(MOFUTAMA_TEST_DATA "/armatures");
     d.armatures().addArmatureFileInfo("testBot/testBot.ExportJson");
-    auto scene = engine::Scene::create();
-    auto bot = engine::Armature::create("testBot");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto bot = engine::Armature::create(engine_test::services(), "testBot");
     bot->setPosition(320, 568);
     bot->setScale(2, 1);
     bot->setRotation(180);  // upside down: the head below the origin

@@ -220,8 +220,8 @@ inline std::optional<engine::Rect> inkBox(const Placed& label, int designHeight)
     if (!renderer) return std::nullopt;
 
     constexpr engine::Color4B ground{255, 0, 255, 255};
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(ground));
+    auto scene = engine::Scene::create(engine_test::services());
+    scene->addChild(engine::LayerColor::create(engine_test::services(), ground));
     auto text =
         engine::Label::createWithSystemFont(n.value("text", ""), n.value("font", ""), n.value("fontSize", 12.0f));
     text->setColor(

@@ -39,7 +39,7 @@ TEST_F(ItemsTest, NiboshiPictureAndKindFollowTheDraw) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
         engine::random().queue({c.r});
-        auto item = Items::create(Items::Niboshi);
+        auto item = Items::create(services(), Items::Niboshi);
         EXPECT_EQ(item->imageName(), c.image);
         EXPECT_EQ(item->getItemType(), c.kind);
         EXPECT_EQ(engine::random().queued(), 0u);
@@ -59,7 +59,7 @@ TEST_F(ItemsTest, FixedKindsKeepTheirPictureWhateverTheDraw) {
     };
     for (const auto& c : cases) {
         engine::random().queue({0.1f});
-        auto item = Items::create(c.kind);
+        auto item = Items::create(services(), c.kind);
         EXPECT_EQ(item->imageName(), c.image);
         EXPECT_EQ(item->getItemType(), c.kind);
         EXPECT_TRUE(item->initialised());
@@ -82,7 +82,7 @@ TEST_F(ItemsTest, HitCountsCansAndLuckyNiboshiAndLeavesOnTheNextFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        auto item = Items::create(c.kind);
+        auto item = Items::create(services(), c.kind);
         item->setPosition(50, 1000);
         room.addChild(item, 3, 3);
         runtime->services().audio().clearCalls();
@@ -99,7 +99,7 @@ TEST_F(ItemsTest, HitCountsCansAndLuckyNiboshiAndLeavesOnTheNextFrame) {
 TEST_F(ItemsTest, DeleteIsSilentAndCountsOnlyACan) {
     GameLayer& room = enterRoom();
     for (auto kind : {Items::LuckyNiboshi, Items::Nekokan}) {
-        auto item = Items::create(kind);
+        auto item = Items::create(services(), kind);
         room.addChild(item, 3, 3);
         runtime->services().audio().clearCalls();
         EXPECT_EQ(item->deleteItems(), kind == Items::Nekokan);
@@ -111,7 +111,7 @@ TEST_F(ItemsTest, DeleteIsSilentAndCountsOnlyACan) {
 }
 
 TEST_F(ItemsTest, DescribeTellsKindAndState) {
-    auto item = Items::create(Items::Nekokan);
+    auto item = Items::create(services(), Items::Nekokan);
     nlohmann::json j;
     item->describe(j);
     EXPECT_STREQ(item->kind(), "item");

@@ -25,7 +25,7 @@ TEST_F(RoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        auto s = KakureruSprite::create(c.type);
+        auto s = KakureruSprite::create(services(), c.type);
         ASSERT_TRUE(s);
         EXPECT_TRUE(s->initialised());
         EXPECT_EQ(s->getkakureruType(), c.type);
@@ -41,7 +41,7 @@ TEST_F(RoomTest, HidingPlaceTypesCarryTheirPictureSpotAndScale) {
 
 TEST_F(RoomTest, HidingPlaceOutsideTheTwelveTypesFailsItsSetUp) {
     for (int type : {0, 13, -1}) {
-        auto s = KakureruSprite::create(type);
+        auto s = KakureruSprite::create(services(), type);
         ASSERT_TRUE(s) << type;  // handed back all the same
         EXPECT_FALSE(s->initialised()) << type;
         EXPECT_FALSE(s->init()) << type;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/log.h"
 #include "tools/stills/still.h"
 
@@ -89,9 +90,11 @@ int main(int argc, char** argv) {
         if (level != engine::LogLevel::Info && line.find(": no file '") == std::string::npos)
             std::fprintf(stderr, "armature_stills: %s\n", line.c_str());
     });
+    // The tool's own engine: nothing else in this process runs one.
+    engine::Services& services = engine::director();
     stills::StillSet set;
     std::string error;
-    if (!stills::readStills(files[0], set, error) || !stills::loadArmature(set, error)) return fail(error);
+    if (!stills::readStills(files[0], set, error) || !stills::loadArmature(services, set, error)) return fail(error);
     const fs::path out = files[1];
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
         if (!only.empty()) names = {only};
         for (const std::string& name : names) {
             std::string svg;
-            if (!stills::sheetSvg(set, name, frames, zoom, svg, error) ||
+            if (!stills::sheetSvg(services, set, name, frames, zoom, svg, error) ||
                 !writeIfChanged(out / (name + ".svg"), svg, error))
                 return fail(error);
         }
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     }
     for (const stills::Still& still : set.stills) {
         std::string svg;
-        if (!stills::stillSvg(set, still, false, svg, error) ||
+        if (!stills::stillSvg(services, set, still, false, svg, error) ||
             !writeIfChanged(out / (stem(still.name) + ".svg"), svg, error))
             return fail(error);
     }

@@ -140,8 +140,7 @@ bool readStills(const std::string& path, StillSet& out, std::string& error) {
     return true;
 }
 
-bool loadArmature(const StillSet& set, std::string& error) {
-    auto& d = engine::Services::ambient();
+bool loadArmature(engine::Services& d, const StillSet& set, std::string& error) {
     const std::string text = readText(set.exportFile);
     if (text.empty()) {
         error = "cannot read " + set.exportFile;
@@ -157,7 +156,7 @@ bool loadArmature(const StillSet& set, std::string& error) {
     return true;
 }
 
-engine::Ptr<engine::Node> stillNode(const StillSet& set, const Still& still) {
+engine::Ptr<engine::Node> stillNode(engine::Services& services, const StillSet& set, const Still& still) {
     auto root = engine::Node::create();
     root->setContentSize(still.size);
     // turned about the picture's centre, as a whole
@@ -165,7 +164,7 @@ engine::Ptr<engine::Node> stillNode(const StillSet& set, const Still& still) {
     turn->setPosition(still.size.width / 2, still.size.height / 2);
     turn->setRotation(still.rot);
     root->addChild(turn);
-    auto cat = engine::Armature::create(set.armature);
+    auto cat = engine::Armature::create(services, set.armature);
     cat->play(still.animation);
     cat->seek(still.frame);
     cat->setScale(still.zoom);
@@ -174,12 +173,13 @@ engine::Ptr<engine::Node> stillNode(const StillSet& set, const Still& still) {
     return root;
 }
 
-bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string& out, std::string& error) {
+bool stillSvg(engine::Services& services, const StillSet& set, const Still& still, bool catOnly, std::string& out,
+              std::string& error) {
     auto fail = [&](const std::string& what) {
         error = still.where + ": " + still.name + ": " + what;
         return false;
     };
-    const auto* data = engine::Services::ambient().armatures().data(set.armature).get();
+    const auto* data = services.armatures().data(set.armature).get();
     if (!data || !data->animation(still.animation)) return fail("no animation '" + still.animation + "'");
     const std::string w = num(still.size.width), h = num(still.size.height);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
@@ -210,7 +210,7 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
         if (!under->empty()) svg += *under + "\n";
     }
     std::string cat;
-    auto node = stillNode(set, still);
+    auto node = stillNode(services, set, still);
     if (!paintNode(set, node.get(), still.size, catOnly ? std::string() : still.colour, cat, error)) return fail(error);
     if (!catOnly && still.clip) {
         // props that run off the picture keep to its rounded frame
@@ -232,9 +232,9 @@ bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string
     return true;
 }
 
-bool sheetSvg(const StillSet& set, const std::string& animation, int count, float zoom, std::string& out,
-              std::string& error) {
-    const auto* data = engine::Services::ambient().armatures().data(set.armature).get();
+bool sheetSvg(engine::Services& services, const StillSet& set, const std::string& animation, int count, float zoom,
+              std::string& out, std::string& error) {
+    const auto* data = services.armatures().data(set.armature).get();
     const engine::anim::AnimationData* a = data ? data->animation(animation) : nullptr;
     if (!a) {
         error = set.armature + " has no animation '" + animation + "'";
@@ -266,7 +266,7 @@ bool sheetSvg(const StillSet& set, const std::string& animation, int count, floa
         cell.frame = frame;
         cell.size = {cw, ch};
         cell.zoom = zoom;
-        auto node = stillNode(set, cell);
+        auto node = stillNode(services, set, cell);
         std::string parts;
         if (!paintNode(set, node.get(), cell.size, {}, parts, error)) return false;
         svg += "<rect x=\"" + fixed(x, 1) + "\" y=\"" + fixed(y, 1) + "\" width=\"" + fixed(cw, 1) + "\" height=\"" +

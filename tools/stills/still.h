@@ -40,21 +40,22 @@ struct StillSet {
 // False, with `error`, for a file that is not a stills file.
 bool readStills(const std::string& path, StillSet& out, std::string& error);
 
-// Registers the set's export file with the running engine's armatures, its parts
+// Registers the set's export file with the armatures of `services`, its parts
 // found under the export file's asset folder when they are rendered.
-bool loadArmature(const StillSet& set, std::string& error);
+bool loadArmature(engine::Services& services, const StillSet& set, std::string& error);
 
 // The still as the game would show it: a node `still.size` big holding the
 // armature at the still's frame, zoom, offset and turn.
-engine::Ptr<engine::Node> stillNode(const StillSet& set, const Still& still);
+engine::Ptr<engine::Node> stillNode(engine::Services& services, const StillSet& set, const Still& still);
 
 // The still as one SVG document. `catOnly` leaves out the backdrops, the
 // overlays, the cuts, the clip and the colour: the pose alone.
-bool stillSvg(const StillSet& set, const Still& still, bool catOnly, std::string& out, std::string& error);
+bool stillSvg(engine::Services& services, const StillSet& set, const Still& still, bool catOnly, std::string& out,
+              std::string& error);
 
 // `count` evenly spaced frames of an animation side by side, each cell the
 // armature's box at `zoom`, with the frame numbers.
-bool sheetSvg(const StillSet& set, const std::string& animation, int count, float zoom, std::string& out,
-              std::string& error);
+bool sheetSvg(engine::Services& services, const StillSet& set, const std::string& animation, int count, float zoom,
+              std::string& out, std::string& error);
 
 }  // namespace stills

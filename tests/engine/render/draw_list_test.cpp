@@ -102,7 +102,7 @@ TEST_F(DrawListTest, TransformsComposeDownTheTree) {
 
 TEST_F(DrawListTest, FadeShowsTheOldSceneThenTheNewUnderItsColourAndSlideMovesTheNewIn) {
     scene->addChild(sprite("old"));
-    auto next = engine::Scene::create();
+    auto next = engine::Scene::create(engine_test::services());
     next->addChild(sprite("new"));
     auto& d = services();
     d.replaceScene(next, engine::Transition::fade(1.0, {255, 255, 255}));
@@ -118,7 +118,7 @@ TEST_F(DrawListTest, FadeShowsTheOldSceneThenTheNewUnderItsColourAndSlideMovesTh
     frames(30);
     EXPECT_EQ(names(build()), (std::vector<std::string>{"new"})) << "over: no veil left";
 
-    auto third = engine::Scene::create();
+    auto third = engine::Scene::create(engine_test::services());
     third->addChild(sprite("third"));
     d.replaceScene(third, engine::Transition::slideInRight(0.8));
     frames(20);  // half way

@@ -21,7 +21,7 @@ TEST(FontLibraryTest, FamilyNamesComeFromWhatTheGameAsks) {
 
 TEST(FontLibraryTest, EveryGameFontOpensAFaceWithJapaneseGlyphs) {
     engine_test::reset();
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     for (const char* name : {"Arial Hebrew Light", "Marker Felt.ttf", "fonts/Marker Felt.ttf", "Arial Rounded MT Bold",
                              "ヒラギノ角ゴ ProN W3", "Arial"}) {
         const auto face = fonts.faceFor(name);
@@ -40,7 +40,7 @@ public:
         std::filesystem::create_directories(root_ / "fonts");
         std::filesystem::copy_file(from, root_ / "fonts" / as, std::filesystem::copy_options::overwrite_existing);
         engine_test::reset();
-        auto& d = engine::Services::ambient();
+        auto& d = engine_test::services();
         d.fileUtils().setAssetRoot(root_.string());
         d.fileUtils().addSearchPath("fonts");
     }
@@ -60,7 +60,7 @@ TEST(FontLibraryTest, AShippedFontIsUsedAndJapaneseFallsBack) {
     // A Latin-only font stands in for a shipped font the table does not name.
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ShippedFont shipped(kDejaVu, "Shipped Face.ttf");
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     for (const char* name : {"fonts/Shipped Face.ttf", "Shipped Face.ttf"})
         EXPECT_EQ(fonts.faceFor(name).file, shipped.path("Shipped Face.ttf")) << name;
     TTF_Font* digits = fonts.fontFor("Shipped Face.ttf", 24, "123");
@@ -77,7 +77,7 @@ TEST(FontTableTest, EveryLabelFontIsTheRoundedFace) {
     const auto rounded = engine::sdl::installedFace("MotoyaLMaru");
     ASSERT_FALSE(rounded.file.empty()) << "MotoyaLMaru is not installed (scripts/bootstrap installs it)";
     for (const auto& row : engine::sdl::defaultFontTable()) EXPECT_STREQ(row.family, "MotoyaLMaru") << row.requested;
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     for (const char* name : {"Arial Hebrew Light", "Arial Rounded MT Bold", "Arial", "ヒラギノ角ゴ ProN W3",
                              "fonts/Marker Felt.ttf", "Marker Felt.ttf", ""}) {
         EXPECT_EQ(fonts.faceFor(name), rounded) << '"' << name << '"';
@@ -99,13 +99,13 @@ TEST(FontTableTest, AMissingFaceFallsBackToShippedThenFontconfig) {
     const auto rounded = engine::sdl::installedFace("MotoyaLMaru");
     ASSERT_FALSE(rounded.file.empty());
     {
-        engine::sdl::FontLibrary fonts;
+        engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
         EXPECT_EQ(fonts.faceFor("fonts/Marker Felt.ttf"), rounded);
     }
     constexpr engine::sdl::FontAlias missing[] = {{"Marker Felt", "No Such Family Mofu"},
                                                   {"Arial", "No Such Family Mofu"}};
     EXPECT_TRUE(engine::sdl::installedFace("No Such Family Mofu").file.empty());
-    engine::sdl::FontLibrary fonts(missing);
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils(), missing);
     EXPECT_EQ(fonts.faceFor("fonts/Marker Felt.ttf").file, shipped.path("Marker Felt.ttf"));
     const auto arial = fonts.faceFor("Arial");
     EXPECT_EQ(arial, engine::sdl::matchJapaneseFace("Arial"));
@@ -118,7 +118,7 @@ TEST(FontTableTest, AMissingFaceFallsBackToShippedThenFontconfig) {
 // Text the rounded face cannot show is drawn by a face that can.
 TEST(FontTableTest, TextBeyondTheRoundedFaceFallsBack) {
     engine_test::reset();
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     TTF_Font* rounded = fonts.fontFor("Arial", 24, "ねこ");
     ASSERT_TRUE(rounded);
     const std::string hangul = "고양이";
@@ -133,7 +133,7 @@ TEST(FontTableTest, TextBeyondTheRoundedFaceFallsBack) {
 // text rendered at a size must look the same whatever was asked in between.
 TEST(FontLibraryTest, OneFaceServesEverySizeExactly) {
     engine_test::reset();
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     auto render = [&](int px) {
         TTF_Font* f = fonts.fontFor("Arial", px, "ねこ 12");
         EXPECT_TRUE(f);

@@ -32,7 +32,7 @@ protected:
           "armatures": {"cat": {"w": 110, "h": 110, "color": "#ffffff"}}
         })";
         setFrame({640, 1136}, {640, 1136});
-        auto& d = engine::Services::ambient();
+        auto& d = engine_test::services();
         d.fileUtils().setAssetRoot(root_.string());
         ASSERT_TRUE(d.textureCache().loadManifest((root_ / "manifest.json").string()));
         renderer_ = engine::sdl::SdlRenderer::offscreen();

@@ -9,6 +9,8 @@
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/services.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace fs = std::filesystem;
 using engine::sdl::Picture;
@@ -61,7 +63,7 @@ protected:
     fs::path dir_;
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    engine::sdl::FontLibrary fonts_;
+    engine::sdl::FontLibrary fonts_{engine_test::services().fileUtils()};
     std::unique_ptr<engine::sdl::TextCache> text_;
     std::unique_ptr<PictureCache> cache_;
 };
@@ -117,7 +119,7 @@ TEST_F(PictureCacheTest, SamePictureSameTextureAndAChangedOneANewTexture) {
 }
 
 TEST(PlaceholderSurfaceTest, CardIsOpaqueUnderItsNameToo) {
-    engine::sdl::FontLibrary fonts;
+    engine::sdl::FontLibrary fonts(engine_test::services().fileUtils());
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_TRUE(renderer);

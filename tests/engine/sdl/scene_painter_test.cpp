@@ -26,7 +26,7 @@ namespace {
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGreen{0, 255, 0};
 
 engine::Ptr<engine::Sprite> spriteAt(const char* file, float x, float y) {
-    auto s = engine::Sprite::create(file);
+    auto s = engine::Sprite::create(engine_test::services(), file);
     s->setAnchorPoint({0, 0});
     s->setPosition(x, y);
     return s;
@@ -37,7 +37,7 @@ engine::Ptr<engine::Sprite> spriteAt(const char* file, float x, float y) {
 using ScenePainterTest = PainterFixture;
 
 TEST_F(ScenePainterTest, PlaceholderFillsItsManifestBoxAndNothingAround) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     scene->addChild(spriteAt("red.png", 100, 200));
     auto shot = shoot(scene.get());
     ASSERT_TRUE(shot);
@@ -70,7 +70,7 @@ TEST_F(ScenePainterTest, ZOrderThenOrderOfAddingDecidesWhatIsOnTop) {
         {-3, 0, false, kBlue},
     };
     for (const Case& c : cases) {
-        auto scene = engine::Scene::create();
+        auto scene = engine::Scene::create(engine_test::services());
         auto red = spriteAt("red.png", 100, 100), blue = spriteAt("blue.png", 150, 130);
         if (c.redFirst) {
             scene->addChild(red, c.zRed);
@@ -90,7 +90,7 @@ TEST_F(ScenePainterTest, ZOrderThenOrderOfAddingDecidesWhatIsOnTop) {
 
 TEST_F(ScenePainterTest, NegativeZChildrenDrawBeneathTheirParent) {
     for (int z : {-1, 1}) {
-        auto scene = engine::Scene::create();
+        auto scene = engine::Scene::create(engine_test::services());
         auto parent = spriteAt("red.png", 100, 100);
         parent->addChild(spriteAt("blue.png", 50, 30), z);  // relative to the parent
         scene->addChild(parent);
@@ -101,7 +101,7 @@ TEST_F(ScenePainterTest, NegativeZChildrenDrawBeneathTheirParent) {
 }
 
 TEST_F(ScenePainterTest, ChildFollowsItsParentsTransform) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     auto parent = engine::Node::create();
     parent->setPosition(300, 500);
     parent->setScale(2);
@@ -121,7 +121,7 @@ TEST_F(ScenePainterTest, ChildFollowsItsParentsTransform) {
 }
 
 TEST_F(ScenePainterTest, OpacityCarriesDownButAColourLayersAlphaDoesNot) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     auto faded = spriteAt("white.png", 100, 100);
     faded->setOpacity(128);
     faded->addChild(spriteAt("white.png", 0, 80));  // opaque itself, under a half-faded parent
@@ -137,7 +137,7 @@ TEST_F(ScenePainterTest, OpacityCarriesDownButAColourLayersAlphaDoesNot) {
 }
 
 TEST_F(ScenePainterTest, ColourTintMultipliesThePicture) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     auto s = spriteAt("white.png", 100, 100);
     s->setColor({255, 128, 0});
     scene->addChild(s);
@@ -152,8 +152,8 @@ TEST_F(ScenePainterTest, ColourTintMultipliesThePicture) {
 TEST_F(ScenePainterTest, JapaneseLabelsShowGlyphsInsideTheirBoxInEveryGameFont) {
     for (const char* font : {"Arial Hebrew Light", "Marker Felt.ttf", "fonts/Marker Felt.ttf", "Arial Rounded MT Bold",
                              "ヒラギノ角ゴ ProN W3", "Arial"}) {
-        auto scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create({255, 255, 255, 255}));
+        auto scene = engine::Scene::create(engine_test::services());
+        scene->addChild(engine::LayerColor::create(engine_test::services(), {255, 255, 255, 255}));
         auto label = engine::Label::createWithSystemFont("ねこ缶プレゼント", font, 36);
         label->setTextColor({0, 0, 0});
         label->setPosition(320, 600);
@@ -171,8 +171,8 @@ TEST_F(ScenePainterTest, JapaneseLabelsShowGlyphsInsideTheirBoxInEveryGameFont) 
 }
 
 TEST_F(ScenePainterTest, LabelLinesAlignmentAndOutline) {
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    auto scene = engine::Scene::create(engine_test::services());
+    scene->addChild(engine::LayerColor::create(engine_test::services(), {255, 255, 255, 255}));
     auto two = engine::Label::createWithSystemFont("一行目のながい文\n二行", "Arial", 30);
     two->setTextColor({0, 0, 0});
     two->setAlignment(engine::TextAlign::Left);
@@ -232,8 +232,8 @@ TEST_F(ScenePainterTest, LightTextRimsItselfAndDarkTextStaysPlain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Label::setLightTextOutline(c.rimSet ? engine::TextOutline{kBrown, 2} : engine::TextOutline{});
-        auto scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create({c.ground.r, c.ground.g, c.ground.b, 255}));
+        auto scene = engine::Scene::create(engine_test::services());
+        scene->addChild(engine::LayerColor::create(engine_test::services(), {c.ground.r, c.ground.g, c.ground.b, 255}));
         auto label = engine::Label::createWithSystemFont("EXP 0/100 ねこ", "Arial", 40);
         if (c.colourSet) label->setColor(c.colour);
         if (c.ownWidth) label->enableOutline({0, 0, 0}, c.ownWidth);
@@ -281,8 +281,8 @@ TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {
         {{0, 0.5f}, {1, 0}, 100, {0.95f, 0.5f}, {1.1f, 0.5f}},  // full, nothing beyond
     };
     for (const Case& c : cases) {
-        auto scene = engine::Scene::create();
-        auto bar = engine::ProgressTimer::create(engine::Sprite::create("bar.png"));
+        auto scene = engine::Scene::create(engine_test::services());
+        auto bar = engine::ProgressTimer::create(engine::Sprite::create(engine_test::services(), "bar.png"));
         bar->setType(engine::ProgressTimer::Type::Bar);
         bar->setMidpoint(c.midpoint);
         bar->setBarChangeRate(c.rate);
@@ -301,8 +301,8 @@ TEST_F(ScenePainterTest, BarShowsItsPercentageFromTheMidpoint) {
 }
 
 TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAnOutlinedBoxWithItsNames) {
-    auto scene = engine::Scene::create();
-    auto cat = engine::Armature::create("cat");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto cat = engine::Armature::create(engine_test::services(), "cat");
     cat->play("walkL");
     cat->setPosition(320, 500);
     scene->addChild(cat, 5, 2);
@@ -327,8 +327,8 @@ TEST_F(ScenePainterTest, ArmatureWithoutFramesDrawsAnOutlinedBoxWithItsNames) {
 }
 
 TEST_F(ScenePainterTest, ButtonDrawsItsPictureAndDarkensWhilePressed) {
-    auto scene = engine::Scene::create();
-    auto button = engine::Button::create("white.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto button = engine::Button::create(engine_test::services(), "white.png");
     button->setPosition(320, 300);
     scene->addChild(button);
     scene->onEnter();
@@ -346,7 +346,7 @@ TEST_F(ScenePainterTest, RealPictureIsDrawnFromItsFile) {
     SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 0, 255, 255));
     ASSERT_EQ(IMG_SavePNG(png, (root_ / "real.png").string().c_str()), 0);
     SDL_FreeSurface(png);
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     auto s = spriteAt("real.png", 100, 100);
     ASSERT_TRUE(s);
     s->setScale(2);
@@ -357,9 +357,9 @@ TEST_F(ScenePainterTest, RealPictureIsDrawnFromItsFile) {
 }
 
 TEST_F(ScenePainterTest, FadeGoesThroughItsColourHalfWay) {
-    auto a = engine::Scene::create();
+    auto a = engine::Scene::create(engine_test::services());
     a->addChild(spriteAt("red.png", 0, 0));
-    auto b = engine::Scene::create();
+    auto b = engine::Scene::create(engine_test::services());
     b->addChild(spriteAt("blue.png", 0, 0));
     director().runWithScene(a);
     director().replaceScene(b, engine::Transition::fade(0.8, {255, 255, 255}));
@@ -378,7 +378,7 @@ TEST_F(ScenePainterTest, FadeGoesThroughItsColourHalfWay) {
 
 TEST_F(ScenePainterTest, NothingIsDrawnOnTheLetterbox) {
     setFrame({1000, 1136}, {640, 1136});
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     scene->addChild(engine::LayerColor::create({255, 255, 255, 255}, 2000, 2000));
     auto wide = spriteAt("red.png", -80, 300);
     wide->setScale(10, 1);

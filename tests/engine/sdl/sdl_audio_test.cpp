@@ -39,8 +39,8 @@ protected:
         std::filesystem::create_directories(root_ / "sound");
         writeWav(root_ / "sound" / "eat.wav");
         engine_test::reset();
-        engine::Services::ambient().fileUtils().setAssetRoot(root_.string());
-        engine::Services::ambient().fileUtils().addSearchPath("sound");
+        engine_test::services().fileUtils().setAssetRoot(root_.string());
+        engine_test::services().fileUtils().addSearchPath("sound");
         engine::setLogSink([this](engine::LogLevel, const std::string& m) { lines_.push_back(m); });
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(SdlAudioTest, MissingSoundsAreSkippedWithOneWarningEach) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::sdl::SdlAudioEngine audio;
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils());
     ASSERT_TRUE(audio.hasDevice()) << "the dummy driver plays into nothing";
     for (int i = 0; i < 3; ++i) {
         audio.playEffect("eat.wav");
@@ -81,7 +81,7 @@ TEST_F(SdlAudioTest, ATuneWaitsForItsFile) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     writeWav(root_ / "sound" / "tune.wav");
     writeWav(root_ / "sound" / "other.wav");
-    engine::sdl::SdlAudioEngine audio;
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils());
     ASSERT_TRUE(audio.hasDevice());
     bool here = false;
     std::string coming = "tune.wav";
@@ -127,7 +127,7 @@ TEST_F(SdlAudioTest, ATuneWaitsForItsFile) {
 
 TEST_F(SdlAudioTest, MuteSilencesBothAndGivesBackTheGamesVolumes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::sdl::SdlAudioEngine audio;
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils());
     ASSERT_TRUE(audio.hasDevice());
     audio.setBackgroundMusicVolume(0.5f);
     audio.setEffectsVolume(0.25f);
@@ -146,7 +146,7 @@ TEST_F(SdlAudioTest, MuteSilencesBothAndGivesBackTheGamesVolumes) {
 
 TEST_F(SdlAudioTest, WithoutAnAudioDeviceSoundIsOffWithOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    engine::sdl::SdlAudioEngine audio;
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils());
     EXPECT_FALSE(audio.hasDevice());
     audio.playBackgroundMusic("bgm.mp3", true);
     audio.pauseBackgroundMusic();
@@ -190,7 +190,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterPlaysWhatWasAskedMeanwhile) {
         {"an effect only", [](engine::AudioEngine& a) { a.playEffect("eat.wav"); }, 0, 0, 64},
     };
     for (const Case& c : cases) {
-        engine::sdl::SdlAudioEngine audio(false);
+        engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils(), false);
         EXPECT_FALSE(audio.hasDevice()) << c.what;
         audio.setBackgroundMusicVolume(0.5f);
         c.meanwhile(audio);
@@ -214,7 +214,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterStillWaitsForTheTunesFile) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     writeWav(root_ / "sound" / "tune.wav");
     bool here = false;
-    engine::sdl::SdlAudioEngine audio(false);
+    engine::sdl::SdlAudioEngine audio(engine_test::services().fileUtils(), false);
     audio.setFileGate([&](const std::string&) { return here; });
     audio.playBackgroundMusic("tune.wav", true);
     ASSERT_TRUE(audio.openDevice());

@@ -18,8 +18,8 @@ using SdlRendererTest = PainterFixture;
 
 TEST_F(SdlRendererTest, HeadlessFramesAreNotDrawnUntilAPictureIsAsked) {
     auto& d = engine::director();
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setAnchorPoint({0, 0});
     scene->addChild(s);
     d.runWithScene(scene);
@@ -50,8 +50,8 @@ TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
     SDL_FillRect(file, nullptr, SDL_MapRGBA(file->format, 0, 255, 0, 255));
     ASSERT_EQ(IMG_SavePNG(file, (root_ / "red.png").string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(file);
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setPosition(200, 300);
     scene->addChild(s);
     bool here = false;
@@ -95,9 +95,9 @@ void writeFilled(const std::filesystem::path& path, int w, int h, SDL_Color c) {
 TEST_F(SdlRendererTest, AHeldFrameAsksForAllItsPictures) {
     writeFilled(root_ / "red.png", 100, 60, {0, 255, 0, 255});
     writeFilled(root_ / "blue.png", 100, 60, {0, 255, 0, 255});
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     for (const char* name : {"red.png", "blue.png"}) {
-        auto s = engine::Sprite::create(name);
+        auto s = engine::Sprite::create(engine_test::services(), name);
         s->setPosition(200, 300);
         scene->addChild(s);
     }
@@ -137,8 +137,8 @@ TEST_F(SdlRendererTest, APixelSourceDrawsInsteadOfTheFile) {
             SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
             return s;
         });
-        auto scene = engine::Scene::create();
-        auto s = engine::Sprite::create("red.png");
+        auto scene = engine::Scene::create(engine_test::services());
+        auto s = engine::Sprite::create(engine_test::services(), "red.png");
         s->setPosition(200, 300);
         scene->addChild(s);
         renderer->draw(scene.get());
@@ -185,13 +185,13 @@ TEST(PictureDensity, RoundsUpToAStepAndNeverBelowThePicturesSize) {
 TEST_F(SdlRendererTest, TheGateIsToldHowFineEachPictureIsShown) {
     setFrame({1280, 2272}, {640, 1136});  // two pixels a design unit
     for (const char* name : {"red.png", "blue.png", "white.png"}) writeFilled(root_ / name, 100, 60, {0, 255, 0, 255});
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     struct Shown {
         const char* name;
         float scale;
     };
     for (const Shown& p : {Shown{"red.png", 1}, Shown{"blue.png", 2.5f}, Shown{"white.png", 0.01f}}) {
-        auto s = engine::Sprite::create(p.name);
+        auto s = engine::Sprite::create(engine_test::services(), p.name);
         s->setScale(p.scale);
         s->setPosition(300, 500);
         scene->addChild(s);
@@ -222,8 +222,8 @@ TEST_F(SdlRendererTest, ARedrawnPictureIsTakenAgain) {
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, now.r, now.g, now.b, 255));
         return s;
     });
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setPosition(200, 300);
     scene->addChild(s);
     auto centre = [&] {
@@ -240,7 +240,7 @@ TEST_F(SdlRendererTest, ARedrawnPictureIsTakenAgain) {
 }
 
 TEST_F(SdlRendererTest, WritingToAnImpossiblePathFailsWithAReason) {
-    auto scene = engine::Scene::create();
+    auto scene = engine::Scene::create(engine_test::services());
     renderer_->render(scene.get());
     std::string error;
     EXPECT_FALSE(renderer_->writePng((root_ / "no" / "such" / "dir" / "x.png").string(), error));
@@ -317,8 +317,8 @@ TEST_F(WindowRendererTest, SoftwareOpenGlGivesWayToTheSoftwareRendererUnlessOneI
     EXPECT_EQ(chosen->driverName(), cpu ? "software" : "opengl") << device;
 
     // Whatever it chose, it draws.
-    auto scene = engine::Scene::create();
-    auto s = engine::Sprite::create("red.png");
+    auto scene = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
     s->setPosition(200, 300);
     scene->addChild(s);
     chosen->draw(scene.get());

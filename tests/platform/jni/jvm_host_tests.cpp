@@ -181,19 +181,19 @@ TEST_F(Jvm, EverySdkOperationReachesItsHostMethodWithItsValues) {
     bool started = false;
     std::string items;
     const Step steps[] = {
-        {[] { platform::AdNetwork::setOptions(4112); }, "setOptions(I)V 4112"},
-        {[&] { started = platform::AdNetwork::start(); }, "start()Z"},
-        {[] { platform::AdNetwork::setItemCount("nekokan_appc", 100); },
+        {[] { platform::AdNetwork::setOptions(engine::director().host(), 4112); }, "setOptions(I)V 4112"},
+        {[&] { started = platform::AdNetwork::start(engine::director().host()); }, "start()Z"},
+        {[] { platform::AdNetwork::setItemCount(engine::director().host(), "nekokan_appc", 100); },
          "setItemCount(Ljava/lang/String;I)V nekokan_appc 100"},
-        {[] { platform::AdNetwork::addItemCount("nekokan_appc", 10); },
+        {[] { platform::AdNetwork::addItemCount(engine::director().host(), "nekokan_appc", 10); },
          "addItemCount(Ljava/lang/String;I)V nekokan_appc 10"},
-        {[] { platform::AdNetwork::addItemCount("nekokan_appc", 1); },
+        {[] { platform::AdNetwork::addItemCount(engine::director().host(), "nekokan_appc", 1); },
          "addItemCount(Ljava/lang/String;I)V nekokan_appc 1"},
-        {[&] { count = platform::AdNetwork::getItemCount("nekokan_appc"); },
+        {[&] { count = platform::AdNetwork::getItemCount(engine::director().host(), "nekokan_appc"); },
          "getItemCount(Ljava/lang/String;)I nekokan_appc"},
-        {[&] { items = platform::AdNetwork::getItems(); }, "getItems()Ljava/lang/String;"},
-        {[] { platform::AdNetwork::openPurchaseView(); }, "openPurchaseView()V"},
-        {[] { platform::AdNetwork::callCutin(); }, "callCutin()V"},
+        {[&] { items = platform::AdNetwork::getItems(engine::director().host()); }, "getItems()Ljava/lang/String;"},
+        {[] { platform::AdNetwork::openPurchaseView(engine::director().host()); }, "openPurchaseView()V"},
+        {[] { platform::AdNetwork::callCutin(engine::director().host()); }, "callCutin()V"},
     };
     for (const Step& step : steps) {
         step.call();
@@ -216,7 +216,7 @@ TEST_F(Jvm, TweetReceivesTheDiaryCompleteTextUnchanged) {
     const std::string text = shareText(4, 0, 1, 0, "https://example.com/a", "https://example.com/i");
     ASSERT_EQ(text.rfind("Congratulations!観察日記コンプリート！Android\n", 0), 0u);
 
-    platform::NativeLauncher::openTweetDialog(text.c_str());
+    platform::NativeLauncher::openTweetDialog(engine::director().host(), text.c_str());
     EXPECT_EQ(takeCalls(), "tweet(Ljava/lang/String;)V");
     EXPECT_EQ(activityBytes(mainEnv, "lastTweet"), text);
 }
@@ -262,10 +262,10 @@ TEST_F(Jvm, MissingHostOrMethodDoesNothingAndLeavesNoException) {
         }
 
         engine::director().setHost(&host);
-        EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc"), -1) << className;
-        EXPECT_FALSE(platform::AdNetwork::start()) << className;
-        EXPECT_EQ(platform::AdNetwork::getItems(), "") << className;
-        platform::NativeLauncher::openTweetDialog("猫");
+        EXPECT_EQ(platform::AdNetwork::getItemCount(engine::director().host(), "nekokan_appc"), -1) << className;
+        EXPECT_FALSE(platform::AdNetwork::start(engine::director().host())) << className;
+        EXPECT_EQ(platform::AdNetwork::getItems(engine::director().host()), "") << className;
+        platform::NativeLauncher::openTweetDialog(engine::director().host(), "猫");
         EXPECT_FALSE(mainEnv->ExceptionCheck()) << className;
     }
 }
@@ -287,7 +287,7 @@ TEST_F(Jvm, CallFromAThreadTheVmDoesNotKnowAttachesIt) {
     std::thread worker([&] {
         void* env = nullptr;
         before = vm->GetEnv(&env, JNI_VERSION_1_6);
-        platform::AdNetwork::addItemCount("nekokan_appc", 10);
+        platform::AdNetwork::addItemCount(engine::director().host(), "nekokan_appc", 10);
         during = vm->GetEnv(&env, JNI_VERSION_1_6);
     });
     worker.join();
@@ -351,12 +351,12 @@ TEST_F(Jvm, TenThousandCallsLeaveNoLocalReferencesBehind) {
     JniHost throwing("ThrowingHost");
     JniHost activity;
     const std::function<void()> calls[] = {
-        [] { platform::AdNetwork::setOptions(4112); },
-        [] { platform::AdNetwork::start(); },
-        [] { platform::AdNetwork::addItemCount("nekokan_appc", 1); },
-        [] { platform::AdNetwork::getItemCount("nekokan_appc"); },
-        [] { platform::AdNetwork::getItems(); },
-        [] { platform::NativeLauncher::openTweetDialog("観察日記\U0001F408"); },
+        [] { platform::AdNetwork::setOptions(engine::director().host(), 4112); },
+        [] { platform::AdNetwork::start(engine::director().host()); },
+        [] { platform::AdNetwork::addItemCount(engine::director().host(), "nekokan_appc", 1); },
+        [] { platform::AdNetwork::getItemCount(engine::director().host(), "nekokan_appc"); },
+        [] { platform::AdNetwork::getItems(engine::director().host()); },
+        [] { platform::NativeLauncher::openTweetDialog(engine::director().host(), "観察日記\U0001F408"); },
         [&] { bare.callStatic("getItemCount", "(Ljava/lang/String;)I", {"nekokan_appc"s}); },
         [&] { throwing.callStatic("getItems", "()Ljava/lang/String;", {}); },
         [&] { activity.callStatic("echo", "(Ljava/lang/String;)Ljava/lang/String;", {"猫"s}); },
@@ -378,7 +378,7 @@ TEST_F(Jvm, TenThousandCallsLeaveNoLocalReferencesBehind) {
     ASSERT_FALSE(env->ExceptionCheck());
     // 1111 rounds of nine, six of which reach the recorder, and one more setOptions.
     EXPECT_EQ(recorded, 1111 * 6 + 1);
-    EXPECT_EQ(platform::AdNetwork::getItemCount("nekokan_appc"), 1111);
+    EXPECT_EQ(platform::AdNetwork::getItemCount(engine::director().host(), "nekokan_appc"), 1111);
 }
 
 }  // namespace
