@@ -5,9 +5,10 @@
 // files stand as stubs until their pack has come. After the first frame the packs of
 // the player's screen class follow one at a time; a pack whose file a frame
 // or a tune waits for (Module.mofutamaNeed) is fetched at once. Nothing is
-// fetched twice. Pictures packed as SVG are drawn here at the screen's
-// resolution when a frame first asks for them (many in one document, which
-// costs a fraction of drawing each alone) and handed to the game as pixels
+// fetched twice. Pictures packed as SVG are drawn here at the size a frame
+// shows them when it first asks for them (many in one document, which costs
+// a fraction of drawing each alone), again finer when shown larger, and
+// ahead while the page is idle; they are handed to the game as pixels
 // (Module.mofutamaPixels); their files stay the stubs the game reads sizes
 // from.
 (function () {
@@ -15,8 +16,8 @@
   var packs = plan.packs;
   var title = packs[0], first = packs[1];
   var pendingOf = {};  // '/assets/<path>' -> its pack, while it has not come
-  var svgOf = {};      // '/assets/<path>' -> {svg, w, h}: come, not yet drawn
-  var pixelsOf = {};   // '/assets/<path>' -> ImageData, drawn, not yet taken
+  var svgOf = {};      // '/assets/<path>' -> {svg, w, h, want, drawn, taken, bad}: its source, kept to draw it finer
+  var pixelsOf = {};   // '/assets/<path>' -> where on its sheet (and its ImageData once read): drawn, not yet taken
   packs.forEach(function (p) {
     p.state = 'waiting';
     if (p !== first && p !== title) p.files.forEach(function (f) { pendingOf['/assets/' + f[0]] = p; });
@@ -257,6 +258,15 @@
     sh.g = null;
     aheadTasks.push(Math.round(performance.now() - startedAt));
   }
+  var AHEAD_BYTES = 64 << 20;
+  function heldAhead() {
+    var bytes = 0;
+    for (var path in pixelsOf) bytes += pixelsOf[path].width * pixelsOf[path].height * 4;
+    return bytes;
+  }
+  function coming(p) {
+    return ours(p) && (p.state === 'waiting' || p.state === 'fetching');
+  }
   // How long each of its tasks took (ms): for tests.
   var aheadTasks = [];
   Module.mofutamaAheadTasks = function () { return aheadTasks; };
@@ -273,9 +283,11 @@
             if (s && !s.drawn && !s.drawing && !s.bad && !s.want) paths.push(path);
           });
         });
-        if (!paths.length) {
+        // Pixels not yet taken stay in the page's memory: only so much is
+        // drawn ahead, and the next scene shown draws on.
+        if (!paths.length || heldAhead() > AHEAD_BYTES) {
           // More may come with the packs still on their way.
-          if (packs.some(wanted)) setTimeout(round, 500);
+          if (paths.length === 0 && packs.some(coming)) setTimeout(round, 500);
           else ahead = false;
           return;
         }
@@ -449,7 +461,9 @@
     var s = svgOf[path];
     if (!s || s.bad) return 1;
     var k = Math.min(shown || density(), SIDE / s.w, SIDE / s.h);
-    if (k > s.want) {
+    // (the game's and the page's figures for one size may differ in the
+    // last digits: not a reason to draw it again)
+    if (k > s.want * 1.01) {
       s.want = k;
       ask(path);
     }
