@@ -258,12 +258,6 @@
     sh.g = null;
     aheadTasks.push(Math.round(performance.now() - startedAt));
   }
-  var AHEAD_BYTES = 64 << 20;
-  function heldAhead() {
-    var bytes = 0;
-    for (var path in pixelsOf) bytes += pixelsOf[path].width * pixelsOf[path].height * 4;
-    return bytes;
-  }
   function coming(p) {
     return ours(p) && (p.state === 'waiting' || p.state === 'fetching');
   }
@@ -283,11 +277,9 @@
             if (s && !s.drawn && !s.drawing && !s.bad && !s.want) paths.push(path);
           });
         });
-        // Pixels not yet taken stay in the page's memory: only so much is
-        // drawn ahead, and the next scene shown draws on.
-        if (!paths.length || heldAhead() > AHEAD_BYTES) {
+        if (!paths.length) {
           // More may come with the packs still on their way.
-          if (paths.length === 0 && packs.some(coming)) setTimeout(round, 500);
+          if (packs.some(coming)) setTimeout(round, 500);
           else ahead = false;
           return;
         }
