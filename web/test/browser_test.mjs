@@ -169,12 +169,9 @@ function designRect(s, cx, cy, w, h) {
   return [(left + (cx - w / 2) * scale) * r, (top + (dh - cy - h / 2) * scale) * r, w * scale * r, h * scale * r];
 }
 
-// The title the page paints while the game loads against the game's own,
-// on a fresh phone of `viewport` at a pixel ratio of 3: the game is held
-// back (its wasm not answered) while the page's painting is taken, then let
-// go. The share of the design area's pixels that differ by more than a
-// little in any channel, and the screen class the game chose.
-async function titlesCompared(viewport) {
+// A phone (pixel ratio 3, touch) showing the page's own title, the game held
+// back until `letGo()`; `body(page, letGo)` gives the result.
+async function pageTitleOnly(viewport, body) {
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
   try {
     const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -184,6 +181,19 @@ async function titlesCompared(viewport) {
     await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
     await page.goto(origin);
     await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+    return await body(page, letGo);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The title the page paints while the game loads against the game's own,
+// on a fresh phone of `viewport` at a pixel ratio of 3: the game is held
+// back (its wasm not answered) while the page's painting is taken, then let
+// go. The share of the design area's pixels that differ by more than a
+// little in any channel, and the screen class the game chose.
+async function titlesCompared(viewport) {
+  return pageTitleOnly(viewport, async (page, letGo) => {
     // The pictures of the title the loading line's text or bar covers.
     const covered = await page.evaluate(() => {
       const line = document.getElementById('loading'), range = document.createRange();
@@ -226,11 +236,8 @@ async function titlesCompared(viewport) {
       fs.writeFileSync(path.join(shots, `title-page-${name}.png`), painted);
       fs.writeFileSync(path.join(shots, `title-game-${name}.png`), drawn);
     }
-    await context.close();
     return { differing, short: s.store['4s3_5'] === 1, densities, covered };
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // One picture of a pack spoiled on its way (its SVG made unreadable): the
@@ -281,16 +288,7 @@ async function oneBadPicture(shown) {
 // One tap on the page's own Start, made before the game has come; no other
 // tap after it. The game takes the tap, and the sound opens once it can.
 async function anEarlyTap() {
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
-  try {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                               hasTouch: true, isMobile: true });
-    const page = await context.newPage();
-    let letGo;
-    const held = new Promise((ok) => { letGo = ok; });
-    await page.route('**/mofutama.wasm', async (route) => { await held; await route.continue(); });
-    await page.goto(origin);
-    await waitFor(page, () => window.mofutamaTitleAt !== undefined, "the page's own title", 30000);
+  return pageTitleOnly({ width: 390, height: 844 }, async (page, letGo) => {
     const [x, y, w, h] = await page.evaluate(
       () => window.mofutamaTitleRects(innerWidth, innerHeight, devicePixelRatio).pictures['startButton.png']);
     await page.touchscreen.tap(x + w / 2, y + h / 2);
@@ -298,12 +296,8 @@ async function anEarlyTap() {
     await waitFor(page, () => (window.mofutama.state() || {}).scene === 'GameLayer', 'the room after the early tap', 30000);
     const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     for (let i = 0; i < 50 && (await sound()) !== 'running'; i++) await page.waitForTimeout(100);
-    const result = { sound: String(await sound()) };
-    await context.close();
-    return result;
-  } finally {
-    await browser.close();
-  }
+    return { sound: String(await sound()) };
+  });
 }
 
 let exitCode = 0;
