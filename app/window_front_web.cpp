@@ -123,7 +123,7 @@ bool fileReady(const std::string& path, double density) {
 // textures are made again from the new pixels.
 void takeRedrawnPictures() {
     const std::intptr_t at = EM_ASM_INT({
-        var paths = Module.mofutamaRedrawn ? Module.mofutamaRedrawn() : '';
+        var paths = Module.mofutamaRedrawn ? Module.mofutamaRedrawn() : "";
         return paths ? allocateUTF8(paths) : 0;
     });
     char* text = reinterpret_cast<char*>(at);

@@ -173,7 +173,11 @@ def self_contained_svg(svg, cache_dir):
             fail(f"rsvg-convert's drawing of {svg} has no <svg viewBox>")
         w, h = (float(v) for v in view.group(1).replace(",", " ").split()[2:4])
         cached.parent.mkdir(parents=True, exist_ok=True)
-        tmp = cached.with_suffix(f".{os.getpid()}.tmp")
+        # Two pictures with the same source are redrawn at once by two
+        # threads of one process: each its own temporary.
+        fd, tmpname = tempfile.mkstemp(dir=cached.parent, prefix=f"{key}.", suffix=".tmp")
+        os.close(fd)
+        tmp = Path(tmpname)
         tmp.write_text(json.dumps([w, h]) + "\n" + text[root.end():end].strip(), encoding="utf-8")
         os.replace(tmp, cached)
     head, inner = cached.read_text(encoding="utf-8").split("\n", 1)
