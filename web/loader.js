@@ -191,9 +191,15 @@
       asked = [];
       return draw(paths);
     }).then(function (sheets) {
-      // Read out in a task of their own, before the frame that takes them
-      // if it comes later (the frame reads them itself otherwise).
-      sheets.forEach(function (sh) { setTimeout(cutOut, 0, sh); });
+      // Read out in a task of their own: until then a frame waits for the
+      // ones it has no pixels of yet (mofutamaNeed), so that it only copies.
+      sheets.forEach(function (sh) {
+        sh.items.forEach(function (it) { it.s.reading = true; });
+        setTimeout(function () {
+          cutOut(sh);
+          sh.items.forEach(function (it) { it.s.reading = false; });
+        }, 0);
+      });
       drawing = null;
       if (asked.length) ask(asked[0]);
     });
@@ -485,7 +491,7 @@
       s.want = k;
       ask(path);
     }
-    return s.drawn ? 1 : 0;
+    return s.drawn && !(s.reading && !s.taken) ? 1 : 0;
   };
   Module.mofutamaPacks = function () {
     return packs.map(function (p) { return { name: p.name, state: p.state, bytes: p.bytes }; });
