@@ -285,6 +285,85 @@ async function oneBadPicture(shown) {
   }
 }
 
+// Drawing ahead under a small cap (the page's window.mofutamaAheadBytes):
+// as much as the room's and the store's pictures would take drawn ahead, so
+// that the store's are drawn before it pauses with pictures left. The
+// pixels held drawn ahead, summed from the pictures' own sizes, never pass
+// the cap; the store's frames take theirs and drawing ahead goes on; the
+// store shows every picture it asks for.
+const STORE_BUTTON = 212;  // the room's store button, by its tag
+async function aheadUnderCap() {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const plan = JSON.parse(html.match(/window\.mofutamaPlan = (\{.*?\});\s*\n/s)[1]);
+  const storePaths = new Set(plan.packs.filter((p) => /^store(-|$)/.test(p.name)).flatMap((p) => p.files.map((f) => `/assets/${f[0]}`)));
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(origin);
+    await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && Module.mofutamaPictureDensity, 'the first frame', 30000);
+    // Set before the first touch: nothing is drawn ahead until then.
+    const cap = await page.evaluate(() => {
+      const k = Module.mofutamaPictureDensity / 2;
+      let bytes = 0;
+      for (const p of window.mofutamaPlan.packs) {
+        if (!/^(room|store)(-|$)/.test(p.name) || (p['class'] && p['class'] !== Module.mofutamaScreenClass)) continue;
+        for (const f of p.files) {
+          if (!f[3]) continue;
+          const [w, h] = f[3], kk = Math.min(k * (2 * w === Module.mofutamaDesignWidth ? 2 : 1), 4096 / w, 4096 / h);
+          bytes += Math.ceil(w * kk) * Math.ceil(h * kk) * 4;
+        }
+      }
+      window.mofutamaAheadBytes = bytes;
+      return bytes;
+    });
+    // The bytes of pictures held drawn ahead, summed from their sizes in
+    // the plan, beside the page's own figures.
+    const sample = () => page.evaluate(() => {
+      const size = {};
+      for (const p of window.mofutamaPlan.packs) for (const f of p.files) if (f[3]) size[`/assets/${f[0]}`] = f[3];
+      const pictures = Module.mofutamaPictures();
+      let held = 0;
+      for (const [path, p] of Object.entries(pictures)) {
+        if (p.ahead) held += Math.ceil(size[path][0] * p.drawn) * Math.ceil(size[path][1] * p.drawn) * 4;
+      }
+      return { held, state: Module.mofutamaAheadState(), pictures, tasks: Module.mofutamaAheadTasks().length };
+    });
+    let most = 0, mismatch = null;
+    const until = async (what, done) => {
+      const deadline = Date.now() + 60000;
+      for (;;) {
+        const now = await sample();
+        most = Math.max(most, now.held, now.state.heldBytes, now.state.peakBytes);
+        if (now.held !== now.state.heldBytes && !mismatch) mismatch = `${now.held} summed, ${now.state.heldBytes} said`;
+        if (done(now)) return now;
+        if (Date.now() > deadline) throw new Error(`drawing ahead under a cap: no ${what} in 60 s (${JSON.stringify(now.state)})`);
+        await page.waitForTimeout(50);
+      }
+    };
+    await enterRoom(page);
+    await waitFor(page, () => window.mofutamaAllLoadedAt !== undefined, 'every pack', 60000);
+    const paused = await until('pause', (now) => now.state.waiting);
+    const storeAhead = [...storePaths].filter((p) => paused.pictures[p]?.ahead).length;
+    const store = (await state(page)).nodes.find((n) => n.tag === STORE_BUTTON);
+    if (!store) throw new Error('the room has no store button');
+    await tapDesign(page, store.x, store.y);
+    await waitFor(page, () => window.mofutama.state().scene !== 'GameLayer' && !window.mofutama.state().transition &&
+                  window.mofutama.state().web.sceneShown, 'the store shown', 30000);
+    const after = await until('drawing on after the store', (now) => now.state.waiting && now.tasks > paused.tasks);
+    await page.waitForTimeout(1000);
+    const last = await sample();
+    // Every picture the store asked for, drawn as fine as asked.
+    const asked = [...storePaths].filter((p) => last.pictures[p]?.want > 0);
+    const undrawn = asked.filter((p) => last.pictures[p].bad || last.pictures[p].drawn * 1.01 < last.pictures[p].want);
+    await context.close();
+    return { cap, most, mismatch, paused: paused.state, after: after.state, storeAhead, pausedTasks: paused.tasks,
+             afterTasks: after.tasks, asked: asked.length, undrawn };
+  } finally {
+    await browser.close();
+  }
+}
+
 // One tap on the page's own Start, made before the game has come; no other
 // tap after it. The game takes the tap, and the sound opens once it can.
 async function anEarlyTap() {
@@ -385,6 +464,18 @@ try {
         `${spoiled.victim}: ${JSON.stringify(spoiled.bad)}; ${spoiled.besides} asked beside it; undrawn: ${spoiled.undrawn.join(' ') || 'none'}`);
   check(spoiled.warnings.length === 1 && spoiled.warnings[0].includes(spoiled.victim),
         'one warning names the picture that cannot be drawn', spoiled.warnings.join(' | '));
+
+  // ---- drawing ahead under a cap ----
+  const capped = await aheadUnderCap();
+  const mb = (n) => `${(n / (1 << 20)).toFixed(1)} MB`;
+  check(capped.most <= capped.cap && capped.mismatch === null, 'the pixels drawn ahead and held stay under the cap',
+        `at most ${mb(capped.most)} of ${mb(capped.cap)}${capped.mismatch ? '; ' + capped.mismatch : ''}`);
+  check(capped.paused.state === 'cap' && capped.storeAhead > 0, "drawing ahead pauses at the cap, the store's pictures drawn",
+        `${capped.paused.state} at ${mb(capped.paused.heldBytes)}, ${capped.storeAhead} of the store's drawn ahead`);
+  check(capped.afterTasks > capped.pausedTasks, 'drawing ahead goes on once the store takes its pictures',
+        `${capped.pausedTasks} tasks before, ${capped.afterTasks} after; ${capped.after.state} at ${mb(capped.after.heldBytes)}`);
+  check(capped.asked > 0 && capped.undrawn.length === 0, 'the store shows every picture it asks for under the cap',
+        `${capped.asked} asked; undrawn: ${capped.undrawn.join(' ') || 'none'}`);
 
   // ---- a reload, then a browser restart, keep the saves ----
   // Away from the room's niboshi credit: one landing as the page goes is kept
