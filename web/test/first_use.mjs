@@ -6,7 +6,8 @@
 // button is tapped. Figures: the longest gap between two of the browser's
 // frames from the tap until a second after the store shows, the time from
 // the tap to the store shown, the page's own tasks of drawing ahead, the
-// most bytes of pixels it held drawn ahead, and the memory the browser
+// most bytes of pixels it held (drawn ahead, and with those frames asked
+// for and had not taken yet), and the memory the browser
 // holds then (after a garbage collection): the page's JavaScript heap, its
 // array buffers (where pixels read out live) and, where /proc tells, the
 // resident memory of the browser's processes. With { drawAhead: false }
@@ -143,7 +144,8 @@ export async function firstUse(site, { drawAhead = true, timeoutMs = 120000 } = 
     return { longestFrameMs: longest, tapToShownMs: shownAt - tappedAt, drawnAheadMs,
              aheadTasks: aheadTasks.length, aheadOver50: aheadTasks.filter((t) => t > 50).length,
              aheadLongestTaskMs: Math.max(0, ...aheadTasks),
-             aheadPeakBytes: ahead.peakBytes ?? null, aheadCapBytes: ahead.capBytes ?? null, ...held };
+             aheadPeakBytes: ahead.peakBytes ?? null, aheadCapBytes: ahead.capBytes ?? null,
+             heldPeakBytes: ahead.allPeakBytes ?? null, ...held };
   } finally {
     await browser.close();
     await server.close();
@@ -165,7 +167,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.log(`run ${i + 1}: longest frame ${r.longestFrameMs.toFixed(0)} ms, store shown ` +
                 `${r.tapToShownMs.toFixed(0)} ms after the tap (drawn ahead in ${r.drawnAheadMs} ms, ` +
                 `${r.aheadTasks} tasks, ${r.aheadOver50} over 50 ms, the longest ${r.aheadLongestTaskMs.toFixed(0)} ms; ` +
-                `${mb(r.aheadPeakBytes)} of pixels held at most, cap ${mb(r.aheadCapBytes)}; then JS heap ` +
+                `${mb(r.aheadPeakBytes)} of pixels held drawn ahead at most, cap ${mb(r.aheadCapBytes)}, ` +
+                `${mb(r.heldPeakBytes)} with frames' own; then JS heap ` +
                 `${mb(r.jsHeapBytes)}, array buffers ${mb(r.arrayBufferBytes)}, the browser's resident memory ` +
                 `${mb(r.residentBytes)})`);
     out.push(r);
