@@ -52,6 +52,7 @@ struct WebFront {
     double pending = 0;         // real seconds not yet stepped
     double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
+    bool slicing = false;  // the loop runs at once, not at the refresh (browserFrame)
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
     bool elsewhere = false;  // the save went to another page: stopped for good
@@ -59,6 +60,8 @@ struct WebFront {
 };
 
 WebFront* front = nullptr;
+
+constexpr double kPictureBudgetSeconds = 0.008;
 
 // Outside the front: the first copies (the journal put back) can answer
 // before the game's start has made it.
@@ -218,9 +221,16 @@ bool attachRenderer() {
         failStart(std::string("web: no renderer for the canvas: ") + SDL_GetError());
         return false;
     }
+    // SDL's renderer, made without vsync, turned the loop into a stream of
+    // timeouts (a swap interval of 0): back to one call per browser frame.
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     front->renderer->setPictureGate(
         [](const engine::Texture& t, float density) { return fileReady(t.path, static_cast<double>(density)); });
     front->renderer->setPixelSource(pagePixels);
+    // A scene's first frame makes its pictures' textures a few at a time,
+    // a browser frame each (the page's title or the last frame shows
+    // meanwhile): no task of a slow phone's long enough to stall a tap.
+    front->renderer->setPictureBudget(kPictureBudgetSeconds);
     director().setRenderer(front->renderer.get());
     engine::logInfo("web: drawing with SDL's " + front->renderer->driverName() + " renderer");
     return true;
@@ -293,6 +303,16 @@ void browserFrame() {
     if (engine::Scene* scene = director().getRunningScene()) {
         f.renderer->render(scene);
         f.renderer->present();
+    }
+    // More pictures to make before this frame shows: the next slice as soon
+    // as the page has had its turn, not at the next screen refresh.
+    const bool slicing = f.renderer->heldForBudget();
+    if (slicing != f.slicing) {
+        f.slicing = slicing;
+        if (slicing)
+            emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     }
     if (f.renderer->heldBack()) return;
     if (f.shownScene != director().getRunningScene()) {

@@ -14,7 +14,10 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
+#include "engine/sdl/font_library.h"
+#include "engine/sdl/picture_cache.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/text_cache.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "room/tags.h"
@@ -127,5 +130,37 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A phone's backdrop (1170x2079, every pixel opaque) made into a texture
+// from pixels a browser drew: the copy, the opaque-area scan, the upload.
+void BM_BackdropFromPagePixels(benchmark::State& state) {
+    constexpr int kW = 1170, kH = 2079;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(drawn, nullptr, SDL_MapRGBA(drawn->format, 240, 220, 200, 255));
+    {
+        engine::sdl::FontLibrary fonts(director().fileUtils());
+        engine::sdl::TextCache text(renderer, fonts);
+        engine::Texture t;
+        t.name = "bg.png";
+        t.path = "bg.png";
+        t.size = {320, 568};
+        t.placeholder = false;
+        for (auto _ : state) {
+            engine::sdl::PictureCache cache(renderer, text);
+            cache.setPixelSource([&](const engine::Texture&) { return SDL_DuplicateSurface(drawn); });
+            benchmark::DoNotOptimize(cache.get(t).texture);
+        }
+    }
+    SDL_FreeSurface(drawn);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_BackdropFromPagePixels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

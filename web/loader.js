@@ -80,9 +80,10 @@
   // a sheet, each sheet one task of a few tens of milliseconds on a phone.
   var SHEET = 1536;
   // Draws the pictures of `paths` (come, and wanted finer than drawn) into
-  // pixelsOf, each at its wanted density, as few documents as fit; settles
-  // when all are there (or could not be drawn).
-  function draw(paths) {
+  // pixelsOf, each at its wanted density, as few documents of `side` as fit
+  // (SHEET unless said); settles, with the sheets, when all are there (or
+  // could not be drawn).
+  function draw(paths, side) {
     var items = [];
     paths.forEach(function (path) {
       var s = svgOf[path];
@@ -91,7 +92,8 @@
       var k = Math.min(s.want, SIDE / s.w, SIDE / s.h);
       items.push({ path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) });
     });
-    return Promise.all(pack(items, SHEET).map(function (sh) { return drawSheet(sh); }));
+    var sheets = pack(items, side === undefined ? SHEET : side);
+    return Promise.all(sheets.map(function (sh) { return drawSheet(sh); })).then(function () { return sheets; });
   }
   // Shelves: rows of pictures, the tallest first, a gap between.
   function pack(items, side) {
@@ -209,7 +211,10 @@
       var paths = asked;
       asked = [];
       return draw(paths);
-    }).then(function () {
+    }).then(function (sheets) {
+      // Read out in a task of their own, before the frame that takes them
+      // if it comes later (the frame reads them itself otherwise).
+      sheets.forEach(function (sh) { setTimeout(cutOut, 0, sh); });
       drawing = null;
       if (asked.length) ask(asked[0]);
     });
@@ -286,14 +291,18 @@
   Module.mofutamaSceneShown = function () {
     if (touched && !window.mofutamaNoDrawAhead) drawAhead();
   };
+  // Idle time, or a quarter of a second at most: a slow phone's frames can fill
+  // every moment (the loop runs once a browser frame), and what is drawn
+  // ahead must still come before it is needed.
   function idle(then) {
-    if (window.requestIdleCallback) requestIdleCallback(then, { timeout: 2000 });
+    if (window.requestIdleCallback) requestIdleCallback(then, { timeout: 250 });
     else setTimeout(then, 50);
   }
   // A sheet's pictures read out as the game takes them, and the sheet let
   // go: the game's first frame of them only copies.
+  // (How long it took, in ms; undefined when the sheet had gone.)
   function cutOut(sh) {
-    if (!sh.g) return;
+    if (!sh.g) return undefined;
     var startedAt = performance.now();
     sh.items.forEach(function (it) {
       var p = pixelsOf[it.path];
@@ -301,7 +310,7 @@
     });
     sh.g.canvas.width = 0;
     sh.g = null;
-    aheadTasks.push(Math.round(performance.now() - startedAt));
+    return performance.now() - startedAt;
   }
   function coming(p) {
     return ours(p) && (p.state === 'waiting' || p.state === 'fetching');
@@ -368,7 +377,11 @@
       one.items.forEach(function (it) { it.s.want = it.k; it.s.drawing = true; });
       drawSheet(one).then(function () {
         if (one.ms !== undefined) aheadTasks.push(Math.round(one.ms));
-        idle(function () { cutOut(one); aheadRound(); });
+        idle(function () {
+          var ms = cutOut(one);
+          if (ms !== undefined) aheadTasks.push(Math.round(ms));
+          aheadRound();
+        });
       }, aheadRound);
     });
   }
@@ -384,12 +397,25 @@
       }
       return path;
     });
-    // Drawn now for the page's title; the game takes the same pixels.
-    draw(paths).then(function () {
+    // Drawn now for the page's title, each picture a document and a task of
+    // its own (the page is loading the game meanwhile: no task of a slow
+    // phone's may be long); the game takes the same pixels, read out while
+    // the page waits for the game.
+    draw(paths, 0).then(function () {
+      var sheets = [];
       if (Module.mofutamaTitle) Module.mofutamaTitle(title.files.map(function (f, i) {
         var p = pixelsOf[paths[i]];
+        if (p && sheets.indexOf(p.sheet) < 0) sheets.push(p.sheet);
         return p && { name: f[0], sheet: p.sheet.g.canvas, at: [p.x, p.y, p.width, p.height] };
       }).filter(function (p) { return p; }));
+      sheets.forEach(function (sh) {
+        (function once() {
+          // After the page has painted its title from the sheet (or the game
+          // has drawn its own).
+          if (window.mofutamaTitleAt === undefined && window.mofutamaFirstFrameAt === undefined) idle(once);
+          else cutOut(sh);
+        })();
+      });
     });
     return bytes;
   });

@@ -164,7 +164,9 @@
   Module.mofutamaFirstFrame = function () {
     if (previousFirstFrame) previousFirstFrame();
     if (soundOff()) Module._mofutama_set_muted(1);
-    loadFont();
+    // Later, while idle: the first frames are the player's.
+    if (window.requestIdleCallback) requestIdleCallback(loadFont, { timeout: 5000 });
+    else setTimeout(loadFont, 1000);
   };
   // The M key mutes too: what the game holds is what is remembered.
   document.addEventListener('visibilitychange', function () {

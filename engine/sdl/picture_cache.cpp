@@ -85,19 +85,30 @@ void PictureCache::forget(const std::string& path) {
     });
 }
 
+// The same name can come back with another size or colour from another
+// manifest (tests), so all of it is the key.
+std::string PictureCache::keyOf(const Texture& picture) {
+    return picture.name + '\x1f' + picture.path + '\x1f' + std::to_string(picture.size.width) + 'x' +
+           std::to_string(picture.size.height) + '\x1f' + std::to_string(picture.placeholderColor.r) + ',' +
+           std::to_string(picture.placeholderColor.g) + ',' + std::to_string(picture.placeholderColor.b);
+}
+
+const PictureCache::Seen* PictureCache::seenAs(const Texture& picture) const {
+    auto it = seen_.find(&picture);
+    if (it == seen_.end()) return nullptr;
+    const Seen& s = it->second;
+    const bool same = s.name == picture.name && s.path == picture.path && s.size == picture.size &&
+                      s.color == picture.placeholderColor;
+    return same ? &s : nullptr;
+}
+
+bool PictureCache::has(const Texture& picture) const {
+    return seenAs(picture) || textures_.count(keyOf(picture)) > 0;
+}
+
 Picture PictureCache::get(const Texture& picture) {
-    if (auto it = seen_.find(&picture); it != seen_.end()) {
-        const Seen& s = it->second;
-        if (s.name == picture.name && s.path == picture.path && s.size == picture.size &&
-            s.color == picture.placeholderColor)
-            return s.picture;
-    }
-    // The same name can come back with another size or colour from another
-    // manifest (tests), so all of it is the key.
-    const std::string key = picture.name + '\x1f' + picture.path + '\x1f' + std::to_string(picture.size.width) + 'x' +
-                            std::to_string(picture.size.height) + '\x1f' + std::to_string(picture.placeholderColor.r) +
-                            ',' + std::to_string(picture.placeholderColor.g) + ',' +
-                            std::to_string(picture.placeholderColor.b);
+    if (const Seen* s = seenAs(picture)) return s->picture;
+    const std::string key = keyOf(picture);
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         Picture p = load(picture);
@@ -133,10 +144,16 @@ Rect opaqueArea(SDL_Surface* s) {
                 reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             return (row[x] & alphaMask) == alphaMask;
         };
+        // A row at a time, its pixels' alphas and-ed together: a backdrop's
+        // millions of pixels are read in a tight loop, not a call each.
         auto allSolid = [&](int x0, int y0, int x1, int y1) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    if (!solid(x, y)) return false;
+            for (int y = y0; y < y1; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                Uint32 all = alphaMask;
+                for (int x = x0; x < x1; ++x) all &= row[x];
+                if (all != alphaMask) return false;
+            }
             return true;
         };
         const int cx = w / 2, cy = h / 2;

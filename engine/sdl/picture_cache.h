@@ -30,6 +30,8 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
 
     Picture get(const Texture& picture);
+    // Whether get() has the picture made (a frame that shows it only draws).
+    bool has(const Texture& picture) const;
     // Pixels made elsewhere (a browser draws some pictures itself, at the
     // screen's resolution): asked first for every picture with a file; a
     // surface it returns is the picture's, and freed here; nullptr leaves it
@@ -49,6 +51,8 @@ private:
         Color3B color;
         Picture picture;
     };
+    static std::string keyOf(const Texture& picture);
+    const Seen* seenAs(const Texture& picture) const;
     Picture load(const Texture& picture);
     SDL_Surface* makePlaceholder(const Texture& picture);
     SDL_Renderer* renderer_;

@@ -32,6 +32,9 @@ public:
     std::size_t cachedTexts() const { return text_.size(); }
     void setPixelSource(PictureCache::PixelSource source) { pictures_.setPixelSource(std::move(source)); }
     void forgetPicture(const std::string& path) { pictures_.forget(path); }
+    bool hasPicture(const Texture& picture) const { return pictures_.has(picture); }
+    // Makes the picture's texture now, ahead of the frame that draws it.
+    void preparePicture(const Texture& picture) { pictures_.get(picture); }
 
 private:
     void drawItem(const render::DrawList& list, const render::DrawItem& item, const Affine& base);

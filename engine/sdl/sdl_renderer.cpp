@@ -122,6 +122,13 @@ void SdlRenderer::setPixelSource(PictureCache::PixelSource source) {
     if (painter_) painter_->setPixelSource(pixelSource_);
 }
 
+void SdlRenderer::setPictureBudget(double seconds, std::function<double()> clock) {
+    pictureBudget_ = seconds;
+    clock_ = clock ? std::move(clock) : [] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+}
+
 void SdlRenderer::redrawPicture(const std::string& path) {
     if (painter_) painter_->forgetPicture(path);
     invalidate();
@@ -137,7 +144,7 @@ void SdlRenderer::render(Scene* scene) {
         return;
     }
     render::buildFrame(scene, list_);
-    heldBack_ = false;
+    heldBack_ = heldForBudget_ = false;
     if (ready_) {
         Size frame = frameOfView();
         if (window_) {
@@ -152,6 +159,19 @@ void SdlRenderer::render(Scene* scene) {
             if (!ready_(*item.texture, density)) heldBack_ = true;
         }
         if (heldBack_) return;
+    }
+    if (pictureBudget_ > 0 && prepareTarget()) {
+        const double start = clock_();
+        bool made = false;
+        for (const render::DrawItem& item : list_.items()) {
+            if (!item.texture || painter_->hasPicture(*item.texture)) continue;
+            if (made && clock_() - start >= pictureBudget_) {
+                heldBack_ = heldForBudget_ = true;
+                return;
+            }
+            painter_->preparePicture(*item.texture);
+            made = true;
+        }
     }
     key_.build(list_);
     int w = 0, h = 0;

@@ -60,10 +60,19 @@ public:
     // Newer pixels of the picture of this file are ready: its next frame
     // draws from them.
     void redrawPicture(const std::string& path);
+    // At most `seconds` (by `clock`, in seconds; SDL's counter when empty)
+    // of making new pictures' textures per frame, past the first: a frame
+    // with more is held back and goes on at the next, so that a slow
+    // phone's first frame of a scene is several short tasks, not one long
+    // one. Checked where unchanged frames are skipped; 0: no limit.
+    void setPictureBudget(double seconds, std::function<double()> clock = {});
     // Where pictures' pixels come from before their files (PictureCache).
     void setPixelSource(PictureCache::PixelSource source);
     // The last render() held its frame back.
     bool heldBack() const { return heldBack_; }
+    // ... for the budget alone: its pictures are there, more of them are
+    // made at the next render().
+    bool heldForBudget() const { return heldForBudget_; }
     // The next frame is drawn whatever it shows (the window was exposed).
     void invalidate() { lastKey_.clear(); }
     // Frames drawn by render() since the renderer was made.
@@ -111,6 +120,9 @@ private:
     bool skipUnchanged_ = false;
     PictureGate ready_;
     bool heldBack_ = false;
+    bool heldForBudget_ = false;
+    double pictureBudget_ = 0;
+    std::function<double()> clock_;
     render::DrawList list_;
     render::FrameKey key_, lastKey_;
     std::uint64_t drawnFrames_ = 0;

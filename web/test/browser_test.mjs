@@ -50,7 +50,6 @@ async function openGame() {
 }
 
 const state = (page) => page.evaluate(() => window.mofutama.state());
-const framesDrawn = async (page) => (await state(page)).web.browserFrames;
 // Runs until the game has stepped `seconds` of its own time.
 async function play(page, seconds) {
   const until = (await state(page)).time + seconds;
@@ -464,10 +463,20 @@ try {
   }
 
   // ---- frames per second in the room ----
-  const f0 = await framesDrawn(page), t0 = Date.now();
+  // The game's loop runs once a browser frame: no more calls (nor draws)
+  // than the page's own animation frames over the same time.
+  await page.evaluate(() => {
+    window.pageFrames = 0;
+    (function tick() { window.pageFrames++; requestAnimationFrame(tick); })();
+  });
+  const f0 = await state(page), t0 = Date.now();
   await page.waitForTimeout(2000);
-  const fps = ((await framesDrawn(page)) - f0) / ((Date.now() - t0) / 1000);
+  const f1 = await state(page), pageFrames = await page.evaluate(() => window.pageFrames);
+  const fps = (f1.web.browserFrames - f0.web.browserFrames) / ((Date.now() - t0) / 1000);
   check(fps > 2, 'the room animates', `${fps.toFixed(1)} frames per second`);
+  const calls = f1.web.browserFrames - f0.web.browserFrames, draws = f1.web.drawnFrames - f0.web.drawnFrames;
+  check(calls <= pageFrames + 2 && draws <= calls, 'the game runs and draws at most once a browser frame',
+        `${calls} calls, ${draws} draws, ${pageFrames} browser frames`);
   if (shots) fs.writeFileSync(path.join(shots, 'room.png'), await page.screenshot());
 
   // ---- a spoiled picture spoils no other ----

@@ -3,6 +3,7 @@
 #ifdef MOFUTAMA_HAVE_SDL
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -95,6 +96,51 @@ TEST_F(PictureCacheTest, OpaqueOnlyWhenEveryPixelIs) {
         const Picture p = cache_->get(t);
         ASSERT_TRUE(p.texture);
         EXPECT_EQ(p.opaque, c.opaque);
+    }
+}
+
+// What of a picture hides what lies under it for sure: the whole of a
+// solid one, a box around the middle of one with see-through corners or a
+// stray clear pixel, nothing of one clear in its middle.
+TEST_F(PictureCacheTest, TheOpaqueAreaIsABoxThatHidesWhatIsUnderIt) {
+    struct Clear {
+        int x, y, w, h;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Clear> clear;
+        engine::Rect area;  // fractions, v down
+    } cases[] = {
+        {"solid", {}, {0, 0, 1, 1}},
+        {"rounded corners", {{0, 0, 5, 5}, {95, 0, 5, 5}, {0, 45, 5, 5}, {95, 45, 5, 5}}, {0.08f, 0.08f, 0.84f, 0.84f}},
+        {"one clear pixel off the middle", {{30, 20, 1, 1}}, {0.32f, 0.32f, 0.36f, 0.36f}},
+        {"a clear middle", {{45, 20, 10, 10}}, {}},
+        {"a clear last column", {{99, 0, 1, 50}}, {0, 0, 0.99f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureCache cache(renderer_, *text_);
+        cache.setPixelSource([&](const engine::Texture&) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 50, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+            for (const Clear& r : c.clear) {
+                const SDL_Rect rect{r.x, r.y, r.w, r.h};
+                SDL_FillRect(s, &rect, SDL_MapRGBA(s->format, 200, 100, 50, 0));
+            }
+            return s;
+        });
+        engine::Texture t;
+        t.name = "drawn.png";
+        t.path = (dir_ / "drawn.png").string();
+        t.size = {100, 50};
+        t.placeholder = false;
+        const Picture p = cache.get(t);
+        ASSERT_TRUE(p.texture);
+        EXPECT_NEAR(p.opaqueArea.minX(), c.area.minX(), 1e-5);
+        EXPECT_NEAR(p.opaqueArea.minY(), c.area.minY(), 1e-5);
+        EXPECT_NEAR(p.opaqueArea.size.width, c.area.size.width, 1e-5);
+        EXPECT_NEAR(p.opaqueArea.size.height, c.area.size.height, 1e-5);
+        EXPECT_EQ(p.opaque, c.clear.empty());
     }
 }
 

@@ -64,6 +64,7 @@ TEST_F(SdlRendererTest, AFrameWaitsForThePicturesItShows) {
     });
     renderer_->render(scene.get());
     EXPECT_TRUE(renderer_->heldBack());
+    EXPECT_FALSE(renderer_->heldForBudget()) << "held for a picture not there";
     EXPECT_FALSE(renderer_->hasDrawn());
     EXPECT_EQ(renderer_->drawnFrames(), 0u);
     EXPECT_EQ(asked, 1);
@@ -110,6 +111,53 @@ TEST_F(SdlRendererTest, AHeldFrameAsksForAllItsPictures) {
     renderer_->render(scene.get());
     EXPECT_TRUE(renderer_->heldBack());
     EXPECT_EQ(asked, (std::vector<std::string>{"red.png", "blue.png"}));
+}
+
+// New pictures are made within the frame's budget, past the first: the
+// frame waits for the rest, made at the next; made ones cost nothing.
+TEST_F(SdlRendererTest, NewPicturesAreMadeWithinTheFramesBudget) {
+    const std::pair<const char*, SDL_Color> pictures[] = {
+        {"red.png", {255, 0, 0, 255}}, {"blue.png", {0, 0, 255, 255}}, {"white.png", {255, 255, 255, 255}}};
+    auto scene = engine::Scene::create(engine_test::services());
+    float x = 100;
+    std::string first;
+    for (const auto& [name, colour] : pictures) {
+        writeFilled(root_ / name, 100, 60, colour);
+        auto s = engine::Sprite::create(engine_test::services(), name);
+        s->setPosition(x, 300);
+        x += 150;
+        scene->addChild(s);
+        if (first.empty()) first = s->getTexture()->path;
+    }
+    double now = 0;  // each look at the clock finds 5 ms more gone
+    renderer_->setSkipUnchanged(true);
+    renderer_->setPictureBudget(0.008, [&] { return now += 0.005; });
+
+    renderer_->render(scene.get());
+    EXPECT_TRUE(renderer_->heldBack()) << "two made in 8 ms, the third waits";
+    EXPECT_TRUE(renderer_->heldForBudget());
+    EXPECT_EQ(renderer_->drawnFrames(), 0u);
+    renderer_->render(scene.get());
+    EXPECT_FALSE(renderer_->heldBack());
+    EXPECT_FALSE(renderer_->heldForBudget());
+    EXPECT_EQ(renderer_->drawnFrames(), 1u);
+    std::string error;
+    auto shot = renderer_->captureDesignArea(error);
+    ASSERT_TRUE(shot) << error;
+    x = 100;
+    for (const auto& [name, colour] : pictures) {
+        EXPECT_TRUE(pixel_probe::near(pixel_probe::atDesign(shot.get(), x, 300), {colour.r, colour.g, colour.b}))
+            << name;
+        x += 150;
+    }
+
+    // One picture over the budget alone is still made: a frame always
+    // goes on.
+    renderer_->setPictureBudget(0.001, [&] { return now += 1; });
+    renderer_->redrawPicture(first);
+    renderer_->render(scene.get());
+    EXPECT_FALSE(renderer_->heldBack());
+    EXPECT_EQ(renderer_->drawnFrames(), 2u);
 }
 
 // Pixels from the front end (a browser's own drawing at the screen's
