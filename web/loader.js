@@ -323,12 +323,21 @@
   // ahead is done for now (all drawn, or paused at the cap): for tests.
   Module.mofutamaAheadState = function () {
     return { heldBytes: heldAhead, peakBytes: peakAhead, capBytes: aheadCap(), allHeldBytes: heldAll,
-             allPeakBytes: peakAll, state: ahead || 'off', waiting: ahead === 'cap' || ahead === 'done' };
+             allPeakBytes: peakAll, state: ahead || 'off', waiting: (ahead === 'cap' && !again) || ahead === 'done' };
   };
+  // Not at once: a scene's first frames take its pictures together and
+  // its entrance plays on for about a second, which a sheet drawn then
+  // would stall. Two seconds after the last one taken.
+  var AHEAD_AGAIN_MS = 2000, again = null;
   function aheadGoesOn() {
-    if (ahead !== 'cap' || heldAhead >= aheadCap()) return;
-    ahead = 'drawing';
-    aheadRound();
+    if (ahead !== 'cap') return;
+    clearTimeout(again);
+    again = setTimeout(function () {
+      again = null;
+      if (ahead !== 'cap' || heldAhead >= aheadCap()) return;
+      ahead = 'drawing';
+      aheadRound();
+    }, AHEAD_AGAIN_MS);
   }
   function drawAhead() {
     if (ahead === 'drawing' || ahead === 'cap') return;
