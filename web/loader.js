@@ -18,6 +18,8 @@
   var pendingOf = {};  // '/assets/<path>' -> its pack, while it has not come
   var svgOf = {};      // '/assets/<path>' -> {svg, w, h, want, drawn, taken, bad}: its source, kept to draw it finer
   var pixelsOf = {};   // '/assets/<path>' -> where on its sheet (and its ImageData once read): drawn, not yet taken
+  // Bytes of pixels in pixelsOf: all, and those drawn ahead (what the cap bounds).
+  var heldAll = 0, peakAll = 0, heldAhead = 0, peakAhead = 0;
   packs.forEach(function (p) {
     p.state = 'waiting';
     if (p !== first && p !== title) p.files.forEach(function (f) { pendingOf['/assets/' + f[0]] = p; });
@@ -143,7 +145,7 @@
       sh.items.forEach(function (it) {
         var old = pixelsOf[it.path];
         if (old) release(old);
-        pixelsOf[it.path] = { sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h };
+        hold({ sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h, ahead: !!it.ahead }, it.path);
         it.s.drawing = false;
         it.s.drawn = it.k;
         if (it.s.taken) redrawn.push(it.path);
@@ -174,6 +176,25 @@
       it.s.bad = true;
       console.warn('pictures: ' + it.path + ' could not be drawn: ' + e);
     });
+  }
+  function hold(p, path) {
+    var old = pixelsOf[path];
+    if (old) letGo(old);
+    pixelsOf[path] = p;
+    p.bytes = p.width * p.height * 4;
+    heldAll += p.bytes;
+    peakAll = Math.max(peakAll, heldAll);
+    if (p.ahead) {
+      heldAhead += p.bytes;
+      peakAhead = Math.max(peakAhead, heldAhead);
+    }
+  }
+  // Pixels no longer held here: taken, or drawn again.
+  function letGo(p) {
+    heldAll -= p.bytes;
+    if (!p.ahead) return;
+    heldAhead -= p.bytes;
+    aheadGoesOn();
   }
   function release(p) {
     if (--p.sheet.left === 0 && p.sheet.g) {
@@ -217,7 +238,10 @@
     var p = pixelsOf[path];
     delete pixelsOf[path];
     if (svgOf[path]) svgOf[path].taken = true;
-    if (p) release(p);
+    if (p) {
+      release(p);
+      letGo(p);
+    }
   };
   // The pictures drawn finer since the last call, one path a line.
   Module.mofutamaRedrawn = function () {
@@ -230,7 +254,8 @@
     var out = {};
     Object.keys(svgOf).forEach(function (path) {
       var s = svgOf[path];
-      out[path] = { drawn: s.drawn, want: s.want, bad: !!s.bad, taken: !!s.taken };
+      out[path] = { drawn: s.drawn, want: s.want, bad: !!s.bad, taken: !!s.taken,
+                    ahead: !!(pixelsOf[path] && pixelsOf[path].ahead) };
     });
     return out;
   };
@@ -241,11 +266,31 @@
   // at the size most of them are shown: their own, or twice it for a
   // backdrop made half as wide as the design area; one shown larger is drawn
   // again when first shown so. Their first frame then only copies them.
+  // The order is the plan's (plan.ahead, web/make_site.py): what the room
+  // shows, then what its buttons open, the far scenes last; within a pack
+  // the tallest first, as the shelves take them.
   var IDLE_SHEET = 512;
+  // Pixels drawn ahead stay in the page until a frame takes them: at most
+  // this many bytes. The room's own pictures not shown yet and what its
+  // buttons open (the store, the diary and its tricks' pictures) take
+  // about 47 MB on a tall phone 390 pixels wide at a pixel ratio of 3; all
+  // of them, about 170 MB, too much for a phone. Drawing ahead pauses there
+  // and goes on as frames take them.
+  // Pictures frames ask for are drawn whatever is held (and taken by the
+  // next frame); they do not count here. A test may set a smaller cap
+  // (window.mofutamaAheadBytes).
+  var AHEAD_BYTES = 48 << 20;
+  function aheadCap() {
+    return window.mofutamaAheadBytes || AHEAD_BYTES;
+  }
+  var aheadOrder = (plan.ahead || packs.map(function (p, i) { return i; })).map(function (i) { return packs[i]; });
   // Past the title: a scene shown after the player's first touch (the
   // title's own story plays untouched, and a page only looked at draws
   // nothing ahead).
-  var touched = false, ahead = null;
+  var touched = false;
+  // null: not begun; 'drawing' (or waiting for packs on their way); 'cap':
+  // paused, as much held as the cap allows; 'done': nothing left to draw.
+  var ahead = null;
   ['pointerdown', 'touchstart', 'mousedown'].forEach(function (kind) {
     window.addEventListener(kind, function () { touched = true; }, { capture: true, passive: true });
   });
@@ -279,41 +324,81 @@
   // How long each of its tasks took (ms): for tests.
   var aheadTasks = [];
   Module.mofutamaAheadTasks = function () { return aheadTasks; };
+  // Bytes of pixels held drawn ahead (now, at most so far, the cap), of
+  // all pictures held (drawn ahead or asked for), and whether drawing
+  // ahead is done for now (all drawn, or paused at the cap): for tests.
+  Module.mofutamaAheadState = function () {
+    return { heldBytes: heldAhead, peakBytes: peakAhead, capBytes: aheadCap(), allHeldBytes: heldAll,
+             allPeakBytes: peakAll, state: ahead || 'off', waiting: (ahead === 'cap' && !again) || ahead === 'done' };
+  };
+  // Not at once: a scene's first frames take its pictures together and
+  // its entrance plays on for about a second, which a sheet drawn then
+  // would stall. Two seconds after the last one taken.
+  var AHEAD_AGAIN_MS = 2000, again = null;
+  function aheadGoesOn() {
+    if (ahead !== 'cap') return;
+    clearTimeout(again);
+    again = setTimeout(function () {
+      again = null;
+      if (ahead !== 'cap' || heldAhead >= aheadCap()) return;
+      ahead = 'drawing';
+      aheadRound();
+    }, AHEAD_AGAIN_MS);
+  }
   function drawAhead() {
-    if (ahead) return;
-    ahead = true;
-    (function round() {
-      idle(function () {
-        var base = density() / 2, paths = [];
-        packs.forEach(function (p) {
-          if (p.state !== 'here' || !ours(p)) return;
-          p.files.forEach(function (f) {
-            var path = '/assets/' + f[0], s = svgOf[path];
-            if (s && !s.drawn && !s.drawing && !s.bad && !s.want) paths.push(path);
-          });
+    if (ahead === 'drawing' || ahead === 'cap') return;
+    ahead = 'drawing';
+    aheadRound();
+  }
+  function aheadItem(path, base) {
+    var s = svgOf[path], k = Math.min(base * (2 * s.w === Module.mofutamaDesignWidth ? 2 : 1), SIDE / s.w, SIDE / s.h);
+    var w = Math.max(1, Math.ceil(s.w * k)), h = Math.max(1, Math.ceil(s.h * k));
+    return { path: path, s: s, k: k, w: w, h: h, ahead: true, bytes: w * h * 4 };
+  }
+  function aheadRound() {
+    idle(function () {
+      var base = density() / 2, cap = aheadCap(), items = [];
+      // The first pack in order with pictures left; one larger than the
+      // whole cap is left to the frame that shows it.
+      aheadOrder.some(function (p) {
+        if (p.state !== 'here' || !ours(p)) return false;
+        p.files.forEach(function (f) {
+          var path = '/assets/' + f[0], s = svgOf[path];
+          if (!s || s.drawn || s.drawing || s.bad || s.want) return;
+          var it = aheadItem(path, base);
+          if (it.bytes <= cap) items.push(it);
         });
-        if (!paths.length) {
-          // More may come with the packs still on their way.
-          if (packs.some(coming)) setTimeout(round, 500);
-          else ahead = false;
-          return;
-        }
-        // Only as many as make one sheet: the next waits for the next idle time.
-        var one = pack(paths.map(function (path) {
-          var s = svgOf[path], k = Math.min(base * (2 * s.w === Module.mofutamaDesignWidth ? 2 : 1), SIDE / s.w, SIDE / s.h);
-          return { path: path, s: s, k: k, w: Math.max(1, Math.ceil(s.w * k)), h: Math.max(1, Math.ceil(s.h * k)) };
-        }), IDLE_SHEET)[0];
-        one.items.forEach(function (it) { it.s.want = it.k; it.s.drawing = true; });
-        drawSheet(one).then(function () {
-          if (one.ms !== undefined) aheadTasks.push(Math.round(one.ms));
-          idle(function () {
-            var ms = cutOut(one);
-            if (ms !== undefined) aheadTasks.push(Math.round(ms));
-            round();
-          });
-        }, round);
+        return items.length > 0;
       });
-    })();
+      if (!items.length) {
+        // More may come with the packs still on their way.
+        if (packs.some(coming)) setTimeout(aheadRound, 500);
+        else ahead = 'done';
+        return;
+      }
+      // The tallest first, as many as the cap leaves room for.
+      items.sort(function (a, b) { return b.h - a.h; });
+      var room = cap - heldAhead, fit = [];
+      for (var i = 0; i < items.length && items[i].bytes <= room; i++) {
+        fit.push(items[i]);
+        room -= items[i].bytes;
+      }
+      if (!fit.length) {
+        ahead = 'cap';
+        return;
+      }
+      // Only as many as make one sheet: the next waits for the next idle time.
+      var one = pack(fit, IDLE_SHEET)[0];
+      one.items.forEach(function (it) { it.s.want = it.k; it.s.drawing = true; });
+      drawSheet(one).then(function () {
+        if (one.ms !== undefined) aheadTasks.push(Math.round(one.ms));
+        idle(function () {
+          var ms = cutOut(one);
+          if (ms !== undefined) aheadTasks.push(Math.round(ms));
+          aheadRound();
+        });
+      }, aheadRound);
+    });
   }
 
   // ---- the title first, then the wasm (compiled as it streams) and the

@@ -60,6 +60,12 @@ PLAN = [
     ("howto", {"groups": ["howto"]}),
     ("story", {"groups": ["story"]}),
 ]
+# The order the page draws pictures ahead in while the player plays
+# (web/loader.js): what the room shows, what its buttons open (the store,
+# the diary and the pictures of its tricks, "later"), then the other packs
+# in the plan's order, the far scenes (the opening again, the other stages,
+# how to play, the endings) last.
+AHEAD_FIRST = ["room", "store", "diary", "later"]
 # Played only in the store: fetched with it, not before the game starts.
 FIRST_EXCLUDED = {"minato.mp3"}
 # Pictures of one screen class; the other class's twin is "tall". X_4s.png
@@ -322,7 +328,20 @@ def write_packs(source, build, stage, site, cache_dir, jobs):
         size = png_header_size(data) if rel.endswith(".png") else None
         # A picture's stub is its size; anything else is an empty file.
         plan["stubs"][rel] = list(size) if size else 0
+    plan["ahead"] = ahead_order([p["name"] for p in plan["packs"]])
     return plan
+
+
+def ahead_order(names):
+    """The packs' indices in the order their pictures are drawn ahead."""
+    plan_names = [name for name, _ in PLAN]
+    unknown = [name for name in AHEAD_FIRST if name not in plan_names]
+    if unknown:
+        fail(f"AHEAD_FIRST names packs the plan does not have: {unknown}")
+    def rank(i):
+        base = names[i].rsplit("-", 1)[0] if names[i].endswith(("-tall", "-short")) else names[i]
+        return (AHEAD_FIRST.index(base) if base in AHEAD_FIRST else len(AHEAD_FIRST), i)
+    return sorted(range(len(names)), key=rank)
 
 
 def maskable_svg(svg_text):

@@ -3,8 +3,10 @@
 // a browser restart keep the saves, a hidden minute is credited, and the
 // console stays free of errors. Then a first visit on a slow phone link
 // (first_visit.mjs): what comes before Start works is at most 1.5 MB, no
-// file comes twice, a second visit fetches nothing. Prints the load and
-// frame figures it saw; times are printed, not checked.
+// file comes twice, a second visit fetches nothing. Drawing ahead under a
+// small cap holds no more than it, in order, and goes on as frames take
+// what it drew. Prints the load and frame figures it saw; times are
+// printed, not checked.
 //
 //   node browser_test.mjs SITE_DIR [--shots DIR]
 import { chromium } from 'playwright-core';
@@ -279,6 +281,97 @@ async function oneBadPicture(shown) {
     await context.close();
     return { victim: victim[0], pictures, warnings, bad: pictures[path0], undrawn: asked.filter(([, v]) => !v.drawn).map(([p]) => p),
              besides: besides.length };
+  } finally {
+    await browser.close();
+  }
+}
+
+// Drawing ahead under a small cap (the page's window.mofutamaAheadBytes):
+// as much as the room's and the store's pictures would take drawn ahead, so
+// that the store's are drawn before it pauses with pictures left, the packs
+// taken in the plan's ahead order. The pixels held drawn ahead, summed from
+// the pictures' own sizes, never pass the cap; the store's frames take
+// theirs and drawing ahead goes on; the store shows every picture it asks
+// for.
+const STORE_BUTTON = 212;  // the room's store button, by its tag
+async function aheadUnderCap() {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const plan = JSON.parse(html.match(/window\.mofutamaPlan = (\{.*?\});\s*\n/s)[1]);
+  const storePaths = new Set(plan.packs.filter((p) => /^store(-|$)/.test(p.name)).flatMap((p) => p.files.map((f) => `/assets/${f[0]}`)));
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(origin);
+    await waitFor(page, () => window.mofutamaFirstFrameAt !== undefined && Module.mofutamaPictureDensity, 'the first frame', 30000);
+    // Set before the first touch: nothing is drawn ahead until then.
+    const cap = await page.evaluate(() => {
+      const k = Module.mofutamaPictureDensity / 2;
+      let bytes = 0;
+      for (const p of window.mofutamaPlan.packs) {
+        if (!/^(room|store)(-|$)/.test(p.name) || (p['class'] && p['class'] !== Module.mofutamaScreenClass)) continue;
+        for (const f of p.files) {
+          if (!f[3]) continue;
+          const [w, h] = f[3], kk = Math.min(k * (2 * w === Module.mofutamaDesignWidth ? 2 : 1), 4096 / w, 4096 / h);
+          bytes += Math.ceil(w * kk) * Math.ceil(h * kk) * 4;
+        }
+      }
+      window.mofutamaAheadBytes = bytes;
+      return bytes;
+    });
+    // The bytes of pictures held drawn ahead, summed from their sizes in
+    // the plan, beside the page's own figures.
+    const sample = () => page.evaluate(() => {
+      const size = {};
+      for (const p of window.mofutamaPlan.packs) for (const f of p.files) if (f[3]) size[`/assets/${f[0]}`] = f[3];
+      const pictures = Module.mofutamaPictures();
+      let held = 0;
+      for (const [path, p] of Object.entries(pictures)) {
+        if (p.ahead) held += Math.ceil(size[path][0] * p.drawn) * Math.ceil(size[path][1] * p.drawn) * 4;
+      }
+      return { held, state: Module.mofutamaAheadState(), pictures, tasks: Module.mofutamaAheadTasks().length };
+    });
+    let most = 0, mismatch = null;
+    // The first sample for which `done` holds, else the last of a minute
+    // (the checks then say what was not so).
+    const until = async (done) => {
+      const deadline = Date.now() + 60000;
+      for (;;) {
+        const now = await sample();
+        most = Math.max(most, now.held, now.state.heldBytes, now.state.peakBytes);
+        if (now.held !== now.state.heldBytes && !mismatch) mismatch = `${now.held} summed, ${now.state.heldBytes} said`;
+        if (done(now) || Date.now() > deadline) return now;
+        await page.waitForTimeout(50);
+      }
+    };
+    await enterRoom(page);
+    await waitFor(page, () => window.mofutamaAllLoadedAt !== undefined, 'every pack', 60000);
+    const paused = await until((now) => now.state.waiting);
+    const storeAhead = [...storePaths].filter((p) => paused.pictures[p]?.ahead).length;
+    // In the plan's order: after the first pack with a picture left, none
+    // drawn ahead.
+    const screenClass = await page.evaluate(() => Module.mofutamaScreenClass);
+    let gap = null;
+    const outOfOrder = [];
+    for (const p of plan.ahead.map((i) => plan.packs[i]).filter((p) => !p['class'] || p['class'] === screenClass)) {
+      const pictures = p.files.filter((f) => f[3]).map((f) => `/assets/${f[0]}`);
+      if (gap) outOfOrder.push(...pictures.filter((q) => paused.pictures[q]?.ahead));
+      else if (pictures.some((q) => !paused.pictures[q]?.drawn && !paused.pictures[q]?.bad)) gap = p.name;
+    }
+    const store = (await state(page)).nodes.find((n) => n.tag === STORE_BUTTON);
+    if (!store) throw new Error('the room has no store button');
+    await tapDesign(page, store.x, store.y);
+    await waitFor(page, () => window.mofutama.state().scene !== 'GameLayer' && !window.mofutama.state().transition &&
+                  window.mofutama.state().web.sceneShown, 'the store shown', 30000);
+    const after = await until((now) => now.state.waiting && now.tasks > paused.tasks);
+    await page.waitForTimeout(1000);
+    const last = await sample();
+    // Every picture the store asked for, drawn as fine as asked.
+    const asked = [...storePaths].filter((p) => last.pictures[p]?.want > 0);
+    const undrawn = asked.filter((p) => last.pictures[p].bad || last.pictures[p].drawn * 1.01 < last.pictures[p].want);
+    await context.close();
+    return { cap, most, mismatch, paused: paused.state, after: after.state, storeAhead, gap, outOfOrder, pausedTasks: paused.tasks,
+             afterTasks: after.tasks, asked: asked.length, undrawn };
   } finally {
     await browser.close();
   }
@@ -765,6 +858,21 @@ try {
   console.log(`the store's first showing (${PHONE.viewport.width}x${PHONE.viewport.height}@${PHONE.deviceScaleFactor}, ` +
               `CPU ${CPU_SLOWDOWN}x): nothing drawn ahead: ${hitchText(hitch.false)}; drawn ahead while idle ` +
               `(${hitch.true.drawnAheadMs} ms): ${hitchText(hitch.true)}`);
+
+  // ---- drawing ahead under a cap ----
+  const capped = await aheadUnderCap();
+  const mb = (n) => `${(n / (1 << 20)).toFixed(1)} MB`;
+  check(capped.most <= capped.cap && capped.mismatch === null, 'the pixels drawn ahead and held stay under the cap',
+        `at most ${mb(capped.most)} of ${mb(capped.cap)}${capped.mismatch ? '; ' + capped.mismatch : ''}`);
+  check(capped.paused.state === 'cap' && capped.storeAhead > 0, "drawing ahead pauses at the cap, the store's pictures drawn",
+        `${capped.paused.state} at ${mb(capped.paused.heldBytes)}, ${capped.storeAhead} of the store's drawn ahead`);
+  check(capped.gap !== null && !/^store/.test(capped.gap) && capped.outOfOrder.length === 0,
+        "drawing ahead takes the packs in the plan's order", `pictures left from ${capped.gap} on; drawn ahead after it: ` +
+        (capped.outOfOrder.join(' ') || 'none'));
+  check(capped.afterTasks > capped.pausedTasks, 'drawing ahead goes on once the store takes its pictures',
+        `${capped.pausedTasks} tasks before, ${capped.afterTasks} after; ${capped.after.state} at ${mb(capped.after.heldBytes)}`);
+  check(capped.asked > 0 && capped.undrawn.length === 0, 'the store shows every picture it asks for under the cap',
+        `${capped.asked} asked; undrawn: ${capped.undrawn.join(' ') || 'none'}`);
 
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms; ${fps.toFixed(1)} fps in the room; served ` +

@@ -1,12 +1,17 @@
 // The hitch of a scene's first showing on a slow phone: the phone of
 // first_visit.mjs (390x844 at a pixel ratio of 3, touch, the processor slowed
 // 4x) on an unthrottled link, so that only drawing counts. Start leads to the
-// room; once every pack of the screen class has come and the page is idle
-// (what it draws ahead drawn), the store's button is tapped. Figures: the
-// longest gap between two of the browser's frames from the tap until a
-// second after the store shows, the time from the tap to the store shown,
-// and the page's own tasks of drawing ahead. With
-// { drawAhead: false } the page draws nothing ahead.
+// room; once every pack of the screen class has come and the page is done
+// drawing ahead for now (all drawn, or as much as it keeps), the store's
+// button is tapped. Figures: the longest gap between two of the browser's
+// frames from the tap until a second after the store shows, the time from
+// the tap to the store shown, the page's own tasks of drawing ahead, the
+// most bytes of pixels it held (drawn ahead, and with those frames asked
+// for and had not taken yet), and the memory the browser
+// holds then (after a garbage collection): the page's JavaScript heap, its
+// array buffers (where pixels read out live) and, where /proc tells, the
+// resident memory of the browser's processes. With { drawAhead: false }
+// the page draws nothing ahead.
 //
 //   node first_use.mjs SITE_DIR [--runs N] [--no-draw-ahead]
 import { chromium } from 'playwright-core';
@@ -17,6 +22,50 @@ import { PHONE, CPU_SLOWDOWN, median } from './first_visit.mjs';
 import { startServer } from './throttle_server.mjs';
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const MB = 1 << 20;
+
+// The resident bytes of the descendants of the process `pid` (Linux's
+// /proc), or null where that cannot be read: this process's are the
+// browser's, one at a time.
+function residentBytes(pid) {
+  try {
+    const children = {};
+    for (const name of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(name)) continue;
+      try {
+        const ppid = Number(fs.readFileSync(`/proc/${name}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ')[1]);
+        (children[ppid] ||= []).push(Number(name));
+      } catch {}  // gone meanwhile
+    }
+    let sum = 0;
+    for (const todo = [...(children[pid] || [])]; todo.length;) {
+      const p = todo.pop();
+      try {
+        sum += Number(fs.readFileSync(`/proc/${p}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m)[1]) * 1024;
+      } catch {}
+      todo.push(...(children[p] || []));
+    }
+    return sum;
+  } catch {
+    return null;
+  }
+}
+
+// The page's drawing ahead: whether it is done for now, and what it held
+// (an older page without the figures: done when every picture is drawn).
+const aheadState = (page) => page.evaluate(() => {
+  if (!Module.mofutamaPictures || window.mofutamaNoDrawAhead) return { waiting: true };
+  if (Module.mofutamaAheadState) return Module.mofutamaAheadState();
+  return { waiting: Object.values(Module.mofutamaPictures()).every((p) => p.drawn || p.bad) };
+});
+
+// What the browser holds, after a garbage collection.
+async function memory(cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
+  const heap = await cdp.send('Runtime.getHeapUsage');
+  return { jsHeapBytes: heap.usedSize, arrayBufferBytes: heap.backingStorageSize ?? null,
+           residentBytes: residentBytes(process.pid) };
+}
 const STORE_BUTTON = 212;  // the room's store button, by its tag
 
 // A node of the game's state where the page shows it, in CSS pixels.
@@ -68,11 +117,10 @@ export async function firstUse(site, { drawAhead = true, timeoutMs = 120000 } = 
     // nothing ahead is given the same time).
     await until(page, 'packs', () => page.evaluate(() => window.mofutamaAllLoadedAt !== undefined), timeoutMs);
     const idleSince = Date.now();
-    await until(page, 'idle', () => page.evaluate(() => {
-      if (!Module.mofutamaPictures || window.mofutamaNoDrawAhead) return true;
-      return Object.values(Module.mofutamaPictures()).every((p) => p.drawn || p.bad);
-    }), timeoutMs);
+    let ahead = null;
+    await until(page, 'idle', async () => (ahead = await aheadState(page)).waiting, timeoutMs);
     const drawnAheadMs = Date.now() - idleSince;
+    const held = await memory(cdp);
     // The page's own tasks of drawing ahead (a picture sheet drawn, a
     // sheet read out), in milliseconds.
     const aheadTasks = await page.evaluate(() => (Module.mofutamaAheadTasks ? Module.mofutamaAheadTasks() : []));
@@ -95,7 +143,9 @@ export async function firstUse(site, { drawAhead = true, timeoutMs = 120000 } = 
     await context.close();
     return { longestFrameMs: longest, tapToShownMs: shownAt - tappedAt, drawnAheadMs,
              aheadTasks: aheadTasks.length, aheadOver50: aheadTasks.filter((t) => t > 50).length,
-             aheadLongestTaskMs: Math.max(0, ...aheadTasks) };
+             aheadLongestTaskMs: Math.max(0, ...aheadTasks),
+             aheadPeakBytes: ahead.peakBytes ?? null, aheadCapBytes: ahead.capBytes ?? null,
+             heldPeakBytes: ahead.allPeakBytes ?? null, ...held };
   } finally {
     await browser.close();
     await server.close();
@@ -111,15 +161,22 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   }
   const runs = Number(args.indexOf('--runs') >= 0 ? args[args.indexOf('--runs') + 1] : 1);
   const out = [];
+  const mb = (n) => (n === null || n === undefined ? '-' : `${(n / MB).toFixed(1)} MB`);
   for (let i = 0; i < runs; i++) {
     const r = await firstUse(site, { drawAhead: !args.includes('--no-draw-ahead') });
     console.log(`run ${i + 1}: longest frame ${r.longestFrameMs.toFixed(0)} ms, store shown ` +
                 `${r.tapToShownMs.toFixed(0)} ms after the tap (drawn ahead in ${r.drawnAheadMs} ms, ` +
-                `${r.aheadTasks} tasks, ${r.aheadOver50} over 50 ms, the longest ${r.aheadLongestTaskMs.toFixed(0)} ms)`);
+                `${r.aheadTasks} tasks, ${r.aheadOver50} over 50 ms, the longest ${r.aheadLongestTaskMs.toFixed(0)} ms; ` +
+                `${mb(r.aheadPeakBytes)} of pixels held drawn ahead at most, cap ${mb(r.aheadCapBytes)}, ` +
+                `${mb(r.heldPeakBytes)} with frames' own; then JS heap ` +
+                `${mb(r.jsHeapBytes)}, array buffers ${mb(r.arrayBufferBytes)}, the browser's resident memory ` +
+                `${mb(r.residentBytes)})`);
     out.push(r);
   }
   if (runs > 1) {
     console.log(`median: longest frame ${median(out.map((r) => r.longestFrameMs)).toFixed(0)} ms, store shown ` +
-                `${median(out.map((r) => r.tapToShownMs)).toFixed(0)} ms after the tap`);
+                `${median(out.map((r) => r.tapToShownMs)).toFixed(0)} ms after the tap; resident memory ` +
+                `${mb(median(out.map((r) => r.residentBytes ?? 0)))}, array buffers ` +
+                `${mb(median(out.map((r) => r.arrayBufferBytes ?? 0)))}`);
   }
 }
