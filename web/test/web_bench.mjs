@@ -74,8 +74,18 @@ for (let i = 0; i < runs; i++) {
 // A scene's first showing after the room (first_use.mjs), interleaved too.
 for (let i = 0; i < runs; i++) {
   for (const [name, dir] of Object.entries(sites)) {
-    const u = await firstUse(dir);
-    console.log(`${name} first use ${i + 1}: longest frame ${u.longestFrameMs.toFixed(0)} ms, shown ${u.tapToShownMs.toFixed(0)} ms after the tap`);
+    // A site older than the packs cannot say when all have come.
+    let u;
+    if (!fs.readFileSync(path.join(dir, 'index.html'), 'utf8').includes('mofutamaPlan')) u = { failed: 'a site without packs' };
+    else {
+      try {
+        u = await firstUse(dir);
+      } catch (e) {
+        u = { failed: String(e.message).split('\n')[0] };
+      }
+    }
+    console.log(u.failed ? `${name} first use ${i + 1}: not measured (${u.failed})`
+                         : `${name} first use ${i + 1}: longest frame ${u.longestFrameMs.toFixed(0)} ms, shown ${u.tapToShownMs.toFixed(0)} ms after the tap`);
     (results[name].uses ||= []).push(u);
   }
 }
@@ -100,6 +110,11 @@ const s = (ms) => (ms === null || ms === undefined ? '-' : `${(ms / 1000).toFixe
 const kb = (b) => `${Math.round(b / 1024).toLocaleString('en')} KB`;
 const col = (name, f) => (results[name] ? f(results[name]) : '-');
 const med = (r, key) => median(r.visits.map((v) => v[key] ?? Infinity));
+// The first uses measured, or why none was.
+const uses = (f) => (r) => {
+  const ok = r.uses.filter((u) => !u.failed);
+  return ok.length ? f(ok) : `not measured (${r.uses[0].failed})`;
+};
 const rows = [
   ['title shown', '≤ 2.5 s', (r) => s(med(r, 'titleMs'))],
   ['Start works (the room shown)', '≤ 8 s', (r) => s(med(r, 'startMs'))],
@@ -109,8 +124,8 @@ const rows = [
   ['second visit: title shown', '≤ 1 s', (r) => s(med(r, 'secondTitleMs'))],
   ['second visit: bytes from the network', '0', (r) => String(med(r, 'secondBytes'))],
   ['wasm, gzipped', '≤ 600 KB', (r) => kb(r.visits[0].byFile['mofutama.wasm'] || 0)],
-  ["the store's first showing: longest frame", '-', (r) => `${Math.round(median(r.uses.map((u) => u.longestFrameMs)))} ms`],
-  ["the store's first showing: tap to shown", '-', (r) => s(median(r.uses.map((u) => u.tapToShownMs)))],
+  ["the store's first showing: longest frame", '-', uses((u) => `${Math.round(median(u.map((x) => x.longestFrameMs)))} ms`)],
+  ["the store's first showing: tap to shown", '-', uses((u) => s(median(u.map((x) => x.tapToShownMs))))],
 ];
 const lh = (f) => (r) => (r.lighthouse.failed ? `failed (${r.lighthouse.failed})` : f(r.lighthouse));
 if (lighthouseDir) {
