@@ -53,6 +53,7 @@ struct WebFront {
     double pictureDensity = 0;  // pixels per unit of a picture, last said to the page
     long long browserFrames = 0;
     bool slicing = false;  // the loop runs at once, not at the refresh (browserFrame)
+    long long slicedCalls = 0;  // calls made so, not at a browser frame
     // The running scene when a frame last showed (not held back).
     const engine::Scene* shownScene = nullptr;
     bool elsewhere = false;  // the save went to another page: stopped for good
@@ -246,6 +247,7 @@ void browserFrame() {
         if (attachRenderer()) f.lastMs = emscripten_get_now();
         return;
     }
+    if (f.slicing) ++f.slicedCalls;
     const double nowMs = emscripten_get_now();
     const double elapsed = (nowMs - f.lastMs) / 1000;
     f.lastMs = nowMs;
@@ -390,6 +392,7 @@ EMSCRIPTEN_KEEPALIVE const char* mofutama_state_json() {
     if (!front || !front->launched) return "null";
     nlohmann::json state = dumpState(*front->runtime);
     state["web"] = {{"browserFrames", front->browserFrames},
+                    {"slicedCalls", front->slicedCalls},
                     {"drawnFrames", front->renderer ? front->renderer->drawnFrames() : 0},
                     {"heldBack", front->renderer && front->renderer->heldBack()},
                     {"sceneShown", front->shownScene && front->shownScene == director().getRunningScene()},

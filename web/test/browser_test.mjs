@@ -463,8 +463,9 @@ try {
   }
 
   // ---- frames per second in the room ----
-  // The game's loop runs once a browser frame: no more calls (nor draws)
-  // than the page's own animation frames over the same time.
+  // The game runs and draws at most once a browser frame: no more calls
+  // (but those that finish a scene's new pictures at once) nor draws than
+  // the page's own animation frames over the same time.
   await page.evaluate(() => {
     window.pageFrames = 0;
     (function tick() { window.pageFrames++; requestAnimationFrame(tick); })();
@@ -475,8 +476,9 @@ try {
   const fps = (f1.web.browserFrames - f0.web.browserFrames) / ((Date.now() - t0) / 1000);
   check(fps > 2, 'the room animates', `${fps.toFixed(1)} frames per second`);
   const calls = f1.web.browserFrames - f0.web.browserFrames, draws = f1.web.drawnFrames - f0.web.drawnFrames;
-  check(calls <= pageFrames + 2 && draws <= calls, 'the game runs and draws at most once a browser frame',
-        `${calls} calls, ${draws} draws, ${pageFrames} browser frames`);
+  const sliced = f1.web.slicedCalls - f0.web.slicedCalls;
+  check(calls - sliced <= pageFrames + 2 && draws <= calls, 'the game runs and draws at most once a browser frame',
+        `${calls} calls (${sliced} of them for new pictures), ${draws} draws, ${pageFrames} browser frames`);
   if (shots) fs.writeFileSync(path.join(shots, 'room.png'), await page.screenshot());
 
   // ---- a spoiled picture spoils no other ----
