@@ -237,6 +237,17 @@ bool attachRenderer() {
     return true;
 }
 
+// More pictures to make before a frame shows: the next slice as soon as the
+// page has had its turn, not at the next screen refresh.
+void setSlicing(bool on) {
+    if (on == front->slicing) return;
+    front->slicing = on;
+    if (on)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void browserFrame() {
     WebFront& f = *front;
     if (!f.launched) {
@@ -278,7 +289,10 @@ void browserFrame() {
     const bool unseenScene = held && f.shownScene != director().getRunningScene();
     while (SDL_PollEvent(&e))
         if (!unseenScene) handle(e);
-    if (f.runtime->inBackground()) return;
+    if (f.runtime->inBackground()) {
+        setSlicing(false);  // a hidden page's loop does not spin
+        return;
+    }
     if (f.audio) f.audio->retryWaiting();
 
     // Whole steps of the game's interval, drawn once per browser frame and
@@ -306,16 +320,7 @@ void browserFrame() {
         f.renderer->render(scene);
         f.renderer->present();
     }
-    // More pictures to make before this frame shows: the next slice as soon
-    // as the page has had its turn, not at the next screen refresh.
-    const bool slicing = f.renderer->heldForBudget();
-    if (slicing != f.slicing) {
-        f.slicing = slicing;
-        if (slicing)
-            emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
-        else
-            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-    }
+    setSlicing(f.renderer->heldForBudget());
     if (f.renderer->heldBack()) return;
     if (f.shownScene != director().getRunningScene()) {
         // The page draws ahead, while idle, what the scenes after it need.
