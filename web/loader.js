@@ -143,8 +143,6 @@
       // sheet itself, sooner.
       sh.left = sh.items.length;
       sh.items.forEach(function (it) {
-        var old = pixelsOf[it.path];
-        if (old) release(old);
         hold({ sheet: sh, x: it.x, y: it.y, width: it.w, height: it.h, ahead: !!it.ahead }, it.path);
         it.s.drawing = false;
         it.s.drawn = it.k;
@@ -189,18 +187,17 @@
       peakAhead = Math.max(peakAhead, heldAhead);
     }
   }
-  // Pixels no longer held here: taken, or drawn again.
+  // Pixels no longer held here (taken, or drawn again): the sheet goes
+  // with its last picture.
   function letGo(p) {
-    heldAll -= p.bytes;
-    if (!p.ahead) return;
-    heldAhead -= p.bytes;
-    aheadGoesOn();
-  }
-  function release(p) {
     if (--p.sheet.left === 0 && p.sheet.g) {
       p.sheet.g.canvas.width = 0;
       p.sheet.g = null;
     }
+    heldAll -= p.bytes;
+    if (!p.ahead) return;
+    heldAhead -= p.bytes;
+    aheadGoesOn();
   }
   // What frames ask for in one turn is drawn together in the next.
   var asked = [], drawing = null;
@@ -238,10 +235,7 @@
     var p = pixelsOf[path];
     delete pixelsOf[path];
     if (svgOf[path]) svgOf[path].taken = true;
-    if (p) {
-      release(p);
-      letGo(p);
-    }
+    if (p) letGo(p);
   };
   // The pictures drawn finer since the last call, one path a line.
   Module.mofutamaRedrawn = function () {

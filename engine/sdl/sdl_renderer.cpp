@@ -146,13 +146,7 @@ void SdlRenderer::render(Scene* scene) {
     render::buildFrame(scene, list_);
     heldBack_ = heldForBudget_ = false;
     if (ready_) {
-        Size frame = frameOfView();
-        if (window_) {
-            int fw = 0, fh = 0;
-            SDL_GetRendererOutputSize(renderer_, &fw, &fh);
-            frame = {static_cast<float>(fw), static_cast<float>(fh)};
-        }
-        const float perUnit = Viewport::fit(frame, director().getVisibleSize()).scale;
+        const float perUnit = Viewport::fit(outputFrame(), director().getVisibleSize()).scale;
         for (const render::DrawItem& item : list_.items()) {
             if (!item.texture || item.texture->placeholder) continue;
             const float density = pictureDensity(render::drawnScale(list_, item), perUnit);
@@ -191,16 +185,16 @@ std::string SdlRenderer::driverName() const {
     return info.name;
 }
 
+Size SdlRenderer::outputFrame() const {
+    if (!window_) return frameOfView();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 bool SdlRenderer::prepareTarget() {
-    Size frame;
-    if (window_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        frame = {static_cast<float>(w), static_cast<float>(h)};
-    } else {
-        frame = frameOfView();
-        if (!prepareOffscreen(frame)) return false;
-    }
+    const Size frame = outputFrame();
+    if (!window_ && !prepareOffscreen(frame)) return false;
     viewport_ = Viewport::fit(frame, director().getVisibleSize());
     return true;
 }

@@ -107,6 +107,8 @@ private:
     bool prepareOffscreen(Size frame);
     // The frame to draw into and its viewport; false when there is none.
     bool prepareTarget();
+    // The frame's size in pixels: the window's drawable, or the view's.
+    Size outputFrame() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
