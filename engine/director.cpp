@@ -40,8 +40,6 @@ void Director::setAudio(std::unique_ptr<AudioEngine> a) { audio_ = std::move(a);
 void Director::setSettings(std::unique_ptr<SettingsStore> s) { settings_ = std::move(s); }
 void Director::setOverlay(Ptr<Node> node) { overlay_ = std::move(node); }
 
-Services& Services::ambient() { return Director::instance(); }
-
 Director& Director::instance() {
     // Never destroyed: nodes held elsewhere may still reach it at exit.
     static Director* d = new Director();

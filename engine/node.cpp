@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -137,10 +139,11 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-Services& Node::services() const { return services_ ? *services_ : Services::ambient(); }
-
-Services& Node::bound() {
-    if (!services_) services_ = &Services::ambient();
+Services& Node::services() const {
+    if (!services_)
+        throw std::logic_error(std::string("the ") + kind() +
+                               " node has no services yet: make it on services, or add it to a tree, "
+                               "before it runs actions or selectors");
     return *services_;
 }
 
@@ -151,7 +154,9 @@ void Node::attachServices(Services* services) {
     for (auto& c : children_) c->attachServices(services);
 }
 
-void Node::runAction(const Ptr<Action>& action) { bound().actionManager().addAction(action, this); }
+// Running something fixes the services; a node without any has nothing
+// running, so the questions and the stops below need none.
+void Node::runAction(const Ptr<Action>& action) { services().actionManager().addAction(action, this); }
 void Node::stopAllActions() {
     if (actionCount_ > 0) services().actionManager().removeAllActionsFromTarget(this);
 }
@@ -159,17 +164,21 @@ std::size_t Node::numberOfRunningActions() const {
     return actionCount_ > 0 ? services().actionManager().numberOfRunningActionsInTarget(this) : 0;
 }
 
-void Node::scheduleUpdate() { bound().scheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { services().scheduler().unscheduleUpdate(this); }
-bool Node::isUpdateScheduled() const { return services().scheduler().isUpdateScheduled(this); }
+void Node::scheduleUpdate() { services().scheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    if (services_) services_->scheduler().unscheduleUpdate(this);
+}
+bool Node::isUpdateScheduled() const { return services_ && services_->scheduler().isUpdateScheduled(this); }
 void Node::schedule(const std::string& key, float interval, std::function<void(float)> fn) {
-    bound().scheduler().schedule(this, key, interval, -1, 0, std::move(fn));
+    services().scheduler().schedule(this, key, interval, -1, 0, std::move(fn));
 }
 void Node::scheduleOnce(const std::string& key, float delay, std::function<void(float)> fn) {
-    bound().scheduler().schedule(this, key, 0, 0, delay, std::move(fn));
+    services().scheduler().schedule(this, key, 0, 0, delay, std::move(fn));
 }
-void Node::unschedule(const std::string& key) { services().scheduler().unschedule(this, key); }
-bool Node::isScheduled(const std::string& key) const { return services().scheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) {
+    if (services_) services_->scheduler().unschedule(this, key);
+}
+bool Node::isScheduled(const std::string& key) const { return services_ && services_->scheduler().isScheduled(this, key); }
 void Node::unscheduleAll() {
     if (scheduledCount_ > 0) services().scheduler().unscheduleAll(this);
 }

@@ -129,9 +129,10 @@ public:
     void cleanup();
 
     // The services this node was made on, or those of the tree it entered
-    // (handed down when it is added); a bare node before that falls back on
-    // the ambient ones. A node that ran an action or a selector keeps the
-    // services it ran on.
+    // (handed down when it is added). A node that ran an action or a selector
+    // keeps the services it ran on. Asking a node that has none (a bare node
+    // not in a tree yet), or running an action or a selector on it, throws
+    // std::logic_error: there is no global to fall back on.
     Services& services() const;
     // Runs this subtree on `services` before it enters a scene made on them
     // (a layer set up for its scene); a node that has services keeps them.
@@ -171,8 +172,6 @@ protected:
 
 private:
     void detachChild(std::size_t index);
-    // Services the selectors and actions go to; fixed at the first one.
-    Services& bound();
 
     Services* services_ = nullptr;
 

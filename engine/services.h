@@ -53,10 +53,6 @@ public:
     // Asks the app to quit after this frame.
     virtual void end() = 0;
 
-    // The director's: what a node neither made on services nor in a tree yet
-    // falls back on. Everything else is handed its services.
-    static Services& ambient();
-
 protected:
     ~Services() = default;
 };

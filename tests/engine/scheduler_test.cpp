@@ -78,6 +78,7 @@ TEST_F(SchedulerTest, OneShotDelaysAndPerFrameUpdates) {
 
 TEST_F(SchedulerTest, SelectorsOfANodeOutsideTheRunningSceneWait) {
     auto n = Node::create();
+    n->useServices(services());
     int count = 0;
     n->schedule("tick", 0.02f, [&](float) { ++count; });
     frames(5);

@@ -1,6 +1,11 @@
 // A scene made on services of its own: what its nodes and armatures run on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/actions.h"
@@ -12,6 +17,7 @@
 #include "engine/scheduler.h"
 #include "engine/services.h"
 #include "engine/settings_store.h"
+#include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "engine_fixture.h"
 
@@ -94,13 +100,97 @@ TEST_F(ServicesTest, NodesBuiltOutsideTheTreeRunOnTheServicesOfTheSceneTheyEnter
 
 TEST_F(ServicesTest, ANodeKeepsTheServicesItFirstRanOn) {
     auto early = engine::Node::create();
-    early->schedule("tick", 0.1f, [](float) {});  // before it is in any scene: the director's
+    early->useServices(services());  // the director's, before it is in any scene
+    early->schedule("tick", 0.1f, [](float) {});
     auto room = engine::Scene::create(own);
     room->addChild(early);
-    EXPECT_NE(&early->services(), &own);
+    EXPECT_EQ(&early->services(), &services());
     EXPECT_TRUE(services().scheduler().isScheduled(early.get(), "tick"));
+    EXPECT_FALSE(own.scheduler().isScheduled(early.get(), "tick"));
     early->removeFromParent();
     EXPECT_FALSE(services().scheduler().isScheduled(early.get(), "tick")) << "removal stops it where it runs";
+}
+
+TEST_F(ServicesTest, NodesMadeOnServicesRunOnThemWithoutEnteringATree) {
+    // A picture only these services know: the director's cache has no such name.
+    const std::filesystem::path dir = ::testing::TempDir() + "/own_services_pictures";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "manifest.json") << R"({"images": {"only-here.png": {"w": 30, "h": 20}}})";
+    ASSERT_TRUE(own.textureCache().loadManifest((dir / "manifest.json").string()));
+    own.armatures().addArmatureText("rig/rig.ExportJson", kRig);
+
+    auto sprite = engine::Sprite::create(own, "only-here.png");
+    ASSERT_TRUE(sprite) << "its picture comes from the services it is made on";
+    EXPECT_EQ(sprite->getContentSize().width, 30);
+    EXPECT_EQ(engine::Sprite::create(services(), "only-here.png"), nullptr);
+
+    sprite->runAction(engine::FadeTo::create(1, 0));
+    int ticks = 0;
+    sprite->scheduleOnce("once", 0.1f, [&](float) { ++ticks; });
+    auto cat = engine::Armature::create(own, "rig");
+    ASSERT_TRUE(cat);
+    cat->play("move");
+
+    EXPECT_EQ(own.actionManager().numberOfRunningActionsInTarget(sprite.get()), 1u);
+    EXPECT_TRUE(own.scheduler().isScheduled(sprite.get(), "once"));
+    EXPECT_EQ(services().actionManager().numberOfRunningActionsInTarget(sprite.get()), 0u);
+    EXPECT_FALSE(services().scheduler().isScheduled(sprite.get(), "once"));
+    frames(60);  // the director's frames: none of it is theirs
+    EXPECT_EQ(sprite->getOpacity(), 255);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FLOAT_EQ(cat->currentFrame(), 0);
+    own.time = 0.1;
+    EXPECT_FLOAT_EQ(cat->currentFrame(), 5) << "its clock is theirs, in a tree or not";
+
+    // Shown in a scene of theirs, their frame runs what it was given before.
+    auto room = engine::Scene::create(own);
+    room->addChild(sprite);
+    room->onEnter();
+    own.actionManager().update(0.5f);
+    own.scheduler().update(0.5f);
+    EXPECT_NEAR(sprite->getOpacity(), 128, 1);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(ServicesTest, ABareNodeAskedForServicesFailsNamingItsKindAndTakesNoneOfTheDirectors) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Node&)> ask;
+    };
+    const Case cases[] = {
+        {"services", [](engine::Node& n) { (void)n.services(); }},
+        {"runAction", [](engine::Node& n) { n.runAction(engine::DelayTime::create(1)); }},
+        {"schedule", [](engine::Node& n) { n.schedule("tick", 0.1f, [](float) {}); }},
+        {"scheduleOnce", [](engine::Node& n) { n.scheduleOnce("tick", 0.1f, [](float) {}); }},
+        {"scheduleUpdate", [](engine::Node& n) { n.scheduleUpdate(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bare = std::make_shared<engine::Sprite>();
+        try {
+            c.ask(*bare);
+            ADD_FAILURE() << "a node with no services went on";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("sprite node has no services"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(services().actionManager().numberOfRunningActionsInTarget(bare.get()), 0u);
+        EXPECT_FALSE(services().scheduler().isScheduled(bare.get(), "tick"));
+        EXPECT_FALSE(services().scheduler().isUpdateScheduled(bare.get()));
+
+        // What only asks or stops needs no services: nothing can be running.
+        EXPECT_FALSE(bare->isScheduled("tick"));
+        EXPECT_FALSE(bare->isUpdateScheduled());
+        EXPECT_EQ(bare->numberOfRunningActions(), 0u);
+        EXPECT_NO_THROW(bare->unschedule("tick"));
+        EXPECT_NO_THROW(bare->unscheduleUpdate());
+        EXPECT_NO_THROW(bare->cleanup());
+
+        // Entering a tree gives it the tree's, and the same ask then works.
+        auto room = engine::Scene::create(own);
+        room->addChild(bare);
+        EXPECT_NO_THROW(c.ask(*bare));
+        EXPECT_EQ(&bare->services(), &own);
+    }
 }
 
 TEST_F(ServicesTest, AnArmaturePlaysOnTheClockItIsHanded) {
