@@ -178,7 +178,9 @@ void Node::scheduleOnce(const std::string& key, float delay, std::function<void(
 void Node::unschedule(const std::string& key) {
     if (services_) services_->scheduler().unschedule(this, key);
 }
-bool Node::isScheduled(const std::string& key) const { return services_ && services_->scheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return services_ && services_->scheduler().isScheduled(this, key);
+}
 void Node::unscheduleAll() {
     if (scheduledCount_ > 0) services().scheduler().unscheduleAll(this);
 }

@@ -129,10 +129,10 @@ public:
     void cleanup();
 
     // The services this node was made on, or those of the tree it entered
-    // (handed down when it is added). A node that ran an action or a selector
-    // keeps the services it ran on. Asking a node that has none (a bare node
-    // not in a tree yet), or running an action or a selector on it, throws
-    // std::logic_error: there is no global to fall back on.
+    // (handed down when it is added); it keeps the first it has. Asking a
+    // node that has none (a bare node not in a tree yet), or running an
+    // action or a selector on it, throws std::logic_error: there is no
+    // global to fall back on.
     Services& services() const;
     // Runs this subtree on `services` before it enters a scene made on them
     // (a layer set up for its scene); a node that has services keeps them.
