@@ -475,7 +475,17 @@
       FS.writeFile(path, new Uint8Array(bytes, f[1], f[2]));
     });
     p.state = 'here';
+    var waiting = p.waiters || [];
+    p.waiters = [];
+    waiting.forEach(function (then) { then(); });
   }
+  // `then` once the file at `path` holds its contents (at once if it does);
+  // its pack is not fetched sooner for it.
+  Module.mofutamaWhenHere = function (path, then) {
+    var p = pendingOf[path];
+    if (!p) return then();
+    (p.waiters = p.waiters || []).push(then);
+  };
   // A picture's stub: the PNG signature and the start of its header, all
   // the game reads before it draws one.
   function pngStub(w, h) {
