@@ -22,6 +22,7 @@
 #include "app/window_front.h"
 #include "engine/atomic_file.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/front_events.h"
 #include "engine/sdl/sdl_audio.h"
@@ -228,6 +229,9 @@ bool attachRenderer() {
     front->renderer->setPictureGate(
         [](const engine::Texture& t, float density) { return fileReady(t.path, static_cast<double>(density)); });
     front->renderer->setPixelSource(pagePixels);
+    // The texts' face comes with a pack after the first frame.
+    if (auto font = director().fileUtils().fullPathFor(MOFUTAMA_BUNDLED_FONT))
+        front->renderer->setTextGate([path = *font] { return fileReady(path, 0); });
     // A scene's first frame makes its pictures' textures a few at a time,
     // a browser frame each (the page's title or the last frame shows
     // meanwhile): no task of a slow phone's long enough to stall a tap.
@@ -322,13 +326,21 @@ void browserFrame() {
     }
     setSlicing(f.renderer->heldForBudget());
     if (f.renderer->heldBack()) return;
-    if (f.shownScene != director().getRunningScene()) {
-        // The page draws ahead, while idle, what the scenes after it need.
-        EM_ASM({
-            if (Module.mofutamaSceneShown) Module.mofutamaSceneShown();
-        });
+    // A scene shows once a frame of it is drawn whole, past the fade into it.
+    engine::Scene* running = director().getRunningScene();
+    if (f.shownScene != running && !director().inTransition()) {
+        // The page draws ahead, while idle, what the scenes after it need;
+        // past the first scene, sound opens if the player has touched.
+        EM_ASM(
+            {
+                if (Module.mofutamaSceneShown) Module.mofutamaSceneShown();
+                var open = Module.mofutamaOpenAudioIfTouched;
+                if ($0 && open && window.requestIdleCallback) requestIdleCallback(open, {timeout : 1000});
+                else if ($0 && open) setTimeout(open, 0);
+            },
+            f.shownScene != nullptr);
+        f.shownScene = running;
     }
-    f.shownScene = director().getRunningScene();
     if (++f.browserFrames == 1) {
         EM_ASM({
             if (Module.mofutamaFirstFrame) Module.mofutamaFirstFrame();

@@ -9,6 +9,7 @@
 
 #include "bench_room.h"
 #include "engine/armature.h"
+#include "engine/armature_data.h"
 #include "engine/render/draw_list.h"
 #include "engine/services.h"
 #include "room/tags.h"
@@ -37,6 +38,23 @@ struct CatRoom : bench::BenchRoom {
 };
 
 }  // namespace
+
+// Reading the built export file into the cat's bones and animations: what
+// the room's first showing waits for.
+static void BM_ReadCatExport(benchmark::State& state) {
+    const std::string text = exportText();
+    std::size_t animations = 0;
+    for (auto _ : state) {
+        engine::anim::ParseReport report;
+        auto parsed = engine::anim::parseExport(text, kExport, "catButterWhite/", report);
+        animations = parsed.empty() ? 0 : parsed.front()->animations.size();
+        benchmark::DoNotOptimize(parsed);
+    }
+    if (animations == 0) state.SkipWithError("the built export file was not read");
+    state.counters["animations"] = static_cast<double>(animations);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadCatExport)->Unit(benchmark::kMillisecond);
 
 // One armature at scale 1, advanced by one frame and emitted into a list.
 static void BM_CatArmatureFrame(benchmark::State& state, const char* animation) {

@@ -112,7 +112,9 @@ public:
         return false;
     }
 
-    Tween tween(const json& key, const std::string& at) {
+    // `at()` names the key, made only for a problem: a file has thousands.
+    template <class At>
+    Tween tween(const json& key, const At& at) {
         Tween t;
         auto it = key.find("tween");
         if (it == key.end()) return t;
@@ -129,7 +131,7 @@ public:
             else if (s == "ease_in_out")
                 t.kind = TweenKind::EaseInOut;
             else
-                problem(at + ".tween", "unknown tween '" + s.substr(0, 40) + "'");
+                problem(at() + ".tween", "unknown tween '" + s.substr(0, 40) + "'");
             return t;
         }
         if (it->is_array() && it->size() == 4) {
@@ -137,7 +139,7 @@ public:
             for (std::size_t i = 0; i < 4; ++i) {
                 const json& v = (*it)[i];
                 if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 100) {
-                    problem(at + ".tween", "a curve needs four numbers");
+                    problem(at() + ".tween", "a curve needs four numbers");
                     return t;
                 }
                 p[i] = static_cast<float>(v.get<double>());
@@ -149,7 +151,7 @@ public:
             t.y2 = p[3];
             return t;
         }
-        problem(at + ".tween", "not a tween");
+        problem(at() + ".tween", "not a tween");
         return t;
     }
 
@@ -215,33 +217,33 @@ public:
         std::size_t n = 0;
         for (const json& k : keys) {
             if (n++ >= kMaxKeys) break;
-            const std::string here = at + "[" + std::to_string(n - 1) + "]";
+            const auto here = [&] { return at + "[" + std::to_string(n - 1) + "]"; };
             if (!k.is_object()) {
-                problem(here, "not an object");
+                problem(here(), "not an object");
                 continue;
             }
             auto f = k.find("frame");
             if (f == k.end() || !f->is_number() || !std::isfinite(f->get<double>()) || f->get<double>() < 0 ||
                 f->get<double>() >= kMaxFrame) {
-                problem(here + ".frame", "missing or out of range");
+                problem(here() + ".frame", "missing or out of range");
                 continue;
             }
             Key key;
             key.frame = static_cast<float>(f->get<double>());
             const Timeline& existing = track.channels[channel];
             if (!existing.empty() && key.frame < existing.back().frame) {
-                problem(here + ".frame", "out of order; key dropped");
+                problem(here() + ".frame", "out of order; key dropped");
                 continue;
             }
             key.tween = tween(k, here);
             auto v = k.find("value");
             if (v == k.end()) {
-                problem(here + ".value", "missing");
+                problem(here() + ".value", "missing");
                 continue;
             }
             if (isColour) {
                 float rgb[3];
-                if (!colour(*v, rgb, here + ".value")) continue;
+                if (!colour(*v, rgb, here() + ".value")) continue;
                 for (int c = 0; c < 3; ++c) {
                     key.value = rgb[c];
                     track.channels[Red + c].push_back(key);
@@ -249,7 +251,7 @@ public:
                 continue;
             }
             if (!v->is_number() || !std::isfinite(v->get<double>()) || std::abs(v->get<double>()) >= kMaxMagnitude) {
-                problem(here + ".value", "not a number in range");
+                problem(here() + ".value", "not a number in range");
                 continue;
             }
             key.value = static_cast<float>(v->get<double>());

@@ -72,6 +72,7 @@
   // none yet), want: the finest asked, drawing, taken: the game holds
   // pixels of it, bad: it cannot be drawn (the game's placeholder then)}.
   function keepSvg(path, bytes, f) {
+    if (svgOf[path]) return;  // kept when its pack came, maybe drawn since
     var svg = decoder ? decoder.decode(new Uint8Array(bytes, f[1], f[2])) : '';
     svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1], drawn: 0, want: 0 };
   }
@@ -431,7 +432,7 @@
   var afterTitle = titleCame.catch(function () {});
   var wasm = afterTitle.then(function () { return counted('mofutama.wasm', 'wasm'); });
   var wasmCame = wasm.then(function (res) { return res.mofutamaCame; });
-  afterTitle.then(function () { fetchPack(first, 'first'); });
+  afterTitle.then(function () { fetchPack(first, 'first').then(drawFirstAhead, function () {}); });
   // While the game compiles and starts, the link would be idle: the rest
   // begins as soon as what the first screen needs has come.
   Promise.all([wasmCame, afterTitle.then(function () { return first.body; })]).then(function () {
@@ -475,7 +476,17 @@
       FS.writeFile(path, new Uint8Array(bytes, f[1], f[2]));
     });
     p.state = 'here';
+    var waiting = p.waiters || [];
+    p.waiters = [];
+    waiting.forEach(function (then) { then(); });
   }
+  // `then` once the file at `path` holds its contents (at once if it does);
+  // its pack is not fetched sooner for it.
+  Module.mofutamaWhenHere = function (path, then) {
+    var p = pendingOf[path];
+    if (!p) return then();
+    (p.waiters = p.waiters || []).push(then);
+  };
   // A picture's stub: the PNG signature and the start of its header, all
   // the game reads before it draws one.
   function pngStub(w, h) {
@@ -514,6 +525,27 @@
       if (Module.mofutamaLoadFailed) Module.mofutamaLoadFailed(e);
     });
   });
+
+  // The first screen's own pictures (the title's backdrop, under the white
+  // the page paints) drawn at the size the game shows them and read out
+  // while the wasm still comes, one a task: its first frame only copies.
+  function drawFirstAhead(bytes) {
+    var items = first.files.filter(function (f) { return f[3]; }).map(function (f) {
+      keepSvg('/assets/' + f[0], bytes, f);
+      return aheadItem('/assets/' + f[0], density() / 2);
+    });
+    (function one() {
+      var it = items.shift();
+      if (!it || window.mofutamaFirstFrameAt !== undefined) return;
+      idle(function () {
+        if (it.s.want || it.s.drawing) return one();  // the game asked first
+        it.s.want = it.k;
+        it.s.drawing = true;
+        var sheet = pack([it], SIDE)[0];
+        drawSheet(sheet).then(function () { idle(function () { cutOut(sheet); one(); }); });
+      });
+    })();
+  }
 
   // The rest, after the first frame: one pack at a time, the player's
   // screen class only.

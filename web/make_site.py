@@ -44,17 +44,20 @@ PNG_QUALITY = "65-95"
 
 # The loading plan, in the order the packs are fetched. A pack takes the
 # pictures of the art groups (assets/art/<group>/) and the names listed;
-# every picture no pack names goes to "later". The first pack also takes
-# every file that is not a picture or the store's tune.
+# every picture no pack names goes to "later" ("font": the game's font).
+# The first pack also takes every other file that is not a picture.
 PLAN = [
     # What the page paints as the title while the game loads (web/index.html).
     ("title", {"names": ["storyWhite.png", "caution.png", "startButton.png", "htpButton.png"]}),
     ("first", {"groups": ["title"]}),
     # What Start leads to, then what the title plays after 3.5 s.
     ("room", {"groups": ["room", "buttons", "food", "effects", "hiding", "cat"], "names": ["bg04.png"]}),
+    # What the room's first frame needs after its pictures: its texts' font
+    # and its sounds (the game waits for each file, not for the pack).
+    ("room-late", {"names": ["se_system10.mp3", "SE_system46.mp3"], "font": True}),
     ("opening", {"names": ["op1.png", "op2.png", "op3.png", "op4.png", "op_cat1.png", "catKaiten.png"]}),
     ("stages", {"groups": ["stages"]}),
-    ("store", {"groups": ["store"], "names": ["minato.mp3"]}),
+    ("store", {"groups": ["store"], "names": ["minato.mp3", "door_bell.mp3", "cat1a.mp3"]}),
     ("diary", {"groups": ["diary"]}),
     ("later", {}),
     ("howto", {"groups": ["howto"]}),
@@ -66,8 +69,8 @@ PLAN = [
 # in the plan's order, the far scenes (the opening again, the other stages,
 # how to play, the endings) last.
 AHEAD_FIRST = ["room", "store", "diary", "later"]
-# Played only in the store: fetched with it, not before the game starts.
-FIRST_EXCLUDED = {"minato.mp3"}
+# Not needed before the title shows: fetched with their packs above.
+FIRST_EXCLUDED = {"minato.mp3", "door_bell.mp3", "cat1a.mp3", "se_system10.mp3", "SE_system46.mp3"}
 # Pictures of one screen class; the other class's twin is "tall". X_4s.png
 # is the short twin of X.png; these are named otherwise.
 SHORT_TWINS = {"store_bg.png": "store_bg4s_half.png", "dummyBanner@2x.png": "dummyBanner.png"}
@@ -266,7 +269,7 @@ def png_header_size(data):
     return None
 
 
-def plan_packs(source, files):
+def plan_packs(source, files, font_name):
     """[(pack name, screen class, [asset paths])] in fetch order."""
     groups = art_groups(source)
     classes = screen_classes(set(files))
@@ -275,9 +278,11 @@ def plan_packs(source, files):
         for rel in files:
             if rel in owner:
                 continue
-            if groups.get(rel) in rule.get("groups", []) or rel in rule.get("names", []):
+            if (groups.get(rel) in rule.get("groups", []) or rel in rule.get("names", [])
+                    or (rule.get("font") and rel == font_name)):
                 owner[rel] = name
-            elif name == "first" and not rel.endswith(".png") and rel not in FIRST_EXCLUDED:
+            elif (name == "first" and not rel.endswith(".png") and rel not in FIRST_EXCLUDED
+                  and rel != font_name):
                 owner[rel] = name
     for rel in files:
         owner.setdefault(rel, "later")
@@ -295,7 +300,7 @@ def plan_packs(source, files):
     return packs
 
 
-def write_packs(source, build, stage, site, cache_dir, jobs):
+def write_packs(source, build, stage, site, cache_dir, jobs, font_name):
     """The packs in site/packs/ (named after their contents, so that a
     cached one never goes stale) and the plan the page loads them by."""
     files, drawn = encoded(source, build, stage, cache_dir, jobs)
@@ -305,7 +310,7 @@ def write_packs(source, build, stage, site, cache_dir, jobs):
     packs_dir.mkdir(parents=True)
     plan = {"packs": [], "stubs": {}}
     first_members, title_members = set(), set()
-    for name, cls, members in plan_packs(source, files):
+    for name, cls, members in plan_packs(source, files, font_name):
         blob, entries = bytearray(), []
         for rel in members:
             # A picture the page draws: its viewBox's size beside it.
@@ -408,7 +413,7 @@ def main():
         if name != "index.html":
             shutil.copyfile(source / "web" / name, site / name)
     stage_assets(source, build, build / "web-assets", args.font_name, build / "web-cache")
-    plan = write_packs(source, build, build / "web-assets", site, build / "web-cache", args.jobs)
+    plan = write_packs(source, build, build / "web-assets", site, build / "web-cache", args.jobs, args.font_name)
     plan["wasmBytes"] = (site / "mofutama.wasm").stat().st_size
     # The nominal sizes of what the page paints as the title.
     manifest = json.loads((source / "assets" / "manifest.json").read_text(encoding="utf-8"))["images"]

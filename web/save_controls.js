@@ -174,8 +174,12 @@
       try { localStorage.setItem(SOUND_KEY, Module._mofutama_is_muted() ? 'off' : 'on'); } catch (e) {}
   });
 
-  // The game's own rounded font, from its packed assets.
+  // The game's own rounded font, from its packed assets once its pack came.
   function loadFont() {
+    if (Module.mofutamaWhenHere) return Module.mofutamaWhenHere('/assets/fonts/mofutama-maru.ttf', readFont);
+    readFont();
+  }
+  function readFont() {
     try {
       var bytes = FS.readFile('/assets/fonts/mofutama-maru.ttf');
       var face = new FontFace('MofutamaMaru', bytes);

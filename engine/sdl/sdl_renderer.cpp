@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -145,6 +146,12 @@ void SdlRenderer::render(Scene* scene) {
     }
     render::buildFrame(scene, list_);
     heldBack_ = heldForBudget_ = false;
+    if (textReady_) {
+        const auto& items = list_.items();
+        const bool showsText = std::any_of(items.begin(), items.end(),
+                                           [](const render::DrawItem& i) { return i.kind == render::ItemKind::Text; });
+        if (showsText && !textReady_()) heldBack_ = true;
+    }
     if (ready_) {
         const float perUnit = Viewport::fit(outputFrame(), director().getVisibleSize()).scale;
         for (const render::DrawItem& item : list_.items()) {
@@ -152,8 +159,8 @@ void SdlRenderer::render(Scene* scene) {
             const float density = pictureDensity(render::drawnScale(list_, item), perUnit);
             if (!ready_(*item.texture, density)) heldBack_ = true;
         }
-        if (heldBack_) return;
     }
+    if (heldBack_) return;
     if (pictureBudget_ > 0 && prepareTarget()) {
         const double start = clock_();
         bool made = false;
@@ -166,6 +173,7 @@ void SdlRenderer::render(Scene* scene) {
             painter_->preparePicture(*item.texture);
             made = true;
         }
+        prepareIncoming(scene, start);
     }
     key_.build(list_);
     int w = 0, h = 0;
@@ -177,6 +185,31 @@ void SdlRenderer::render(Scene* scene) {
     painter_->paint(list_, viewport_);
     drawn_ = true;
     ++drawnFrames_;
+}
+
+// While a fade still shows the scene it leaves, the next one's pictures are
+// asked for, and their textures made in what is left of the frame's budget:
+// the fade's second half then starts without waiting for them.
+void SdlRenderer::prepareIncoming(Scene* scene, double start) {
+    auto& d = director();
+    const Transition* t = d.currentTransition();
+    if (!scene || !d.outgoingScene() || !t || t->kind != Transition::Kind::Fade || d.transitionProgress() >= 0.5)
+        return;
+    incoming_.clear();
+    render::appendTree(scene, Affine{}, 1, Color3B::white(), incoming_);
+    const auto& items = incoming_.items();
+    if (textReady_ && std::any_of(items.begin(), items.end(),
+                                  [](const render::DrawItem& i) { return i.kind == render::ItemKind::Text; }))
+        textReady_();  // its face on its way too
+    const float perUnit = Viewport::fit(outputFrame(), d.getVisibleSize()).scale;
+    bool over = false;
+    for (const render::DrawItem& item : incoming_.items()) {
+        if (!item.texture || item.texture->placeholder || painter_->hasPicture(*item.texture)) continue;
+        // Every one is asked for, so that all are on their way at once.
+        if (ready_ && !ready_(*item.texture, pictureDensity(render::drawnScale(incoming_, item), perUnit))) continue;
+        if (over || (over = clock_() - start >= pictureBudget_)) continue;
+        painter_->preparePicture(*item.texture);
+    }
 }
 
 std::string SdlRenderer::driverName() const {

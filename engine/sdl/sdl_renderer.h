@@ -57,6 +57,9 @@ public:
     // unit of its nominal size it is shown at (pictureDensity).
     using PictureGate = std::function<bool(const Texture&, float density)>;
     void setPictureGate(PictureGate ready) { ready_ = std::move(ready); }
+    // Whether the texts' face is there (a browser fetches it after the
+    // first frame): a frame showing text waits for it. Unset, it is.
+    void setTextGate(std::function<bool()> ready) { textReady_ = std::move(ready); }
     // Newer pixels of the picture of this file are ready: its next frame
     // draws from them.
     void redrawPicture(const std::string& path);
@@ -64,7 +67,9 @@ public:
     // of making new pictures' textures per frame, past the first: a frame
     // with more is held back and goes on at the next, so that a slow
     // phone's first frame of a scene is several short tasks, not one long
-    // one. Checked where unchanged frames are skipped; 0: no limit.
+    // one. While a fade still shows the scene it leaves, the next scene's
+    // pictures are asked for and made in what the budget leaves. Checked
+    // where unchanged frames are skipped; 0: no limit.
     void setPictureBudget(double seconds, std::function<double()> clock = {});
     // Where pictures' pixels come from before their files (PictureCache).
     void setPixelSource(PictureCache::PixelSource source);
@@ -109,6 +114,7 @@ private:
     bool prepareTarget();
     // The frame's size in pixels: the window's drawable, or the view's.
     Size outputFrame() const;
+    void prepareIncoming(Scene* scene, double start);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -121,11 +127,13 @@ private:
     bool drawEachFrame_ = true;
     bool skipUnchanged_ = false;
     PictureGate ready_;
+    std::function<bool()> textReady_;
     bool heldBack_ = false;
     bool heldForBudget_ = false;
     double pictureBudget_ = 0;
     std::function<double()> clock_;
     render::DrawList list_;
+    render::DrawList incoming_;  // the next scene's, while a fade shows the last
     render::FrameKey key_, lastKey_;
     std::uint64_t drawnFrames_ = 0;
     bool drawn_ = false;

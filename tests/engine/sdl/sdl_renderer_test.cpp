@@ -3,6 +3,7 @@
 #ifdef MOFUTAMA_HAVE_SDL
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/sprite.h"
 #include "tests/engine/sdl/painter_fixture.h"
 #include "tests/engine/sdl/pixel_probe.h"
@@ -158,6 +160,90 @@ TEST_F(SdlRendererTest, NewPicturesAreMadeWithinTheFramesBudget) {
     renderer_->render(scene.get());
     EXPECT_FALSE(renderer_->heldBack());
     EXPECT_EQ(renderer_->drawnFrames(), 2u);
+}
+
+// While a fade still shows the scene it leaves, the next scene's pictures
+// are asked for and made in what each frame's budget leaves, without
+// holding the frame: the fade's second half shows them at once.
+TEST_F(SdlRendererTest, AFadesFirstHalfMakesTheNextScenesPictures) {
+    auto& d = engine::director();
+    writeFilled(root_ / "red.png", 100, 60, {255, 0, 0, 255});
+    auto leaving = engine::Scene::create(engine_test::services());
+    auto old = engine::Sprite::create(engine_test::services(), "red.png");
+    old->setPosition(320, 568);
+    leaving->addChild(old);
+    const std::pair<const char*, SDL_Color> pictures[] = {
+        {"blue.png", {0, 0, 255, 255}}, {"white.png", {255, 255, 255, 255}}, {"bar.png", {0, 255, 0, 255}}};
+    auto coming = engine::Scene::create(engine_test::services());
+    float x = 100;
+    for (const auto& [name, colour] : pictures) {
+        writeFilled(root_ / name, 100, 60, colour);
+        auto s = engine::Sprite::create(engine_test::services(), name);
+        s->setPosition(x, 300);
+        x += 150;
+        coming->addChild(s);
+    }
+    std::vector<std::string> asked;
+    renderer_->setSkipUnchanged(true);
+    renderer_->setPictureGate([&](const engine::Texture& t, float) {
+        asked.push_back(t.name);
+        return true;
+    });
+    double now = 0;  // each look at the clock finds 5 ms more gone
+    renderer_->setPictureBudget(0.008, [&] { return now += 0.005; });
+    d.runWithScene(leaving);
+    d.mainLoop(0.02);
+    renderer_->render(leaving.get());
+    ASSERT_FALSE(renderer_->heldBack());
+    asked.clear();
+
+    d.replaceScene(coming, engine::Transition::fade(0.8, engine::Color3B::white()));
+    int firstHalfFrames = 0;
+    for (d.mainLoop(0.02); d.transitionProgress() < 0.5; d.mainLoop(0.02)) {
+        renderer_->render(coming.get());
+        EXPECT_FALSE(renderer_->heldBack()) << "frame " << firstHalfFrames << " of the scene it leaves";
+        ++firstHalfFrames;
+    }
+    ASSERT_GE(firstHalfFrames, 3);
+    for (const auto& [name, colour] : pictures)
+        EXPECT_NE(std::find(asked.begin(), asked.end(), name), asked.end()) << name << " was not asked for";
+
+    const auto drawn = renderer_->drawnFrames();
+    renderer_->render(coming.get());
+    EXPECT_FALSE(renderer_->heldBack()) << "the next scene's pictures were not made in the first half";
+    EXPECT_EQ(renderer_->drawnFrames(), drawn + 1);
+}
+
+// A frame showing text waits for the texts' face (a browser fetches it
+// after the first frame); frames without text do not ask.
+TEST_F(SdlRendererTest, AFrameWithTextWaitsForTheFace) {
+    writeFilled(root_ / "red.png", 100, 60, {255, 0, 0, 255});
+    auto pictureOnly = engine::Scene::create(engine_test::services());
+    auto s = engine::Sprite::create(engine_test::services(), "red.png");
+    s->setPosition(200, 300);
+    pictureOnly->addChild(s);
+    auto withText = engine::Scene::create(engine_test::services());
+    auto label = engine::Label::createWithSystemFont("ねこ", "Arial", 40);
+    label->setPosition(320, 568);
+    withText->addChild(label);
+    bool here = false;
+    int asked = 0;
+    renderer_->setSkipUnchanged(true);
+    renderer_->setTextGate([&] {
+        ++asked;
+        return here;
+    });
+    renderer_->render(pictureOnly.get());
+    EXPECT_FALSE(renderer_->heldBack());
+    EXPECT_EQ(asked, 0) << "a frame without text asked for the face";
+    renderer_->render(withText.get());
+    EXPECT_TRUE(renderer_->heldBack()) << "text drawn before its face came";
+    EXPECT_EQ(asked, 1);
+    const auto drawn = renderer_->drawnFrames();
+    here = true;
+    renderer_->render(withText.get());
+    EXPECT_FALSE(renderer_->heldBack());
+    EXPECT_EQ(renderer_->drawnFrames(), drawn + 1);
 }
 
 // Pixels from the front end (a browser's own drawing at the screen's
