@@ -72,7 +72,6 @@
   // none yet), want: the finest asked, drawing, taken: the game holds
   // pixels of it, bad: it cannot be drawn (the game's placeholder then)}.
   function keepSvg(path, bytes, f) {
-    if (svgOf[path]) return;  // kept when its pack came, maybe drawn since
     var svg = decoder ? decoder.decode(new Uint8Array(bytes, f[1], f[2])) : '';
     svgOf[path] = { svg: svg, w: f[3][0], h: f[3][1], drawn: 0, want: 0 };
   }
@@ -432,7 +431,7 @@
   var afterTitle = titleCame.catch(function () {});
   var wasm = afterTitle.then(function () { return counted('mofutama.wasm', 'wasm'); });
   var wasmCame = wasm.then(function (res) { return res.mofutamaCame; });
-  afterTitle.then(function () { fetchPack(first, 'first').then(drawFirstAhead, function () {}); });
+  afterTitle.then(function () { fetchPack(first, 'first'); });
   // While the game compiles and starts, the link would be idle: the rest
   // begins as soon as what the first screen needs has come.
   Promise.all([wasmCame, afterTitle.then(function () { return first.body; })]).then(function () {
@@ -525,27 +524,6 @@
       if (Module.mofutamaLoadFailed) Module.mofutamaLoadFailed(e);
     });
   });
-
-  // The first screen's own pictures (the title's backdrop, under the white
-  // the page paints) drawn at the size the game shows them and read out
-  // while the wasm still comes, one a task: its first frame only copies.
-  function drawFirstAhead(bytes) {
-    var items = first.files.filter(function (f) { return f[3]; }).map(function (f) {
-      keepSvg('/assets/' + f[0], bytes, f);
-      return aheadItem('/assets/' + f[0], density() / 2);
-    });
-    (function one() {
-      var it = items.shift();
-      if (!it || window.mofutamaFirstFrameAt !== undefined) return;
-      idle(function () {
-        if (it.s.want || it.s.drawing) return one();  // the game asked first
-        it.s.want = it.k;
-        it.s.drawing = true;
-        var sheet = pack([it], SIDE)[0];
-        drawSheet(sheet).then(function () { idle(function () { cutOut(sheet); one(); }); });
-      });
-    })();
-  }
 
   // The rest, after the first frame: one pack at a time, the player's
   // screen class only.
