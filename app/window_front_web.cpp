@@ -334,9 +334,7 @@ void browserFrame() {
         EM_ASM(
             {
                 if (Module.mofutamaSceneShown) Module.mofutamaSceneShown();
-                var open = Module.mofutamaOpenAudioIfTouched;
-                if ($0 && open && window.requestIdleCallback) requestIdleCallback(open, {timeout : 1000});
-                else if ($0 && open) setTimeout(open, 0);
+                if ($0 && Module.mofutamaOpenAudioSoon) Module.mofutamaOpenAudioSoon(1000);
             },
             f.shownScene != nullptr);
         f.shownScene = running;

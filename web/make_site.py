@@ -43,9 +43,9 @@ ICON_SIZES = [192, 512]
 PNG_QUALITY = "65-95"
 
 # The loading plan, in the order the packs are fetched. A pack takes the
-# pictures of the art groups (assets/art/<group>/) and the names listed;
-# every picture no pack names goes to "later" ("font": the game's font).
-# The first pack also takes every other file that is not a picture.
+# pictures of the art groups (assets/art/<group>/) and the files named
+# ("font": the game's font); the first pack also takes every other file
+# that is not a picture, and "later" every other picture.
 PLAN = [
     # What the page paints as the title while the game loads (web/index.html).
     ("title", {"names": ["storyWhite.png", "caution.png", "startButton.png", "htpButton.png"]}),
@@ -69,8 +69,6 @@ PLAN = [
 # in the plan's order, the far scenes (the opening again, the other stages,
 # how to play, the endings) last.
 AHEAD_FIRST = ["room", "store", "diary", "later"]
-# Not needed before the title shows: fetched with their packs above.
-FIRST_EXCLUDED = {"minato.mp3", "door_bell.mp3", "cat1a.mp3", "se_system10.mp3", "SE_system46.mp3"}
 # Pictures of one screen class; the other class's twin is "tall". X_4s.png
 # is the short twin of X.png; these are named otherwise.
 SHORT_TWINS = {"store_bg.png": "store_bg4s_half.png", "dummyBanner@2x.png": "dummyBanner.png"}
@@ -276,16 +274,11 @@ def plan_packs(source, files, font_name):
     owner = {}
     for name, rule in PLAN:
         for rel in files:
-            if rel in owner:
-                continue
-            if (groups.get(rel) in rule.get("groups", []) or rel in rule.get("names", [])
-                    or (rule.get("font") and rel == font_name)):
-                owner[rel] = name
-            elif (name == "first" and not rel.endswith(".png") and rel not in FIRST_EXCLUDED
-                  and rel != font_name):
+            if rel not in owner and (groups.get(rel) in rule.get("groups", []) or rel in rule.get("names", [])
+                                     or (rule.get("font") and rel == font_name)):
                 owner[rel] = name
     for rel in files:
-        owner.setdefault(rel, "later")
+        owner.setdefault(rel, "later" if rel.endswith(".png") else "first")
     packs = []
     for name, _ in PLAN:
         for cls in ("", "tall", "short"):

@@ -379,6 +379,12 @@ Module.mofutamaSave = (function () {
   // A touch on the page's own title comes before the game can take it: the
   // browser remembers it, so sound opens once the game is there.
   Module.mofutamaOpenAudioIfTouched = function () { if (touched) open(); };
+  // ... when the page is next idle, `ms` at the latest: opening it is a long
+  // task, kept out of the way of a scene's first showing.
+  Module.mofutamaOpenAudioSoon = function (ms) {
+    if (window.requestIdleCallback) requestIdleCallback(Module.mofutamaOpenAudioIfTouched, { timeout: ms });
+    else setTimeout(Module.mofutamaOpenAudioIfTouched, 0);
+  };
 })();
 
 // The back gesture: one extra history entry, taken back by each back and

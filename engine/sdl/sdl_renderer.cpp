@@ -146,19 +146,11 @@ void SdlRenderer::render(Scene* scene) {
     }
     render::buildFrame(scene, list_);
     heldBack_ = heldForBudget_ = false;
-    if (textReady_) {
-        const auto& items = list_.items();
-        const bool showsText = std::any_of(items.begin(), items.end(),
-                                           [](const render::DrawItem& i) { return i.kind == render::ItemKind::Text; });
-        if (showsText && !textReady_()) heldBack_ = true;
-    }
+    if (!textReady(list_)) heldBack_ = true;
     if (ready_) {
-        const float perUnit = Viewport::fit(outputFrame(), director().getVisibleSize()).scale;
-        for (const render::DrawItem& item : list_.items()) {
-            if (!item.texture || item.texture->placeholder) continue;
-            const float density = pictureDensity(render::drawnScale(list_, item), perUnit);
-            if (!ready_(*item.texture, density)) heldBack_ = true;
-        }
+        const float perUnit = pixelsPerUnit();
+        for (const render::DrawItem& item : list_.items())
+            if (item.texture && !item.texture->placeholder && !pictureReady(list_, item, perUnit)) heldBack_ = true;
     }
     if (heldBack_) return;
     if (pictureBudget_ > 0 && prepareTarget()) {
@@ -197,19 +189,30 @@ void SdlRenderer::prepareIncoming(Scene* scene, double start) {
         return;
     incoming_.clear();
     render::appendTree(scene, Affine{}, 1, Color3B::white(), incoming_);
-    const auto& items = incoming_.items();
-    if (textReady_ && std::any_of(items.begin(), items.end(),
-                                  [](const render::DrawItem& i) { return i.kind == render::ItemKind::Text; }))
-        textReady_();  // its face on its way too
-    const float perUnit = Viewport::fit(outputFrame(), d.getVisibleSize()).scale;
+    textReady(incoming_);  // its face on its way too
+    const float perUnit = pixelsPerUnit();
     bool over = false;
     for (const render::DrawItem& item : incoming_.items()) {
         if (!item.texture || item.texture->placeholder || painter_->hasPicture(*item.texture)) continue;
         // Every one is asked for, so that all are on their way at once.
-        if (ready_ && !ready_(*item.texture, pictureDensity(render::drawnScale(incoming_, item), perUnit))) continue;
+        if (!pictureReady(incoming_, item, perUnit)) continue;
         if (over || (over = clock_() - start >= pictureBudget_)) continue;
         painter_->preparePicture(*item.texture);
     }
+}
+
+float SdlRenderer::pixelsPerUnit() const { return Viewport::fit(outputFrame(), director().getVisibleSize()).scale; }
+
+bool SdlRenderer::pictureReady(const render::DrawList& list, const render::DrawItem& item, float perUnit) const {
+    return !ready_ || ready_(*item.texture, pictureDensity(render::drawnScale(list, item), perUnit));
+}
+
+bool SdlRenderer::textReady(const render::DrawList& list) const {
+    if (!textReady_) return true;
+    const auto& items = list.items();
+    const bool showsText =
+        std::any_of(items.begin(), items.end(), [](const render::DrawItem& i) { return i.kind == render::ItemKind::Text; });
+    return !showsText || textReady_();
 }
 
 std::string SdlRenderer::driverName() const {

@@ -115,6 +115,12 @@ private:
     // The frame's size in pixels: the window's drawable, or the view's.
     Size outputFrame() const;
     void prepareIncoming(Scene* scene, double start);
+    // The frame's pixels per design unit.
+    float pixelsPerUnit() const;
+    // The gates, asked about what `list` shows (a picture at the fineness
+    // it is shown); true where there is no gate.
+    bool pictureReady(const render::DrawList& list, const render::DrawItem& item, float perUnit) const;
+    bool textReady(const render::DrawList& list) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
